@@ -1,0 +1,18 @@
+#include "cli/cli.h"
+
+#include <cstdio>
+
+#if BRIGHTMILL_WITH_WINDOW
+#include "app/game_app.h"
+#endif
+
+int main(int argc, char** argv) {
+    bm::cli::PlayOptions play;
+    if (auto exitCode = bm::cli::Run(argc, argv, play)) return *exitCode;
+#if BRIGHTMILL_WITH_WINDOW
+    return bm::app::RunGame(play);
+#else
+    std::fprintf(stderr, "brightmill: this build has no desktop program; see brightmill --help\n");
+    return 1;
+#endif
+}

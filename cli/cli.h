@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace bm::cli {
+
+// Options every command understands.
+struct CommonOptions {
+    std::string dataDir;  // --data-dir: every store lives here instead of the XDG folders
+    std::string culture;  // --culture: BCP 47 tag forcing culture and language
+};
+
+// What the desktop program needs when no subcommand is given.
+struct PlayOptions {
+    CommonOptions common;
+    std::string screenshotFile;   // --screenshot FILE
+    double screenshotAfter = 3.0; // --after SECONDS
+};
+
+// Parses the command line. When a subcommand (or --help / --version) is given it runs and
+// its exit code is returned; otherwise play is filled and nothing is returned.
+std::optional<int> Run(int argc, char** argv, PlayOptions& play);
+
+}  // namespace bm::cli

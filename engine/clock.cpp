@@ -1,0 +1,39 @@
+#include "engine/clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace bm {
+
+namespace {
+constexpr std::int64_t kSecondsPerDay = 86'400;
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+    std::int64_t quotient = value / divisor;
+    if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) --quotient;
+    return quotient;
+}
+}  // namespace
+
+std::int64_t DateTime::LocalMidnightUnix() const {
+    return FloorDiv(LocalSeconds(), kSecondsPerDay) * kSecondsPerDay - utcOffsetSeconds;
+}
+
+std::int64_t Clock::UnixSeconds() const {
+    return static_cast<std::int64_t>(std::floor(UnixSecondsPrecise()));
+}
+
+double SystemClock::UnixSecondsPrecise() const {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(since).count();
+}
+
+std::int32_t SystemClock::UtcOffsetSeconds() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return 0;
+    return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+}  // namespace bm
