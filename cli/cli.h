@@ -16,6 +16,8 @@ struct PlayOptions {
     CommonOptions common;
     std::string screenshotFile;   // --screenshot FILE
     double screenshotAfter = 3.0; // --after SECONDS
+    int benchFrames = 0;          // --bench-frames N: time N frames, print JSON, exit
+    std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

@@ -111,7 +111,9 @@ std::optional<std::string> AssetStore::ReadText(std::string_view assetPath) cons
 std::vector<TextAsset> AssetStore::LoadFolder(std::string_view folder) const {
     const std::string base = TrimSlashes(folder);
     if (!base.empty() && !IsSafeAssetPath(base)) return {};
-    const auto prefixed = [&](std::string_view name) { return base.empty() ? std::string(name) : base + "/" + std::string(name); };
+    const auto prefixed = [&](std::string_view name) {
+        return base.empty() ? std::string(name) : base + "/" + std::string(name);
+    };
 
     // Sort key is the file name; an override with no file behind it sorts by its bare name.
     std::vector<std::pair<std::string, TextAsset>> listed;

@@ -25,14 +25,12 @@ std::string DemangleFrame(const char* symbol) {
     return line.substr(0, open + 1) + demangled.get() + line.substr(plus);
 }
 
-std::string CaptureStackTrace() {
-    void* frames[kMaxFrames];
-    const int count = backtrace(frames, kMaxFrames);
-    if (count <= 0) return {};
-    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+std::string Symbolise(const std::vector<void*>& frames) {
+    if (frames.empty()) return {};
+    std::unique_ptr<char*, decltype(&std::free)> symbols(
+        backtrace_symbols(frames.data(), static_cast<int>(frames.size())), &std::free);
     std::string trace;
-    // Frame 0 is this function and frame 1 the GameError constructor.
-    for (int i = 2; i < count; ++i) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         if (!trace.empty()) trace += '\n';
         trace += "  at ";
         trace += symbols ? DemangleFrame(symbols.get()[i]) : std::string("?");
@@ -41,7 +39,20 @@ std::string CaptureStackTrace() {
 }
 }  // namespace
 
-GameError::GameError(const std::string& message) : std::runtime_error(message), stackTrace_(CaptureStackTrace()) {}
+GameError::GameError(const std::string& message) : std::runtime_error(message), trace_(std::make_shared<Trace>()) {
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
+    // Frame 0 is this constructor.
+    if (count > 1) trace_->frames.assign(frames + 1, frames + count);
+}
+
+const std::string& GameError::StackTrace() const {
+    if (!trace_->symbolised) {
+        trace_->text = Symbolise(trace_->frames);
+        trace_->symbolised = true;
+    }
+    return trace_->text;
+}
 
 std::string StackTraceOf(const std::exception& error) {
     if (const auto* gameError = dynamic_cast<const GameError*>(&error)) return gameError->StackTrace();

@@ -80,7 +80,8 @@ ModelPart ReadPart(const Json& json, std::size_t index, const Problems& problems
     }
     for (const auto& [key, unused] : json.items()) {
         static_cast<void>(unused);
-        static constexpr std::string_view kKeys[] = {"name", "shape", "size", "offset", "rotationY", "color", "sides", "comment"};
+        static constexpr std::string_view kKeys[] = {"name",      "shape", "size",  "offset",
+                                                     "rotationY", "color", "sides", "comment"};
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
             problems.Fail(where, "unknown key \"" + key + "\"");
         }

@@ -39,7 +39,7 @@ struct ModelPart {
 struct ModelDefinition {
     std::string path;  // asset path without extension
     std::vector<ModelPart> parts;
-    Bounds bounds;     // union of the parts, in model space
+    Bounds bounds;  // union of the parts, in model space
 
     // Width (x) and depth (z) of the bounds: what a plot must hold.
     Vec2 Footprint() const { return {bounds.Size().x, bounds.Size().z}; }

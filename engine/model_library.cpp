@@ -33,7 +33,9 @@ bool ModelLibrary::Has(std::string_view path) const {
     return assets_.ReadText(std::string(kModelsFolder) + key).has_value();
 }
 
-const ModelDefinition* ModelLibrary::Find(std::string_view path) const { return Load(path).model.get(); }
+const ModelDefinition* ModelLibrary::Find(std::string_view path) const {
+    return Load(path).model.get();
+}
 
 const ModelDefinition& ModelLibrary::Get(std::string_view path) const {
     if (const ModelDefinition* model = Find(path)) return *model;

@@ -7,7 +7,9 @@
 namespace bm {
 
 namespace {
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Newell's normal: robust for any planar polygon, whatever its first three points.
 Vec3 NewellNormal(const ModelFace& face) {
@@ -24,7 +26,9 @@ Vec3 NewellNormal(const ModelFace& face) {
 
 // Hip roofs on a square base collapse their ridge to one point: drop the repeated corner.
 void DropRepeatedPoints(ModelFace& face) {
-    const auto same = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-6f && std::abs(a.y - b.y) < 1e-6f && std::abs(a.z - b.z) < 1e-6f; };
+    const auto same = [](Vec3 a, Vec3 b) {
+        return std::abs(a.x - b.x) < 1e-6f && std::abs(a.y - b.y) < 1e-6f && std::abs(a.z - b.z) < 1e-6f;
+    };
     face.erase(std::unique(face.begin(), face.end(), same), face.end());
     while (face.size() > 1 && same(face.front(), face.back())) face.pop_back();
 }
@@ -74,8 +78,12 @@ std::vector<ModelFace> PartFaces(const ModelPart& part) {
     bool swapAxes = false;
     std::vector<ModelFace> faces;
     switch (part.shape) {
-        case ModelPartShape::Box: Box(hx, h, hz, faces); break;
-        case ModelPartShape::Prism: Roof(hx, h, hz, hx, faces); break;
+        case ModelPartShape::Box:
+            Box(hx, h, hz, faces);
+            break;
+        case ModelPartShape::Prism:
+            Roof(hx, h, hz, hx, faces);
+            break;
         case ModelPartShape::Pyramid:
             // Hips at 45 degrees in plan: the ridge is the difference of the sides.
             if (hx >= hz) {
@@ -85,7 +93,9 @@ std::vector<ModelFace> PartFaces(const ModelPart& part) {
                 Roof(hz, h, hx, hz - hx, faces);
             }
             break;
-        case ModelPartShape::Cylinder: Cylinder(hx, h, hz, std::clamp(part.sides, kMinCylinderSides, kMaxCylinderSides), faces); break;
+        case ModelPartShape::Cylinder:
+            Cylinder(hx, h, hz, std::clamp(part.sides, kMinCylinderSides, kMaxCylinderSides), faces);
+            break;
     }
 
     const Quat turn = Quat::FromEulerDegrees({0.0f, part.rotationY, 0.0f});

@@ -9,7 +9,9 @@
 namespace bm {
 
 namespace {
-Vec3 Scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Scaled(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 void CollectSubtree(Node& node, std::vector<const Node*>& out) {
     out.push_back(&node);
@@ -40,7 +42,9 @@ bool Node::IsActiveInHierarchy() const {
     return true;
 }
 
-Node& Node::CreateChild(std::string name) { return CreateChildAt(children_.size(), std::move(name)); }
+Node& Node::CreateChild(std::string name) {
+    return CreateChildAt(children_.size(), std::move(name));
+}
 
 Node& Node::CreateChildAt(std::size_t index, std::string name) {
     auto child = std::make_unique<Node>(scene_, this, std::move(name));
@@ -55,7 +59,8 @@ Node& Node::CreateChildAt(std::size_t index, std::string name) {
 std::size_t Node::SiblingIndex() const {
     if (parent_ == nullptr) return 0;
     const auto& siblings = parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& sibling) { return sibling.get() == this; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& sibling) { return sibling.get() == this; });
     return static_cast<std::size_t>(it - siblings.begin());
 }
 
@@ -135,7 +140,8 @@ void Node::Attach(std::unique_ptr<Behavior> behavior) {
 }
 
 void Node::RemoveBehavior(Behavior& behavior) {
-    const auto it = std::find_if(behaviors_.begin(), behaviors_.end(), [&](const auto& own) { return own.get() == &behavior; });
+    const auto it =
+        std::find_if(behaviors_.begin(), behaviors_.end(), [&](const auto& own) { return own.get() == &behavior; });
     if (it == behaviors_.end()) return;
     std::unique_ptr<Behavior> owned = std::move(*it);
     behaviors_.erase(it);

@@ -10,10 +10,14 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t RotateLeft(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+std::uint64_t RotateLeft(std::uint64_t value, int bits) {
+    return (value << bits) | (value >> (64 - bits));
+}
 }  // namespace
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t mix = seed;
@@ -32,9 +36,13 @@ std::uint64_t Random::NextU64() {
     return result;
 }
 
-double Random::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+double Random::NextDouble() {
+    return static_cast<double>(NextU64() >> 11) * 0x1.0p-53;
+}
 
-float Random::NextFloat() { return static_cast<float>(NextU64() >> 40) * 0x1.0p-24f; }
+float Random::NextFloat() {
+    return static_cast<float>(NextU64() >> 40) * 0x1.0p-24f;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     // 24 random bits mapped onto [0, 1] so that both ends can be drawn.

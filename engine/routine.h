@@ -79,24 +79,18 @@ struct WaitAwaiter {
 // Waits this many seconds of scene time (0 resumes on the next frame).
 struct WaitSeconds {
     double seconds;
-    detail::WaitAwaiter operator co_await() const {
-        return {RoutineWait{RoutineWait::Kind::Seconds, seconds, 0, {}}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::Seconds, seconds, 0, {}}}; }
 };
 
 // Waits this many frames (1 resumes in the next frame).
 struct WaitFrames {
     int frames = 1;
-    detail::WaitAwaiter operator co_await() const {
-        return {RoutineWait{RoutineWait::Kind::Frames, 0.0, frames, {}}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::Frames, 0.0, frames, {}}}; }
 };
 
 // Waits until the end of the current frame (after every update of the frame).
 struct WaitEndOfFrame {
-    detail::WaitAwaiter operator co_await() const {
-        return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0.0, 0, {}}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0.0, 0, {}}}; }
 };
 
 // Waits until the condition holds; checked once per frame.

@@ -13,7 +13,9 @@ constexpr std::uint64_t kCosmeticSeedMix = 0xC05E71C5A11D0FULL;
 
 }  // namespace
 
-Scene& Behavior::GetScene() const { return node_->GetScene(); }
+Scene& Behavior::GetScene() const {
+    return node_->GetScene();
+}
 
 Scene::Scene(const SceneOptions& options)
     : clock_(options.clock),
@@ -34,9 +36,13 @@ Scene::~Scene() {
     scheduler_.EndAll();
 }
 
-Node* Scene::Find(std::string_view name) const { return root_->FindDescendant(name); }
+Node* Scene::Find(std::string_view name) const {
+    return root_->FindDescendant(name);
+}
 
-std::vector<Node*> Scene::FindWithTag(std::string_view tag) const { return root_->FindDescendantsWithTag(tag); }
+std::vector<Node*> Scene::FindWithTag(std::string_view tag) const {
+    return root_->FindDescendantsWithTag(tag);
+}
 
 void Scene::Frame(double deltaSeconds) {
     deltaTime_ = deltaSeconds;
@@ -103,8 +109,12 @@ void Scene::StartPending() {
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
 }
 
-void Scene::OnBehaviorAttached(Behavior& behavior) { pendingStart_.push_back(&behavior); }
+void Scene::OnBehaviorAttached(Behavior& behavior) {
+    pendingStart_.push_back(&behavior);
+}
 
-void Scene::OnBehaviorRemoved(Behavior& behavior) { std::erase(pendingStart_, &behavior); }
+void Scene::OnBehaviorRemoved(Behavior& behavior) {
+    std::erase(pendingStart_, &behavior);
+}
 
 }  // namespace bm

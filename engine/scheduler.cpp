@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -14,6 +15,22 @@ namespace bm {
 namespace {
 // Frames of 0.1 s add up to 0.9999999 after ten frames; a wait of 1 s must still end then.
 constexpr double kTimeEpsilon = 1e-9;
+// Four children per heap node: half the depth of a binary heap, and siblings share a cache line.
+constexpr std::size_t kHeapArity = 4;
+// Cancelled entries are swept out once they are the majority of a heap of at least this many.
+constexpr std::size_t kStaleSweepMinimum = 64;
+// A slot whose generation is used up is never reused, so no id is ever handed out twice.
+constexpr std::uint32_t kLastGeneration = std::numeric_limits<std::uint32_t>::max();
+// Destroying a few owners looks them up in the list itself; more go into a hash set.
+constexpr std::size_t kLinearOwnerSearch = 8;
+
+bool Earlier(const auto& a, const auto& b) {
+    return a.due < b.due || (a.due == b.due && a.order < b.order);
+}
+
+TimerId MakeId(std::uint32_t slot, std::uint32_t generation) {
+    return (static_cast<TimerId>(generation) << 32) | slot;
+}
 
 void LogFailure(Log& log, std::string_view context, std::exception_ptr error) {
     try {
@@ -26,7 +43,9 @@ void LogFailure(Log& log, std::string_view context, std::exception_ptr error) {
 }
 }  // namespace
 
-Scheduler::~Scheduler() { EndAll(); }
+Scheduler::~Scheduler() {
+    EndAll();
+}
 
 TimerId Scheduler::Repeat(const Node* owner, double firstDelay, double period, std::function<void()> action) {
     if (!(period > 0.0) || !std::isfinite(period)) {
@@ -41,25 +60,126 @@ TimerId Scheduler::Delay(const Node* owner, double delay, std::function<void()> 
 
 TimerId Scheduler::AddTimer(const Node* owner, double delay, double period, std::function<void()> action) {
     if (!std::isfinite(delay) || delay < 0.0) delay = 0.0;
-    const TimerId id = nextId_++;
-    const double due = time_ + delay;
-    timers_.emplace(id, Timer{owner, due, period, id, std::move(action)});
-    if (advancing_ && delay <= 0.0) {
-        freshTimers_.push_back(id);
-    } else {
-        dueOrder_.insert({due, id, id});
+    std::vector<std::uint32_t>& ownerTimers = timersByOwner_[owner];
+    if (freeSlots_.empty()) {
+        slots_.emplace_back();
+        // Releasing never allocates: the free list can always hold every slot.
+        freeSlots_.reserve(slots_.capacity());
+        freeSlots_.push_back(static_cast<std::uint32_t>(slots_.size() - 1));
     }
-    return id;
+    const std::uint32_t index = freeSlots_.back();
+    freeSlots_.pop_back();
+    TimerSlot& slot = slots_[index];
+    ++slot.generation;
+    slot.action = std::move(action);
+    slot.owner = owner;
+    slot.period = period;
+    slot.live = true;
+    slot.ownerPosition = static_cast<std::uint32_t>(ownerTimers.size());
+    ownerTimers.push_back(index);
+    ++liveTimers_;
+    const DueEntry entry{time_ + delay, nextOrder_++, index, slot.generation};
+    if (advancing_ && delay <= 0.0) {
+        freshTimers_.push_back(entry);
+    } else {
+        slot.queued = true;
+        PushDue(entry);
+    }
+    return MakeId(index, entry.generation);
+}
+
+Scheduler::TimerSlot* Scheduler::LiveSlot(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= slots_.size()) return nullptr;
+    TimerSlot& candidate = slots_[slot];
+    return candidate.live && candidate.generation == generation ? &candidate : nullptr;
+}
+
+void Scheduler::Release(std::uint32_t index) {
+    TimerSlot& slot = slots_[index];
+    // Destroyed last: what the action holds may call back into the scheduler from its destructor.
+    const std::function<void()> doomed = std::move(slot.action);
+    slot.action = nullptr;
+    if (auto it = timersByOwner_.find(slot.owner); it != timersByOwner_.end()) {
+        std::vector<std::uint32_t>& ownerTimers = it->second;
+        const std::uint32_t moved = ownerTimers.back();
+        ownerTimers[slot.ownerPosition] = moved;
+        slots_[moved].ownerPosition = slot.ownerPosition;
+        ownerTimers.pop_back();
+    }
+    if (slot.queued) ++staleEntries_;
+    slot.live = false;
+    slot.queued = false;
+    slot.owner = nullptr;
+    --liveTimers_;
+    if (slot.generation != kLastGeneration) freeSlots_.push_back(index);
+    if (staleEntries_ >= kStaleSweepMinimum && staleEntries_ * 2 > dueOrder_.size()) DropStaleEntries();
 }
 
 void Scheduler::Cancel(TimerId id) {
-    auto it = timers_.find(id);
-    if (it == timers_.end()) return;
-    dueOrder_.erase({it->second.due, it->second.order, id});
-    timers_.erase(it);
+    const auto index = static_cast<std::uint32_t>(id);
+    if (LiveSlot(index, static_cast<std::uint32_t>(id >> 32)) != nullptr) Release(index);
 }
 
-bool Scheduler::IsActive(TimerId id) const { return timers_.contains(id); }
+bool Scheduler::IsActive(TimerId id) const {
+    const auto index = static_cast<std::uint32_t>(id);
+    return index < slots_.size() && slots_[index].live && slots_[index].generation == (id >> 32);
+}
+
+void Scheduler::EndTimersOf(const Node* owner) {
+    // Looked up again after every release: a dying action may add or end timers of this owner.
+    for (;;) {
+        const auto it = timersByOwner_.find(owner);
+        if (it == timersByOwner_.end()) return;
+        if (it->second.empty()) {
+            timersByOwner_.erase(it);
+            return;
+        }
+        Release(it->second.back());
+    }
+}
+
+void Scheduler::PushDue(const DueEntry& entry) {
+    dueOrder_.push_back(entry);
+    std::size_t position = dueOrder_.size() - 1;
+    while (position > 0) {
+        const std::size_t parent = (position - 1) / kHeapArity;
+        if (!Earlier(entry, dueOrder_[parent])) break;
+        dueOrder_[position] = dueOrder_[parent];
+        position = parent;
+    }
+    dueOrder_[position] = entry;
+}
+
+void Scheduler::PopDue() {
+    dueOrder_.front() = dueOrder_.back();
+    dueOrder_.pop_back();
+    if (!dueOrder_.empty()) SiftDown(0);
+}
+
+void Scheduler::SiftDown(std::size_t position) {
+    const DueEntry entry = dueOrder_[position];
+    const std::size_t size = dueOrder_.size();
+    for (;;) {
+        const std::size_t first = position * kHeapArity + 1;
+        if (first >= size) break;
+        const std::size_t end = std::min(first + kHeapArity, size);
+        std::size_t best = first;
+        for (std::size_t child = first + 1; child < end; ++child) {
+            if (Earlier(dueOrder_[child], dueOrder_[best])) best = child;
+        }
+        if (!Earlier(dueOrder_[best], entry)) break;
+        dueOrder_[position] = dueOrder_[best];
+        position = best;
+    }
+    dueOrder_[position] = entry;
+}
+
+void Scheduler::DropStaleEntries() {
+    std::erase_if(dueOrder_, [this](const DueEntry& entry) { return LiveSlot(entry.slot, entry.generation) == nullptr; });
+    staleEntries_ = 0;
+    if (dueOrder_.size() < 2) return;
+    for (std::size_t position = (dueOrder_.size() - 2) / kHeapArity + 1; position-- > 0;) SiftDown(position);
+}
 
 void Scheduler::Start(const Node* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -73,23 +193,29 @@ void Scheduler::Start(const Node* owner, Routine routine) {
     EndBusy();
 }
 
-void Scheduler::EndAllOf(const Node* owner) { EndAllOf(std::vector<const Node*>{owner}); }
+void Scheduler::EndAllOf(const Node* owner) {
+    EndTimersOf(owner);
+    EndRoutinesOf(std::span<const Node* const>(&owner, 1));
+}
 
 void Scheduler::EndAllOf(const std::vector<const Node*>& owners) {
     if (owners.empty()) return;
-    const std::unordered_set<const Node*> owned(owners.begin(), owners.end());
-    const auto ownedBy = [&](const Node* owner) { return owned.contains(owner); };
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (ownedBy(it->second.owner)) {
-            dueOrder_.erase({it->second.due, it->second.order, it->first});
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto* list : {&routines_, &startedWhileBusy_}) {
-        for (auto& routine : *list) {
-            if (ownedBy(routine->owner)) End(*routine);
+    for (const Node* owner : owners) EndTimersOf(owner);
+    EndRoutinesOf(owners);
+}
+
+void Scheduler::EndRoutinesOf(std::span<const Node* const> owners) {
+    if (!routines_.empty() || !startedWhileBusy_.empty()) {
+        std::unordered_set<const Node*> owned;
+        const bool hashed = owners.size() > kLinearOwnerSearch;
+        if (hashed) owned.insert(owners.begin(), owners.end());
+        const auto ownedBy = [&](const Node* owner) {
+            return hashed ? owned.contains(owner) : std::find(owners.begin(), owners.end(), owner) != owners.end();
+        };
+        for (auto* list : {&routines_, &startedWhileBusy_}) {
+            for (auto& routine : *list) {
+                if (ownedBy(routine->owner)) End(*routine);
+            }
         }
     }
     ++busy_;
@@ -97,9 +223,15 @@ void Scheduler::EndAllOf(const std::vector<const Node*>& owners) {
 }
 
 void Scheduler::EndAll() {
-    timers_.clear();
     dueOrder_.clear();
     freshTimers_.clear();
+    // Released rather than dropped, so the slots keep their generations and old ids stay dead.
+    for (std::uint32_t index = 0; index < slots_.size(); ++index) {
+        if (slots_[index].live) Release(index);
+    }
+    dueOrder_.clear();
+    staleEntries_ = 0;
+    timersByOwner_.clear();
     for (auto* list : {&routines_, &startedWhileBusy_}) {
         for (auto& routine : *list) End(*routine);
     }
@@ -116,8 +248,11 @@ void Scheduler::Advance(double deltaSeconds) {
     time_ = std::max(time_, target);
     ResumeRoutines(false);
     advancing_ = false;
-    for (TimerId id : freshTimers_) {
-        if (auto it = timers_.find(id); it != timers_.end()) dueOrder_.insert({it->second.due, it->second.order, id});
+    for (const DueEntry& entry : freshTimers_) {
+        if (TimerSlot* slot = LiveSlot(entry.slot, entry.generation)) {
+            slot->queued = true;
+            PushDue(entry);
+        }
     }
     freshTimers_.clear();
     EndBusy();
@@ -131,33 +266,37 @@ void Scheduler::EndOfFrame() {
 
 void Scheduler::FireDueTimers(double until) {
     while (!dueOrder_.empty()) {
-        const auto [due, order, id] = *dueOrder_.begin();
-        if (due > until + kTimeEpsilon) break;
-        dueOrder_.erase(dueOrder_.begin());
-        auto it = timers_.find(id);
-        if (it == timers_.end()) continue;
-        Timer& timer = it->second;
-        time_ = std::max(time_, due);
+        const DueEntry top = dueOrder_.front();
+        if (top.due > until + kTimeEpsilon) break;
+        TimerSlot* slot = LiveSlot(top.slot, top.generation);
+        if (slot == nullptr) {
+            PopDue();
+            --staleEntries_;
+            continue;
+        }
+        time_ = std::max(time_, top.due);
         // The action leaves the timer while it runs, so cancelling it from inside is safe.
-        std::function<void()> action = std::move(timer.action);
-        const bool repeating = timer.period > 0.0;
+        std::function<void()> action = std::move(slot->action);
+        const bool repeating = slot->period > 0.0;
         if (repeating) {
-            timer.due += timer.period;
-            dueOrder_.insert({timer.due, timer.order, id});
+            // The entry stays in the heap with its next due time: no node to free or allocate.
+            dueOrder_.front().due = top.due + slot->period;
+            SiftDown(0);
         } else {
-            timers_.erase(it);
+            PopDue();
+            slot->queued = false;
+            Release(top.slot);
         }
         try {
             action();
         } catch (...) {
             LogFailure(log_, "Exception in a timer", std::current_exception());
-            Cancel(id);
+            Cancel(MakeId(top.slot, top.generation));
             continue;
         }
+        // The action may have grown slots_, or cancelled this timer.
         if (repeating) {
-            if (auto again = timers_.find(id); again != timers_.end() && !again->second.action) {
-                again->second.action = std::move(action);
-            }
+            if (TimerSlot* again = LiveSlot(top.slot, top.generation)) again->action = std::move(action);
         }
     }
 }
@@ -182,13 +321,17 @@ void Scheduler::ResumeRoutines(bool endOfFrame) {
 bool Scheduler::Ready(RunningRoutine& routine, bool endOfFrame) const {
     const RoutineWait& wait = routine.handle.promise().wait;
     switch (wait.kind) {
-        case RoutineWait::Kind::None: return !endOfFrame;
-        case RoutineWait::Kind::Seconds: return !endOfFrame && time_ + kTimeEpsilon >= routine.resumeAt;
+        case RoutineWait::Kind::None:
+            return !endOfFrame;
+        case RoutineWait::Kind::Seconds:
+            return !endOfFrame && time_ + kTimeEpsilon >= routine.resumeAt;
         case RoutineWait::Kind::Frames:
             if (endOfFrame) return false;
             return --routine.framesLeft <= 0;
-        case RoutineWait::Kind::EndOfFrame: return endOfFrame;
-        case RoutineWait::Kind::Condition: return !endOfFrame && (!wait.condition || wait.condition());
+        case RoutineWait::Kind::EndOfFrame:
+            return endOfFrame;
+        case RoutineWait::Kind::Condition:
+            return !endOfFrame && (!wait.condition || wait.condition());
     }
     return false;
 }

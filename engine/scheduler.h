@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
-#include <tuple>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace bm {
@@ -15,6 +14,7 @@ namespace bm {
 class Log;
 class Node;
 
+// Never 0, and never handed out twice in a scheduler's life: a cancelled id stays dead.
 using TimerId = std::uint64_t;
 
 // Repeating timers, one-shot delays and routines of one scene. Everything belongs to an owner
@@ -52,19 +52,29 @@ public:
     void EndOfFrame();
 
     double Time() const { return time_; }
-    std::size_t TimerCount() const { return timers_.size(); }
+    std::size_t TimerCount() const { return liveTimers_; }
     std::size_t RoutineCount() const;
 
     // Ends every timer and routine (the scene calls it before its nodes go away).
     void EndAll();
 
 private:
-    struct Timer {
-        const Node* owner;
-        double due;
-        double period;  // 0 for one-shot
-        std::uint64_t order;
+    // Timers live in reused slots; an id is the slot's generation (high half) and index.
+    struct TimerSlot {
         std::function<void()> action;
+        const Node* owner = nullptr;
+        double period = 0.0;  // 0 for one-shot
+        std::uint32_t generation = 0;
+        std::uint32_t ownerPosition = 0;  // index in the owner's list of timers
+        bool live = false;
+        bool queued = false;  // has an entry in dueOrder_
+    };
+    // Entries of cancelled timers stay in the heap until they reach its top or a clean-up.
+    struct DueEntry {
+        double due;
+        std::uint64_t order;
+        std::uint32_t slot;
+        std::uint32_t generation;
     };
     struct RunningRoutine {
         const Node* owner;
@@ -74,10 +84,18 @@ private:
         bool started = false;
         bool ended = false;
     };
-    using DueKey = std::tuple<double, std::uint64_t, TimerId>;
 
     TimerId AddTimer(const Node* owner, double delay, double period, std::function<void()> action);
+    TimerSlot* LiveSlot(std::uint32_t slot, std::uint32_t generation);
+    void Release(std::uint32_t slot);
+    void EndTimersOf(const Node* owner);
+    void PushDue(const DueEntry& entry);
+    void PopDue();
+    void SiftDown(std::size_t position);
+    void DropStaleEntries();
     void FireDueTimers(double until);
+
+    void EndRoutinesOf(std::span<const Node* const> owners);
     void ResumeRoutines(bool endOfFrame);
     void Resume(RunningRoutine& routine);
     bool Ready(RunningRoutine& routine, bool endOfFrame) const;
@@ -86,11 +104,16 @@ private:
 
     Log& log_;
     double time_ = 0.0;
-    std::uint64_t nextId_ = 1;
-    std::map<TimerId, Timer> timers_;
-    std::set<DueKey> dueOrder_;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<TimerSlot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveTimers_ = 0;
+    // Min-heap by (due, order): earliest first, ties in creation order.
+    std::vector<DueEntry> dueOrder_;
+    std::size_t staleEntries_ = 0;
+    std::unordered_map<const Node*, std::vector<std::uint32_t>> timersByOwner_;
     // Timers made during Advance with no delay wait for the next Advance (no endless loop).
-    std::vector<TimerId> freshTimers_;
+    std::vector<DueEntry> freshTimers_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     // Routines started while the scheduler is busy join routines_ when it is done.
     std::vector<std::unique_ptr<RunningRoutine>> startedWhileBusy_;

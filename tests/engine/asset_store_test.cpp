@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace bm {
 namespace {
@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 
 class AssetStoreTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() /
-                    ("bm_assets_" + std::to_string(getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() / ("bm_assets_" + std::to_string(getpid()) + "_" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { fs::create_directories(root / "Catalog" / "Nested"); }
     void TearDown() override { fs::remove_all(root); }

@@ -1,13 +1,13 @@
-#include "engine/game_error.h"
 #include "engine/log.h"
+#include "engine/game_error.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace bm {
@@ -30,7 +30,9 @@ TEST(LogTest, CaptureRecordsLevelsAndStopsWhenGone) {
     log.Info("nobody listens");  // must not touch the destroyed capture
 }
 
-void ThrowDeep() { throw GameError("CompanyHQNotFoundException: Could not find CompanyHQ!"); }
+void ThrowDeep() {
+    throw GameError("CompanyHQNotFoundException: Could not find CompanyHQ!");
+}
 
 TEST(LogTest, ErrorWithGameErrorLogsMessageThenStackTrace) {
     Log log;

@@ -1,5 +1,5 @@
-#include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "engine/log.h"
 
 #include <gtest/gtest.h>
 

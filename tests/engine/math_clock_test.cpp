@@ -20,7 +20,7 @@ TEST(QuatTest, EulerAnglesApplyZThenXThenY) {
     };
     const Case cases[] = {
         {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // the top-down camera looks straight down
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // the top-down camera looks straight down
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
         {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // X before Y: yaw cannot move a downward look
         {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // Z before Y
@@ -52,10 +52,10 @@ TEST(DateTimeTest, LocalMidnightUsesTheUtcOffset) {
         std::int64_t midnight;
     };
     const Case cases[] = {
-        {1'700'000'000, 0, 1'699'920'000},              // 2023-11-14 22:13 UTC
-        {1'700'000'000, 7'200, 1'699'999'200},  // already 00:13 on the 15th at +2
-        {1'700'000'000, -18'000, 1'699'938'000},        // 17:13 on the 14th at -5
-        {-1, 0, -86'400},                               // before 1970 rounds down, not toward zero
+        {1'700'000'000, 0, 1'699'920'000},        // 2023-11-14 22:13 UTC
+        {1'700'000'000, 7'200, 1'699'999'200},    // already 00:13 on the 15th at +2
+        {1'700'000'000, -18'000, 1'699'938'000},  // 17:13 on the 14th at -5
+        {-1, 0, -86'400},                         // before 1970 rounds down, not toward zero
     };
     for (const auto& c : cases) {
         EXPECT_EQ((DateTime{c.unix, c.offset}.LocalMidnightUnix()), c.midnight) << c.unix << " " << c.offset;

@@ -42,8 +42,8 @@ TEST_F(SceneTest, BehavioursStartByStartOrderThenCreationBeforeAnyUpdate) {
     scene.CreateNode("PlotA").AddBehavior<Probe>(trace, "plotA");
     scene.CreateNode("PlotB").AddBehavior<Probe>(trace, "plotB");
     scene.Frame(0.1);
-    const Trace expected{"hub.start",    "plotA.start",  "plotB.start",  "saver.start",
-                         "saver.update", "hub.update",   "plotA.update", "plotB.update"};
+    const Trace expected{"hub.start",    "plotA.start", "plotB.start",  "saver.start",
+                         "saver.update", "hub.update",  "plotA.update", "plotB.update"};
     EXPECT_EQ(trace, expected);
 }
 

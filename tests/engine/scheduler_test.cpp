@@ -1,9 +1,11 @@
-#include "engine/game_error.h"
 #include "engine/scheduler.h"
+#include "engine/game_error.h"
+#include "engine/random.h"
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,8 +41,8 @@ TEST_F(SchedulerTest, LongFrameFiresEveryEndedPeriodInDueOrder) {
     scheduler.Repeat(&owner, 0.25, 1.5, Record("B"));
     scheduler.Repeat(&owner, 2.0, 2.0, Record("C"));  // due together with A at 2 and 4: A first
     scheduler.Advance(4.5);
-    const Events expected{{"B", 0.25}, {"A", 1.0}, {"B", 1.75}, {"A", 2.0}, {"C", 2.0}, {"A", 3.0},
-                          {"B", 3.25}, {"A", 4.0}, {"C", 4.0}};
+    const Events expected{{"B", 0.25}, {"A", 1.0},  {"B", 1.75}, {"A", 2.0}, {"C", 2.0},
+                          {"A", 3.0},  {"B", 3.25}, {"A", 4.0},  {"C", 4.0}};
     EXPECT_EQ(events, expected);
     EXPECT_DOUBLE_EQ(scheduler.Time(), 4.5);
 }
@@ -82,6 +84,19 @@ TEST_F(SchedulerTest, TimerMadeInsideATimerRunsOnLaterAdvanceWhenItHasNoDelay) {
     EXPECT_EQ(events[1].first, "zero");
 }
 
+TEST_F(SchedulerTest, TimerDestroyingItsOwnerEndsItselfAndItsSiblings) {
+    int runs = 0;
+    scheduler.Repeat(&owner, 0.1, 0.1, [&] {
+        ++runs;
+        owner.Destroy();
+    });
+    scheduler.Repeat(&owner, 0.1, 0.1, Record("sibling"));  // due at the same moment, later
+    scheduler.Advance(1.0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(scheduler.TimerCount(), 0u);
+}
+
 TEST_F(SchedulerTest, ThrowingTimerIsLoggedAndEndedWhileOthersGoOn) {
     const TimerId failing = scheduler.Repeat(&owner, 0.1, 0.1, [] { throw GameError("TimerBroke: boom"); });
     scheduler.Repeat(&owner, 0.1, 0.1, Record("healthy"));
@@ -105,6 +120,158 @@ TEST_F(SchedulerTest, EndAllOfEndsOnlyThatOwnersTimers) {
     Step(0.3);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].first, "theirs");
+}
+
+TEST_F(SchedulerTest, CancelledIdStaysDeadWhenLaterTimersReuseItsPlace) {
+    const TimerId first = scheduler.Delay(&owner, 1.0, Record("first"));
+    scheduler.Cancel(first);
+    const TimerId second = scheduler.Delay(&owner, 1.0, Record("second"));
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(scheduler.IsActive(first));
+    scheduler.Cancel(first);  // must not reach the timer made after it
+    EXPECT_TRUE(scheduler.IsActive(second));
+    scheduler.Advance(1.0);
+    EXPECT_EQ(events, (Events{{"second", 1.0}}));
+    EXPECT_FALSE(scheduler.IsActive(second));
+}
+
+TEST_F(SchedulerTest, TiesKeepCreationOrderEvenAfterCancellations) {
+    const TimerId a = scheduler.Delay(&owner, 1.0, Record("a"));
+    scheduler.Delay(&owner, 1.0, Record("b"));
+    scheduler.Cancel(a);
+    scheduler.Delay(&owner, 1.0, Record("c"));
+    scheduler.Repeat(&owner, 0.5, 0.5, Record("r"));  // its second run ties with b and c, made later
+    scheduler.Advance(1.0);
+    EXPECT_EQ(events, (Events{{"r", 0.5}, {"b", 1.0}, {"c", 1.0}, {"r", 1.0}}));
+}
+
+TEST_F(SchedulerTest, RepeatingTimerReplacedFromInsideItsOwnRunKeepsOnlyTheNewOne) {
+    TimerId self = 0;
+    TimerId replacement = 0;
+    self = scheduler.Repeat(&owner, 0.5, 0.5, [&] {
+        events.emplace_back("old", scheduler.Time());
+        scheduler.Cancel(self);
+        replacement = scheduler.Repeat(&owner, 1.0, 1.0, Record("new"));
+    });
+    scheduler.Advance(3.0);
+    EXPECT_EQ(events, (Events{{"old", 0.5}, {"new", 1.5}, {"new", 2.5}}));
+    EXPECT_FALSE(scheduler.IsActive(self));
+    EXPECT_TRUE(scheduler.IsActive(replacement));
+    EXPECT_EQ(scheduler.TimerCount(), 1u);
+}
+
+TEST_F(SchedulerTest, ZeroDelayTimerFromARoutineWaitsAndCanBeCancelledFirst) {
+    TimerId kept = 0;
+    TimerId dropped = 0;
+    scheduler.Start(&owner, [](Scheduler& s, Node& node, TimerId& k, TimerId& d, Events& out) -> Routine {
+        co_await WaitFrames{1};
+        k = s.Delay(&node, 0.0, [&s, &out] { out.emplace_back("kept", s.Time()); });
+        d = s.Delay(&node, 0.0, [&s, &out] { out.emplace_back("dropped", s.Time()); });
+    }(scheduler, owner, kept, dropped, events));
+    scheduler.Advance(0.5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(scheduler.TimerCount(), 2u);
+    scheduler.Cancel(dropped);
+    EXPECT_EQ(scheduler.TimerCount(), 1u);
+    scheduler.Advance(0.5);
+    EXPECT_EQ(events, (Events{{"kept", 0.5}}));  // due when it was made: before this frame's end
+    EXPECT_FALSE(scheduler.IsActive(kept));
+}
+
+// Many timers with random due times, most of them cancelled, some inside actions: the rest
+// must still fire in (due, creation) order, each at its due time.
+TEST_F(SchedulerTest, ManyTimersWithCancellationsFireInDueThenCreationOrder) {
+    Random random(7);
+    struct Planned {
+        double due;
+        int created;
+        TimerId id;
+        bool cancelled = false;
+    };
+    std::vector<Planned> planned;
+    std::vector<std::pair<int, double>> fired;
+    for (int i = 0; i < 2000; ++i) {
+        // Whole tenths, so many timers tie; none due before the canceller below.
+        const double due = static_cast<double>(random.Range(1, 50)) / 10.0;
+        const TimerId id = scheduler.Delay(&owner, due, [&, i] { fired.emplace_back(i, scheduler.Time()); });
+        planned.push_back({due, i, id});
+    }
+    for (Planned& timer : planned) {
+        if (random.Chance(0.7)) {
+            scheduler.Cancel(timer.id);
+            timer.cancelled = true;
+        }
+    }
+    // Cancels made while firing: the first timer due cancels every later one that is odd.
+    scheduler.Delay(&owner, 0.0, [&] {
+        for (Planned& timer : planned) {
+            if (!timer.cancelled && timer.created % 2 == 1) {
+                scheduler.Cancel(timer.id);
+                timer.cancelled = true;
+            }
+        }
+    });
+    for (int frame = 0; frame < 60; ++frame) scheduler.Advance(0.1);
+
+    std::vector<Planned> expected;
+    for (const Planned& timer : planned) {
+        if (!timer.cancelled) expected.push_back(timer);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Planned& a, const Planned& b) { return a.due < b.due; });
+    ASSERT_EQ(fired.size(), expected.size());
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        EXPECT_EQ(fired[i].first, expected[i].created) << "at " << i;
+        EXPECT_NEAR(fired[i].second, expected[i].due, 1e-9) << "at " << i;
+    }
+    EXPECT_EQ(scheduler.TimerCount(), 0u);
+}
+
+struct CancelsOnDestruction {
+    CancelsOnDestruction(Scheduler& s, TimerId t, int& d) : scheduler(s), target(t), destroyed(d) {}
+    CancelsOnDestruction(const CancelsOnDestruction&) = delete;
+    CancelsOnDestruction& operator=(const CancelsOnDestruction&) = delete;
+    ~CancelsOnDestruction() {
+        ++destroyed;
+        scheduler.Cancel(target);
+    }
+    Scheduler& scheduler;
+    TimerId target;
+    int& destroyed;
+};
+
+TEST_F(SchedulerTest, ActionWhoseCapturesCancelTimersOnDestructionEndsCleanly) {
+    Node& other = scene.CreateNode("Other");
+    int destroyed = 0;
+    const TimerId foreign = scheduler.Repeat(&other, 0.1, 0.1, Record("foreign"));
+    TimerId sibling = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto guard = std::make_shared<CancelsOnDestruction>(scheduler, foreign, destroyed);
+        scheduler.Repeat(&owner, 0.1, 0.1, [guard] {});
+    }
+    sibling = scheduler.Repeat(&owner, 0.1, 0.1, Record("sibling"));
+    owner.Destroy();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_FALSE(scheduler.IsActive(foreign));
+    EXPECT_FALSE(scheduler.IsActive(sibling));
+    EXPECT_EQ(scheduler.TimerCount(), 0u);
+    Step(0.5);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SchedulerTest, EndAllFromInsideATimerStopsTheRestOfTheFrame) {
+    scheduler.Delay(&owner, 0.2, [&] {
+        events.emplace_back("ender", scheduler.Time());
+        scheduler.EndAll();
+    });
+    scheduler.Repeat(&owner, 0.1, 0.1, Record("tick"));
+    scheduler.Advance(1.0);
+    // The tick's second run ties with the ender at 0.2 but was made later.
+    EXPECT_EQ(events, (Events{{"tick", 0.1}, {"ender", 0.2}}));
+    EXPECT_EQ(scheduler.TimerCount(), 0u);
+    scheduler.Delay(&owner, 0.1, Record("later"));
+    scheduler.Advance(0.1);
+    EXPECT_EQ(events.back(), (std::pair<std::string, double>{"later", 1.1}));
 }
 
 // --- Routines ---

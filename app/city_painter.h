@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/renderer.h"
+#include "engine/model.h"
+#include "engine/node.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace bm {
+class CityCamera;
+class ModelLibrary;
+class Node;
+struct SceneData;
+}  // namespace bm
+
+namespace bm::app {
+
+struct WindowSize;
+
+// How the city looks: grass, streets and the four plot markings as colours.
+struct CityPalette {
+    ModelColor sky{0.58f, 0.80f, 0.96f};
+    ModelColor grass{0.49f, 0.78f, 0.36f};
+    ModelColor grassEdge{0.40f, 0.66f, 0.30f};
+    ModelColor asphalt{0.36f, 0.39f, 0.45f};
+    ModelColor sidewalk{0.90f, 0.88f, 0.82f};
+    ModelColor marking{0.98f, 0.97f, 0.90f};
+    ModelColor plotNormal{0.86f, 0.84f, 0.76f};
+    ModelColor plotAvailable{0.45f, 0.86f, 0.42f};
+    ModelColor plotUnavailable{0.90f, 0.42f, 0.38f};
+    ModelColor plotEmergency{1.00f, 0.58f, 0.16f};
+};
+
+// Draws the city: the ground and streets of the layout once meshed, every plot with its
+// marking colour, and every node of the scene tree that carries a model (buildings, cars,
+// effects), each with a soft shadow.
+class CityPainter {
+public:
+    // The marking colour of a plot node, or none when the node is not a plot.
+    using PlotColor = std::function<std::optional<ModelColor>(const Node&)>;
+
+    CityPainter(Renderer& renderer, const ModelLibrary& models) : renderer_(renderer), models_(models) {}
+
+    void SetLayout(const SceneData* layout);
+    // `skip` (the interface's canvas, say) and everything below it is left out.
+    void Paint(const Node& root, const CityCamera& camera, const WindowSize& size, const PlotColor& plotColor,
+               double timeSeconds, const Node* skip = nullptr);
+    const CityPalette& Palette() const { return palette_; }
+
+private:
+    void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
+    void PaintShadows(const Node& node, Vec3 parentScale);
+    bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
+    bool MeshFor(const std::string& path, const Mesh*& mesh);
+
+    Renderer& renderer_;
+    const ModelLibrary& models_;
+    CityPalette palette_;
+    Mesh ground_;
+    Mesh plotTile_;
+    std::string groundKey_ = "city/ground";
+    int layoutVersion_ = 0;
+    std::set<std::string, std::less<>> broken_;
+    const Node* skip_ = nullptr;
+};
+
+}  // namespace bm::app

@@ -1,0 +1,78 @@
+#include "app/city_view.h"
+
+#include "cityview/city_camera_behavior.h"
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "cityview/plot_behavior.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "platform/input.h"
+#include "ui/window_manager.h"
+#include "ui/window_parts.h"
+
+#include <exception>
+
+namespace bm::app {
+
+CityView::CityView(CityScene& city, CityViewCameraBehavior& camera) : city_(city), camera_(camera) {
+    const std::string_view asset = city.Hub().UsesLegacyLayout() ? kLegacyLayoutAsset : kCurrentLayoutAsset;
+    try {
+        layout_ = LoadSceneData(city.Assets(), asset);
+    } catch (const std::exception& error) {
+        // The plots show without streets; the scene has logged the same problem.
+        city.GetLog().Warning(std::string("No streets to draw: ") + error.what());
+    }
+}
+
+std::optional<ModelColor> CityView::PlotColor(const Node& node, const CityPalette& palette) {
+    const auto* plot = node.GetBehavior<PlotBehavior>();
+    if (plot == nullptr) return std::nullopt;
+    switch (plot->Marking()) {
+        case PlotMarking::Available: return palette.plotAvailable;
+        case PlotMarking::Unavailable: return palette.plotUnavailable;
+        case PlotMarking::Emergency: return palette.plotEmergency;
+        case PlotMarking::Normal: break;
+    }
+    return palette.plotNormal;
+}
+
+Node* CityView::Canvas() const {
+    auto* windows = city_.GetServices().Find<ui::WindowManager>();
+    if (windows == nullptr) return nullptr;
+    Node* top = &windows->Container();
+    while (top->Parent() != nullptr && top->Parent()->Parent() != nullptr) top = top->Parent();
+    return top;
+}
+
+bool CityView::TapPlot(std::string_view plotId, InputState& input) const {
+    PlotBehavior* plot = city_.Hub().GetPlotById(plotId);
+    if (plot == nullptr) return false;
+    const Node& target = plot->buildingOnPlot != nullptr ? *plot->buildingOnPlot : plot->GetNode();
+    // Aim at the middle of the building, not its foot: the plot in front may cover the foot.
+    Vec3 aim = target.WorldPosition();
+    if (target.LocalBounds()) aim = aim + Vec3{0.0f, target.LocalBounds()->Center().y, 0.0f};
+    CityCamera& camera = camera_.Camera();
+    Vec2 screen = camera.WorldToScreenPoint(aim, input.screenSize);
+    const bool outside = screen.x < 0 || screen.y < 0 || screen.x > input.screenSize.x || screen.y > input.screenSize.y;
+    if (outside) {
+        camera.SetPlotInFocus(target.WorldPosition());
+        screen = camera.WorldToScreenPoint(aim, input.screenSize);
+    }
+    input.mousePosition = screen;
+    input.mouseWentDown[0] = true;
+    input.pointerOverInterface = false;
+    return true;
+}
+
+std::vector<std::string> CityView::OpenWindowNames() const {
+    std::vector<std::string> names;
+    const auto* windows = city_.GetServices().Find<ui::WindowManager>();
+    if (windows == nullptr) return names;
+    for (const Node* window : windows->GetOpenWindows()) {
+        if (window->HasTag(ui::kDarkPaneTag)) continue;
+        names.push_back(window->Name());
+    }
+    return names;
+}
+
+}  // namespace bm::app

@@ -1,0 +1,268 @@
+#include "app/game_app.h"
+
+#include "app/city_painter.h"
+#include "app/city_view.h"
+#include "app/exit_codes.h"
+#include "app/frame_timer.h"
+#include "app/game_window.h"
+#include "app/gui_layer.h"
+#include "app/input_mapper.h"
+#include "app/loading_view.h"
+#include "app/mixer_audio.h"
+#include "app/renderer.h"
+#include "app/screenshot.h"
+#include "cityview/city_camera_behavior.h"
+#include "cityview/city_scene.h"
+#include "cityview/game_session.h"
+#include "economy/money_manager.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/model_library.h"
+#include "engine/random.h"
+#include "platform/device_info.h"
+#include "platform/input.h"
+#include "saving/loading_progress.h"
+#include "ui/canvas_scaler.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace bm::app {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds(SteadyClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+void DrawMoneyCounter(const GuiLayer& gui, const WindowSize& size, const std::string& money) {
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.width) * 0.5f, 14.0f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 22.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(22.0f, 8.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1.0f, 1.0f, 1.0f, 0.92f));
+    ImGui::Begin("##money", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::PushFont(gui.Large());
+    ImGui::TextColored(ImVec4(0.20f, 0.55f, 0.25f, 1.0f), "%s", money.c_str());
+    ImGui::PopFont();
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+}
+
+// The application's focus and minimising as the city sees them: losing focus saves, a
+// minimised window is paused (no frames run) and resuming catches up the time away.
+class ApplicationState {
+public:
+    explicit ApplicationState(GameSession& session) : session_(session) {}
+
+    void OnWindowEvent(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                LoseFocus();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                session_.OnApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                Pause();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                Resume();
+                break;
+            default:
+                break;
+        }
+    }
+    // Quitting saves like losing focus.
+    void Quit() { LoseFocus(); }
+    bool Paused() const { return paused_; }
+
+private:
+    void LoseFocus() {
+        if (!focused_) return;
+        focused_ = false;
+        session_.OnApplicationFocus(false);
+    }
+    void Pause() {
+        if (paused_) return;
+        // The time away is caught up from the last save, so the save must be now.
+        LoseFocus();
+        paused_ = true;
+        session_.OnApplicationPause(true);
+    }
+    void Resume() {
+        if (!paused_) return;
+        paused_ = false;
+        session_.OnApplicationPause(false);
+    }
+
+    GameSession& session_;
+    bool focused_ = true;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+int RunGame(const cli::PlayOptions& options) {
+    GameWindow window;
+    if (int code = window.Open("Brightmill", 1280, 720); code != kExitOk) {
+        std::fprintf(stderr, "brightmill: %s\n", window.Error().c_str());
+        return code;
+    }
+    GuiLayer gui;
+    const float contentScale = std::max(window.Size().PixelScale(), window.DisplayDpi() / 96.0f);
+    if (int code = gui.Open(window.Handle(), window.Context(), contentScale); code != kExitOk) {
+        std::fprintf(stderr, "brightmill: %s\n", gui.Error().c_str());
+        return code;
+    }
+    Renderer renderer;
+    if (std::string error; !renderer.Init(error)) {
+        std::fprintf(stderr, "brightmill: %s\n", error.c_str());
+        return kExitNoOpenGl;
+    }
+    MixerAudioDevice audio;
+    if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
+
+    // Declared after the audio device: the city's soundtrack plays on its music voice.
+    SystemClock clock;
+    GameSessionOptions sessionOptions;
+    sessionOptions.dataDir = options.common.dataDir;
+    sessionOptions.culture = options.common.culture;
+    sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
+    std::unique_ptr<GameSession> session;
+    try {
+        session = std::make_unique<GameSession>(clock, sessionOptions);
+        session->StartLoading();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());
+        return kExitSaveUnavailable;
+    }
+    ApplicationState application(*session);
+
+    ModelLibrary models(session->Assets());
+    CityPainter painter(renderer, models);
+    Random cosmetic(static_cast<std::uint64_t>(clock.UnixSeconds()));
+    InputMapper input;
+    DeviceInfo& device = session->Device();
+    device.touchSupported = SDL_GetNumTouchDevices() > 0;
+    device.dpi = window.DisplayDpi();
+    ui::CanvasScaler scaler({1280.0f, 720.0f});
+
+    LoadingView loadingView;
+    loadingView.Open(session->Assets(), cosmetic);
+    std::unique_ptr<CityView> city;
+    bool cityShown = false;
+    double cityShownAt = 0.0;
+    bool tapped = options.clickPlot.empty();
+    FrameTimer timer;
+
+    const auto start = SteadyClock::now();
+    auto last = start;
+    bool running = true;
+    while (running) {
+        const auto frameStart = SteadyClock::now();
+        const WindowSize size = window.Size();
+        device.screenWidth = size.pixelWidth;
+        device.screenHeight = size.pixelHeight;
+        scaler.ScaleForTablets(static_cast<float>(size.pixelWidth), static_cast<float>(size.pixelHeight), device.dpi);
+        input.BeginFrame(size);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            gui.ProcessEvent(event);
+            input.Process(event, gui.WantsKeyboard());
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
+        }
+        if (!running) {
+            application.Quit();
+            break;
+        }
+        const double delta = std::clamp(Seconds(frameStart - last), 0.0, 0.25);
+        last = frameStart;
+        const double elapsed = Seconds(frameStart - start);
+        if (application.Paused() && options.screenshotFile.empty() && options.benchFrames == 0) {
+            // Minimised: nothing runs until the window comes back.
+            input.EndFrame();
+            SDL_WaitEventTimeout(nullptr, 200);
+            continue;
+        }
+        input.State().pointerOverInterface = gui.WantsPointer();
+
+        const auto workStart = SteadyClock::now();
+        gui.BeginFrame();
+        if (!cityShown) {
+            // The city is built in the frame after the loading screen first shows, then held
+            // until the store reports.
+            if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
+                CityViewParts parts;
+                parts.music = &audio.Music();
+                CityScene& scene = session->CreateCity(parts);
+                scene.GetServices().Register<InputState>(&input.State());
+                city = std::make_unique<CityView>(scene, *session->Camera());
+                painter.SetLayout(&city->Layout());
+            }
+            session->LoadingFrame(delta);
+            renderer.Begin(city ? city->Camera().Camera() : CityCamera{}, size, painter.Palette().sky);
+            loadingView.Draw(gui, size, session->Loading(), delta);
+            if (session->ActivationAllowed()) {
+                cityShown = true;
+                cityShownAt = elapsed;
+            }
+        } else {
+            if (!tapped && elapsed - cityShownAt > 0.5) {
+                if (!city->TapPlot(options.clickPlot, input.State())) {
+                    std::fprintf(stderr, "brightmill: --click-plot: no plot named %s\n", options.clickPlot.c_str());
+                }
+                tapped = true;
+            }
+            CityScene& scene = city->City();
+            scene.Frame(delta);
+            painter.Paint(scene.Root(), city->Camera().Camera(), size,
+                          [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed,
+                          city->Canvas());
+            DrawMoneyCounter(gui, size, scene.MoneyLedger().Counter().Text());
+        }
+        input.EndFrame();
+        gui.EndFrame();
+        if (cityShown && options.benchFrames > 0) {
+            timer.Add(Seconds(SteadyClock::now() - workStart) * 1000.0);
+            if (static_cast<int>(timer.Count()) >= options.benchFrames) {
+                std::printf("%s\n", timer.Json(renderer.DrawCalls(), size.pixelWidth, size.pixelHeight).c_str());
+                return kExitOk;
+            }
+        }
+
+        const bool screenshotDue = !options.screenshotFile.empty() && elapsed >= options.screenshotAfter &&
+                                   (cityShown || elapsed >= options.screenshotAfter + 10.0);
+        if (screenshotDue) {
+            std::string error;
+            if (!WriteFrameToPng(size.pixelWidth, size.pixelHeight, options.screenshotFile, error)) {
+                std::fprintf(stderr, "brightmill: %s\n", error.c_str());
+                return kExitScreenshotFailed;
+            }
+            application.Quit();
+            return kExitOk;
+        }
+        window.Swap();
+        // Without vsync (Xvfb, some drivers) keep to about 60 frames a second.
+        const auto spent = SteadyClock::now() - frameStart;
+        const auto budget = std::chrono::microseconds(16600);
+        if (options.benchFrames == 0 && spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    return kExitOk;
+}
+
+}  // namespace bm::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace bm::app {
+
+struct WindowSize {
+    int width = 1;        // window units (what the mouse reports)
+    int height = 1;
+    int pixelWidth = 1;   // drawable pixels (differs on HiDPI screens)
+    int pixelHeight = 1;
+
+    float PixelScale() const { return width > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(width) : 1.0f; }
+    float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
+};
+
+// The SDL window with its OpenGL 3.3 core context. Open() reports what went wrong in
+// Error() and the exit code the program should end with.
+class GameWindow {
+public:
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Returns 0 on success, otherwise an exit code from exit_codes.h.
+    int Open(const std::string& title, int width, int height);
+    const std::string& Error() const { return error_; }
+
+    SDL_Window* Handle() const { return window_; }
+    void* Context() const { return context_; }
+    // Never 0 in any dimension, even while minimised.
+    WindowSize Size() const;
+    float DisplayDpi() const;
+    void Swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    std::string error_;
+};
+
+}  // namespace bm::app

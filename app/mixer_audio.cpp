@@ -1,0 +1,89 @@
+#include "app/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bm::app {
+
+MixerMusicSource::~MixerMusicSource() {
+    if (hasDevice_) Mix_HaltMusic();
+    for (auto& [path, music] : cache_) {
+        if (music != nullptr) Mix_FreeMusic(music);
+    }
+}
+
+Mix_Music* MixerMusicSource::Load(const std::string& path) {
+    if (!hasDevice_) return nullptr;
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music == nullptr) SDL_Log("brightmill: could not load music %s: %s", path.c_str(), Mix_GetError());
+    cache_[path] = music;  // a failed file is not tried again
+    return music;
+}
+
+void MixerMusicSource::SetClip(const std::string& path) {
+    Stop();
+    clip_ = path;
+}
+
+void MixerMusicSource::Play() {
+    if (!enabled_ || clip_.empty()) return;
+    if (!hasDevice_) {
+        silentPlaying_ = true;
+        return;
+    }
+    if (Mix_Music* music = Load(clip_)) {
+        Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+        Mix_PlayMusic(music, 0);
+    }
+}
+
+void MixerMusicSource::Stop() {
+    silentPlaying_ = false;
+    if (hasDevice_) Mix_HaltMusic();
+}
+
+void MixerMusicSource::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) Stop();
+}
+
+bool MixerMusicSource::IsPlaying() const {
+    if (!enabled_) return false;
+    if (!hasDevice_) return silentPlaying_;
+    return Mix_PlayingMusic() != 0;
+}
+
+void MixerMusicSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (hasDevice_) Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
+MixerAudioDevice::MixerAudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem_ = std::string("no audio: ") + SDL_GetError();
+    } else {
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            problem_ = std::string("no audio device: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            open_ = true;
+        }
+    }
+    music_ = std::make_unique<MixerMusicSource>(open_);
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    music_.reset();
+    if (open_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+}  // namespace bm::app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/audio.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _Mix_Music Mix_Music;
+
+namespace bm::app {
+
+// The music voice on SDL2_mixer. Without a sound device every call still keeps the source's
+// state (clip, enabled, volume) and the game goes on in silence.
+class MixerMusicSource final : public AudioSource {
+public:
+    explicit MixerMusicSource(bool hasDevice) : hasDevice_(hasDevice) {}
+    ~MixerMusicSource() override;
+
+    void SetClip(const std::string& path) override;
+    const std::string& Clip() const override { return clip_; }
+    void Play() override;
+    void Stop() override;
+    void SetEnabled(bool enabled) override;
+    bool Enabled() const override { return enabled_; }
+    bool IsPlaying() const override;
+    void SetVolume(float volume) override;
+    float Volume() const override { return volume_; }
+
+private:
+    Mix_Music* Load(const std::string& path);
+
+    bool hasDevice_;
+    std::string clip_;
+    bool enabled_ = true;
+    bool silentPlaying_ = false;
+    float volume_ = 1.0f;
+    std::map<std::string, Mix_Music*> cache_;
+};
+
+class MixerAudioDevice final : public AudioDevice {
+public:
+    MixerAudioDevice();
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    AudioSource& Music() override { return *music_; }
+    bool HasSound() const override { return open_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    bool open_ = false;
+    std::string problem_;
+    std::unique_ptr<MixerMusicSource> music_;
+};
+
+}  // namespace bm::app

@@ -1,0 +1,91 @@
+#include "cityview/city_scene.h"
+
+#include "cityview/city_view_manager.h"
+#include "cityview/plot_behavior.h"
+#include "economy/money_manager.h"
+#include "engine/log.h"
+#include "engine/model_library.h"
+#include "localization/translation_manager.h"
+#include "saving/save_load_manager.h"
+
+namespace bm {
+
+namespace {
+std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
+    try {
+        return LoadSceneData(assets, assetPath).plots;
+    } catch (const std::exception& error) {
+        log.Error("Could not load the plot layout " + std::string(assetPath), error);
+        return {};
+    }
+}
+}  // namespace
+
+CityScene::CityScene(CitySceneOptions options)
+    : Scene(SceneOptions{options.clock, options.log, options.assets, options.seed}),
+      services_(GetServices()),
+      saveStore_(options.saveStore),
+      settings_(options.settings),
+      applicationVersion_(std::move(options.applicationVersion)),
+      models_(std::make_unique<ModelLibrary>(options.assets)) {
+    GetServices().Register<CityScene>(this);
+
+    PlotLayouts layouts;
+    if (options.plotLayouts) {
+        layouts = std::move(*options.plotLayouts);
+    } else {
+        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
+        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+    }
+    plotParent_ = &CreateNode("plotParent");
+    plotLegacyParent_ = &CreateNode("plotLegacyParent");
+    CreatePlots(*plotParent_, layouts.current);
+    CreatePlots(*plotLegacyParent_, layouts.legacy);
+
+    Node& hubNode = CreateNode("CityViewManager");
+    hubNode.AddTag(kCityViewManagerTag);
+    hub_ = &hubNode.AddBehavior<CityViewManager>(*this, *plotParent_, *plotLegacyParent_);
+
+    persistence_ = &CreateNode("SaveLoadManager").AddBehavior<SaveLoadManager>(*this);
+
+    auto& counter = CreateNode("MoneyCounter").AddBehavior<MoneyCounter>(*this);
+    Node& moneyNode = CreateNode("MoneyManager");
+    moneyNode.AddTag(kMoneyManagerTag);
+    money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
+}
+
+CityScene::~CityScene() {
+    // The city's objects go while the services they use still exist. Ending every timer first
+    // keeps taking down thousands of buildings linear.
+    GetScheduler().EndAll();
+    Root().Destroy();
+    GetServices().Unregister<CityScene>(this);
+}
+
+void CityScene::CreatePlots(Node& parent, const std::vector<ScenePlot>& plots) {
+    for (const ScenePlot& scenePlot : plots) {
+        Node& node = parent.CreateChild(scenePlot.name);
+        node.World().position = scenePlot.position;
+        node.World().rotation = scenePlot.Rotation();
+        node.SetLocalBounds(Bounds{{-0.5f * scenePlot.colliderSize.x, 0.0f, -0.5f * scenePlot.colliderSize.z},
+                                   {0.5f * scenePlot.colliderSize.x, 0.0f, 0.5f * scenePlot.colliderSize.z}});
+        auto& plot = node.AddBehavior<PlotBehavior>(*this, scenePlot.name, scenePlot.colliderSize);
+        if (scenePlot.HasDefaultBuilding()) {
+            if (const auto kind = ParseBuildingType(scenePlot.defaultBuildingType)) {
+                plot.hasDefaultBuilding = true;
+                plot.defaultBuildingType = *kind;
+                plot.defaultBuilding = scenePlot.defaultBuildingModel;
+            } else {
+                GetLog().Warning("Plot " + scenePlot.name + " names an unknown default building kind " +
+                                 scenePlot.defaultBuildingType);
+            }
+        }
+    }
+}
+
+std::string CityScene::Translate(std::string_view key) const {
+    if (const auto* translations = services_.Find<TranslationManager>()) return translations->GetTranslatedText(key);
+    return std::string(key);
+}
+
+}  // namespace bm

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "cityview/scene_data.h"
+#include "engine/scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bm {
+
+class AssetStore;
+class CityViewManager;
+class Clock;
+class Log;
+class ModelLibrary;
+class MoneyManager;
+class SaveLoadManager;
+class SaveStore;
+class SettingsStore;
+
+// The two plot layouts of the city, plots in registration order.
+struct PlotLayouts {
+    std::vector<ScenePlot> current;
+    std::vector<ScenePlot> legacy;
+};
+
+struct CitySceneOptions {
+    Clock& clock;
+    Log& log;
+    AssetStore& assets;
+    SaveStore& saveStore;
+    SettingsStore& settings;
+    std::uint64_t seed = 1;
+    std::string applicationVersion = BRIGHTMILL_VERSION;
+    // Layouts to use instead of the scene data assets (tests and benchmarks).
+    std::optional<PlotLayouts> plotLayouts;
+};
+
+// The city scene: its plots (both layouts, one of them active), the hub, the persistence
+// owner, the money ledger and counter, and the platform services they are given. Every
+// object is created in the constructor; they start with the first frame (or StartPending),
+// the hub and plots before the persistence owner.
+//
+// A translation manager or money formatting built on this scene register themselves in its
+// services and are used from then on.
+class CityScene : public Scene {
+public:
+    explicit CityScene(CitySceneOptions options);
+    ~CityScene() override;
+
+    SaveStore& GetSaveStore() const { return saveStore_; }
+    SettingsStore& GetSettingsStore() const { return settings_; }
+    const std::string& ApplicationVersion() const { return applicationVersion_; }
+    ModelLibrary& Models() const { return *models_; }
+
+    CityViewManager& Hub() const { return *hub_; }
+    SaveLoadManager& Persistence() const { return *persistence_; }
+    MoneyManager& MoneyLedger() const { return *money_; }
+
+    Node& PlotParent() const { return *plotParent_; }
+    Node& PlotLegacyParent() const { return *plotLegacyParent_; }
+
+    // The text for a translation key in the player's language; the key itself while the
+    // scene has no translation manager.
+    std::string Translate(std::string_view key) const;
+
+private:
+    void CreatePlots(Node& parent, const std::vector<ScenePlot>& plots);
+
+    Services& services_;
+    SaveStore& saveStore_;
+    SettingsStore& settings_;
+    std::string applicationVersion_;
+    std::unique_ptr<ModelLibrary> models_;
+    Node* plotParent_ = nullptr;
+    Node* plotLegacyParent_ = nullptr;
+    CityViewManager* hub_ = nullptr;
+    SaveLoadManager* persistence_ = nullptr;
+    MoneyManager* money_ = nullptr;
+};
+
+}  // namespace bm

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "economy/building_catalogue.h"
+#include "economy/building_type.h"
+#include "engine/behavior.h"
+#include "engine/math_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace bm {
+
+struct BuildingPrefabProperties;
+struct BuildingProperties;
+class CityScene;
+class PlotBehavior;
+class SaveLoadManager;
+
+inline constexpr std::string_view kCityViewManagerTag = "CityViewManager";
+// Players who started before this version keep the old plot layout.
+inline constexpr std::string_view kCurrentLayoutSinceVersion = "1.3";
+
+// The city view hub: the building catalogue, the plots of the active layout and every lookup
+// over them, build mode and plot markings, and the doors to windows and effects.
+//
+// Section map: catalogue and layout (city_view_manager.cpp), windows opened by taps
+// (city_view_windows.cpp), hooks of the construction list, achievements, notifications and
+// effects (city_view_hooks.cpp).
+class CityViewManager final : public Behavior {
+public:
+    static constexpr int kStartOrder = -20;
+
+    // At creation: loads the catalogue and activates one of the two plot layouts.
+    CityViewManager(CityScene& scene, Node& plotParent, Node& plotLegacyParent);
+    ~CityViewManager() override;
+
+    int StartOrder() const override { return kStartOrder; }
+    void Start() override;
+
+    // Catalogue.
+    const BuildingCatalogue& Catalogue() const { return catalogue_; }
+    // GameError "Building properties with id <id> not found!" when missing.
+    const BuildingPrefabProperties& GetBuildingPrefabProperties(std::string_view id) const;
+    bool UsesLegacyLayout() const { return legacyLayout_; }
+
+    // Plots, in the order they registered.
+    void RegisterPlot(PlotBehavior& plot);
+    const std::vector<PlotBehavior*>& PlotBehaviors() const { return plotBehaviors_; }
+    PlotBehavior* GetPlotById(std::string_view plotId) const;
+    // Every plot loads its building (records for default buildings are created here).
+    void LoadAllBuildings();
+
+    // Lookups over the plots' records.
+    bool BuildingExists(BuildingType type) const;
+    // Per plot its record, when it has one whose buildingPrefabVariantIndex is not 0; each plot
+    // id once. Records with index 0 (every default building among them) are left out.
+    std::vector<BuildingProperties*> GetAllBuildingProperties() const;
+    // The non-null records of that kind, in order; none (not an empty list) when none match.
+    static std::optional<std::vector<BuildingProperties*>> GetAllBuildingPropertiesOfType(
+        BuildingType buildingType, const std::vector<BuildingProperties*>& buildingProperties);
+    std::optional<std::vector<BuildingProperties*>> GetAllBuildingPropertiesOfType(BuildingType buildingType) const;
+    // "" when there is none.
+    std::string GetFirstBuildingIdOfType(BuildingType buildingType) const;
+    PlotBehavior* GetFirstPlotBehaviorOfType(BuildingType buildingType) const;
+    std::int32_t GetNumberOfBuildingsOfType(BuildingType buildingType) const;
+    // Money + building value + owned mansion improvements + the next clicker multiplier's price.
+    std::int64_t GetTotalWealth() const;
+
+    // Plot markings.
+    void ShowPlotMarking();
+    void DisableAllPlotMarkings();
+    void SetPlotMarkerEmergency(PlotBehavior& plot, bool enableMarking);
+
+    // Windows a tap on a building opens (city_view_windows.cpp).
+    void OpenDefaultWindowAccordingToBuildingType(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenUpgradeWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenRealEstateWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenShopWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenFactoryWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenStockExchange();
+    void OpenCompanyWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenWarehouseWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenStartCompanyWindow(const std::string& plotId, bool comingFromBuildMode, bool allowMultipleWindowsOpened);
+    void OpenResearchDepartmentWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenSelectCompanyWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenClickerWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenAirportWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenMayorMansion(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenNoMoneyDialog(std::int64_t price);
+
+    // Hooks of the construction list, tutorial, achievements, notifications and effects
+    // (city_view_hooks.cpp).
+    bool ConstructionListOffersFittingSize(const PlotBehavior& plot) const;
+    void ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price);
+    bool FirstBuildingTutorialStepRunning() const;
+    void UnlockAndRevealAchievement(std::string_view achievement);
+    void CancelUpgradeNotification(const std::string& plotId);
+    void PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize);
+    void PlayBuildingUpgradeFinishedEffect(PlotBehavior& plotBehavior);
+
+    // Build mode: set by the construction list while the player places a building.
+    bool buildMode = false;
+    const BuildingPrefabProperties* selectedBuildingPrefabProperties = nullptr;
+    // The plot tapped last.
+    PlotBehavior* selectedPlot = nullptr;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    void ChoosePlotLayout(Node& plotParent, Node& plotLegacyParent);
+    void LogWindowRequest(std::string_view event, std::string_view plotId) const;
+
+    CityScene& scene_;
+    BuildingCatalogue catalogue_;
+    bool legacyLayout_ = false;
+    SaveLoadManager* saveLoadManager_ = nullptr;
+    std::vector<PlotBehavior*> plotBehaviors_;
+    // plot id → first plot registered with it.
+    std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
+};
+
+}  // namespace bm

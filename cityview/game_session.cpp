@@ -1,0 +1,222 @@
+#include "cityview/game_session.h"
+
+#include "cityview/city_camera_behavior.h"
+#include "cityview/city_scene.h"
+#include "cityview/plot_behavior.h"
+#include "cityview/plot_touch_selector.h"
+#include "cityview/soundtrack.h"
+#include "economy/building_behavior.h"
+#include "economy/math_utils.h"
+#include "engine/clock.h"
+#include "engine/game_error.h"
+#include "engine/log.h"
+#include "localization/translation_manager.h"
+#include "platform/advertising.h"
+#include "platform/culture.h"
+#include "platform/local_analytics.h"
+#include "platform/save_database.h"
+#include "platform/sqlite_save_store.h"
+#include "saving/loading_progress.h"
+#include "saving/save_load_manager.h"
+#include "ui/window_manager.h"
+
+#include <exception>
+
+namespace bm {
+
+namespace {
+
+// Before the city exists the loading scene's background load is still under way.
+constexpr float kProgressBeforeCity = 0.3f;
+// Where a new player's camera opens: over the town square with the founding buildings.
+constexpr Vec3 kCameraStartPosition{-5.0f, 5.0f, 15.0f};
+constexpr float kCameraStartSize = 48.0f;
+
+std::unique_ptr<Log> OpenSessionLog(const GamePaths& paths) {
+    std::string file;
+    try {
+        file = (EnsureDirectory(paths.stateDirectory, "logs") / kLogFileName).string();
+    } catch (const std::exception& error) {
+        auto log = std::make_unique<Log>(true, "");
+        log->Warning(std::string("Logging to stderr only: ") + error.what());
+        return log;
+    }
+    return std::make_unique<Log>(true, file);
+}
+
+}  // namespace
+
+GameSession::GameSession(Clock& clock, GameSessionOptions options)
+    : clock_(clock), options_(std::move(options)), paths_(ResolveGamePaths(options_.dataDir, ProcessEnvironment())) {
+    if (options_.log != nullptr) {
+        log_ = options_.log;
+    } else {
+        ownLog_ = OpenSessionLog(paths_);
+        log_ = ownLog_.get();
+    }
+    device_.systemMemoryMb = options_.systemMemoryMb;
+    device_.applicationVersion = BRIGHTMILL_VERSION;
+}
+
+GameSession::~GameSession() {
+    // The city's services point at these; the city goes first, then what it used.
+    formatting_.reset();
+    translations_.reset();
+    scene_.reset();
+}
+
+void GameSession::StartLoading() {
+    if (loading_) throw GameError("The loading scene has already started");
+    EnsureDirectory(paths_.dataDirectory, "saves");
+    try {
+        config_ = LoadGameConfig(ShippedConfigFile(assets_.Root()), paths_.configDirectory / kConfigFileName);
+    } catch (const std::exception& error) {
+        log_->Warning(std::string("Configuration not read, using the defaults: ") + error.what());
+    }
+    culture_ = SelectCulture(options_.culture, *log_);
+    device_.culture = culture_->Tag();
+    device_.language = culture_->LanguageName();
+
+    database_ = SaveDatabase::Open(paths_.dataDirectory / kSaveDatabaseFileName);
+    SqliteSaveStoreOptions storeOptions;
+    storeOptions.clock = &clock_;
+    storeOptions.log = log_;
+    if (options_.cloudSync) storeOptions.syncFolder = config_.syncFolder;
+    saveStore_ = std::make_unique<SqliteSaveStore>(database_, storeOptions);
+    settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
+    analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
+    advertising_ = std::make_unique<NoAdvertising>();
+
+    loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
+    loading_->StartSaveStore(*saveStore_, *log_);
+}
+
+void GameSession::LoadingFrame(double deltaSeconds) {
+    Loading().Frame(deltaSeconds, scene_ ? LoadingProgress::kHeldProgress : kProgressBeforeCity);
+}
+
+LoadingProgress& GameSession::Loading() {
+    RequireStores("The loading progress");
+    return *loading_;
+}
+
+bool GameSession::ActivationAllowed() const { return loading_ && loading_->ActivationAllowed(); }
+
+CityScene& GameSession::CreateCity(const CityViewParts& parts) {
+    RequireStores("The city");
+    if (scene_) throw GameError("The city has already been created");
+    CitySceneOptions sceneOptions{clock_, *log_, assets_, *saveStore_, *settings_};
+    sceneOptions.seed = options_.seed ? *options_.seed : static_cast<std::uint64_t>(clock_.UnixSeconds());
+    scene_ = std::make_unique<CityScene>(std::move(sceneOptions));
+    CityScene& scene = *scene_;
+    Services& services = scene.GetServices();
+    services.Register<DeviceInfo>(&device_);
+    services.Register<GameConfig>(&config_);
+    services.Register<Analytics>(analytics_.get());
+    services.Register<Advertising>(advertising_.get());
+    translations_ = std::make_unique<TranslationManager>(scene, *culture_);
+    formatting_ = std::make_unique<MathUtils>(scene);
+    AddCityViewParts(parts);
+    scene.Persistence().loadOnStart = true;
+    return scene;
+}
+
+void GameSession::AddCityViewParts(const CityViewParts& parts) {
+    if (parts.music == nullptr) return;
+    CityScene& scene = *scene_;
+    Node& cameraNode = scene.CreateNode("CityCamera");
+    cameraNode.AddTag("MainCamera");
+    camera_ = &cameraNode.AddBehavior<CityViewCameraBehavior>();
+    camera_->Camera().position = kCameraStartPosition;
+    camera_->Camera().orthographicSize = kCameraStartSize;
+    camera_->Camera().AdaptClipping();
+    scene.Persistence().ConnectCamera(*camera_);
+
+    soundtrack_ = &cameraNode.AddBehavior<SoundtrackBehavior>(*parts.music, Soundtrack::MusicClips(assets_));
+    SaveLoadManager& persistence = scene.Persistence();
+    soundtrack_->playMusic = [&persistence]() -> std::optional<bool> {
+        if (!persistence.settingsProperties) return std::nullopt;
+        return persistence.settingsProperties->playMusic;
+    };
+
+    selector_ = &scene.CreateNode("PlotTouchSelector").AddBehavior<PlotTouchSelectorBehavior>();
+    selector_->onSelect = [](Node& node) { SelectTappedObject(node); };
+    Services& services = scene.GetServices();
+    selector_->timeSinceLastWindowClosed = [&services]() -> double {
+        const auto* windows = services.Find<ui::WindowManager>();
+        return windows != nullptr ? windows->TimeSinceLastWindowClosed() : 1e9;
+    };
+}
+
+bool GameSession::LaunchHeadless(double frameSeconds, int maxLoadingFrames, const CityViewParts& parts) {
+    StartLoading();
+    CreateCity(parts);
+    for (int frame = 0; !ActivationAllowed(); ++frame) {
+        if (frame == maxLoadingFrames) throw GameError("The save store never reported back");
+        LoadingFrame(frameSeconds);
+    }
+    CityScene& scene = *scene_;
+    // The hub and plots start, then the persistence owner loads; then what the load placed.
+    scene.StartPending();
+    scene.StartPending();
+    return !scene.Persistence().LoadFailed();
+}
+
+CityScene& GameSession::City() const {
+    if (!scene_) throw GameError("The city has not been created");
+    return *scene_;
+}
+
+void GameSession::OnApplicationFocus(bool hasFocus) {
+    if (scene_) scene_->Persistence().OnApplicationFocus(hasFocus);
+}
+
+void GameSession::OnApplicationPause(bool paused) {
+    if (scene_) scene_->Persistence().OnApplicationPause(paused);
+}
+
+const Culture& GameSession::GetCulture() const {
+    RequireStores("The culture");
+    return *culture_;
+}
+
+SqliteSaveStore& GameSession::SaveStore() const {
+    RequireStores("The save store");
+    return *saveStore_;
+}
+
+SqliteSettingsStore& GameSession::Settings() const {
+    RequireStores("The stored settings");
+    return *settings_;
+}
+
+Analytics& GameSession::GetAnalytics() const {
+    RequireStores("Analytics");
+    return *analytics_;
+}
+
+Advertising& GameSession::GetAdvertising() const {
+    RequireStores("Advertising");
+    return *advertising_;
+}
+
+void GameSession::RequireStores(const char* operation) const {
+    if (!loading_) throw GameError(std::string(operation) + " is not available before the loading scene started");
+}
+
+void SelectTappedObject(Node& node) {
+    if (auto* plot = node.GetBehavior<PlotBehavior>()) {
+        plot->OnSelected();
+        return;
+    }
+    BuildingBehavior* building = node.GetBehavior<BuildingBehavior>();
+    if (building == nullptr) {
+        // The root object above it: the last ancestor below the scene's root.
+        Node* top = &node;
+        while (top->Parent() != nullptr && top->Parent()->Parent() != nullptr) top = top->Parent();
+        building = top->GetBehavior<BuildingBehavior>();
+    }
+    if (building != nullptr) building->OnSelected();
+}
+
+}  // namespace bm

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/math_types.h"
+#include "ui/controls.h"
+#include "ui/widget_visit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace bm {
+
+// How far a scroll view's content is moved up: the part of the content below the viewport
+// times how far down the bar is (1 is the top, 0 the bottom). Zero when the content fits.
+inline float ScrollOffset(const ui::ScrollView& scroll, float viewportHeight) {
+    const float overflow = scroll.ContentHeight() - viewportHeight;
+    if (!(overflow > 0.0f)) return 0.0f;
+    return (1.0f - std::clamp(scroll.verticalNormalizedPosition, 0.0f, 1.0f)) * overflow;
+}
+
+// The interface as the player sees it: ui::VisitWidgets with every scroll view's content moved
+// by its scroll position and clipped to the (moved) viewports around it. Rectangles are in
+// interface units from the canvas's top-left corner, y down. Keeps its stack between walks, so
+// a walk allocates nothing once warmed up.
+class InterfaceWalk {
+public:
+    template <class F>
+    void Visit(Node& canvas, F&& f) {
+        stack_.clear();
+        const Vec2 size = ui::SizeOf(canvas);
+        const Rect canvasRect{0.0f, 0.0f, size.x, size.y};
+        ui::VisitWidgets(canvas, [&](const ui::WidgetFrame& frame) {
+            while (!stack_.empty() && stack_.back().depth >= frame.depth) stack_.pop_back();
+            const float offset = stack_.empty() ? 0.0f : stack_.back().offset;
+            const Rect clip = stack_.empty() ? canvasRect : stack_.back().clip;
+            Rect rect = frame.rect;
+            rect.y -= offset;
+            if (frame.widget.Kind() == ui::WidgetKind::ScrollView) {
+                const auto& scroll = static_cast<const ui::ScrollView&>(frame.widget);
+                stack_.push_back({frame.depth, offset + ScrollOffset(scroll, frame.rect.height),
+                                  ui::detail::Intersect(clip, rect)});
+            }
+            f(ui::WidgetFrame{frame.widget, frame.node, rect, clip, frame.depth});
+        });
+    }
+
+private:
+    struct Scroll {
+        int depth;
+        float offset;
+        Rect clip;
+    };
+    std::vector<Scroll> stack_;
+};
+
+}  // namespace bm

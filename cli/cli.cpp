@@ -1,0 +1,132 @@
+// The only file that includes CLI11 (it is slow to compile): every subcommand is declared
+// here and runs a plain function from its own file.
+#include "cli/cli.h"
+#include "cli/inspect_command.h"
+#include "cli/l10n_command.h"
+#include "cli/plots_command.h"
+#include "cli/save_command.h"
+#include "cli/simulate_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace bm::cli {
+
+std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
+    CLI::App app{"Brightmill: found a city, build it up, run its companies.\n"
+                 "Without a subcommand the game starts in a window."};
+    app.set_version_flag("--version", std::string("brightmill ") + BRIGHTMILL_VERSION);
+    app.require_subcommand(0, 1);
+
+    auto addCommon = [](CLI::App& command, CommonOptions& options) {
+        command.add_option("--data-dir", options.dataDir, "Folder holding saves, settings and logs");
+        command.add_option("--culture", options.culture, "Culture and language, e.g. en-US, de-DE, ar-EG");
+    };
+    addCommon(app, play.common);
+    app.add_option("--screenshot", play.screenshotFile, "Write the frame to this PNG file and exit");
+    app.add_option("--after", play.screenshotAfter, "Seconds to run before the screenshot")->check(CLI::NonNegativeNumber);
+    app.add_option("--bench-frames", play.benchFrames, "Time this many frames, print the figures as JSON and exit")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--click-plot", play.clickPlot, "Tap this plot once the city shows (smoke tests)");
+
+    std::optional<int> result;
+
+    // l10n: translation table check and the culture's number forms (cli/l10n_command.cpp).
+    L10nOptions l10n;
+    CLI::App* l10nCommand = app.add_subcommand("l10n", "Check the translation table, print values in the culture's forms");
+    l10nCommand->require_subcommand(1);
+    CLI::App* l10nCheck = l10nCommand->add_subcommand("check", "List per language the keys without a text");
+    addCommon(*l10nCheck, l10n.common);
+    // Options given before "l10n" are only stored once the whole line is parsed.
+    const auto l10nCommon = [&] {
+        if (l10n.common.dataDir.empty()) l10n.common.dataDir = play.common.dataDir;
+        if (l10n.common.culture.empty()) l10n.common.culture = play.common.culture;
+    };
+    l10nCheck->callback([&] {
+        l10nCommon();
+        result = RunL10nCheck(l10n);
+    });
+    CLI::App* l10nFormat = l10nCommand->add_subcommand("format", "Print one value as the game shows it");
+    addCommon(*l10nFormat, l10n.common);
+    l10nFormat->add_option("KIND", l10n.kind, "What the value is")->required()->check(CLI::IsMember(L10nFormatKinds()));
+    l10nFormat->add_option("VALUE", l10n.value, "The number (Unix seconds for date)")->required();
+    l10nFormat->add_option("--digits", l10n.digits, "Decimals for percent and number")->check(CLI::Range(0, 15));
+    l10nFormat->add_flag("--sign", l10n.sign, "A + in front of values of 0 and above");
+    l10nFormat->add_flag("--abbrev", l10n.abbrev, "Abbreviated time units");
+    l10nFormat->add_option("--max-minutes", l10n.maxMinutes, "Hide seconds from this many minutes on");
+    l10nFormat->callback([&] {
+        l10nCommon();
+        result = RunL10nFormat(l10n);
+    });
+
+    // save: the whole save store and settings as one JSON document (cli/save_command.cpp).
+    SaveOptions save;
+    CLI::App* saveCommand = app.add_subcommand("save", "Export or import the saved game and settings as JSON");
+    saveCommand->require_subcommand(1);
+    CLI::App* saveExport = saveCommand->add_subcommand("export", "Print the save store and settings as JSON");
+    addCommon(*saveExport, save.common);
+    // Options given before "save" are only stored once the whole line is parsed.
+    const auto saveCommon = [&] {
+        if (save.common.dataDir.empty()) save.common.dataDir = play.common.dataDir;
+        if (save.common.culture.empty()) save.common.culture = play.common.culture;
+    };
+    saveExport->callback([&] {
+        saveCommon();
+        result = RunSaveExport(save);
+    });
+    CLI::App* saveImport = saveCommand->add_subcommand("import", "Replace the save store and settings from a JSON file");
+    addCommon(*saveImport, save.common);
+    saveImport->add_option("FILE", save.importFile, "Document written by save export (- for standard input)")->required();
+    saveImport->callback([&] {
+        saveCommon();
+        result = RunSaveImport(save);
+    });
+    CLI::App* saveInspect = saveCommand->add_subcommand("inspect", "Print the decoded saved game as one JSON document");
+    addCommon(*saveInspect, save.common);
+    saveInspect->callback([&] {
+        saveCommon();
+        result = RunSaveInspect(save.common);
+    });
+
+    // simulate: a headless launch of the saved city at a clock time (cli/simulate_command.cpp).
+    // Values stay text so that bad ones are reported with exit code 2.
+    SimulateOptions simulate;
+    CLI::App* simulateCommand =
+        app.add_subcommand("simulate", "Launch the saved city headless, run game time, save and exit (log on stderr)");
+    addCommon(*simulateCommand, simulate.common);
+    simulateCommand->add_option("--now", simulate.now, "Clock time of the launch in Unix seconds (default: now)");
+    simulateCommand->add_option("--seconds", simulate.seconds, "Game time to run after the load (default: 1)");
+    simulateCommand->allow_extras();
+    simulateCommand->callback([&] {
+        if (simulate.common.dataDir.empty()) simulate.common.dataDir = play.common.dataDir;
+        if (simulate.common.culture.empty()) simulate.common.culture = play.common.culture;
+        if (!simulateCommand->remaining().empty()) {
+            std::cerr << "brightmill simulate: unknown argument " << simulateCommand->remaining().front() << "\n";
+            result = kSimulateBadArguments;
+            return;
+        }
+        result = RunSimulate(simulate);
+    });
+
+    // plots: the active layout's plots with their buildings, as JSON (cli/plots_command.cpp).
+    PlotsOptions plots;
+    CLI::App* plotsCommand = app.add_subcommand("plots", "Print the plots of the city layout and their buildings as JSON");
+    addCommon(*plotsCommand, plots.common);
+    plotsCommand->callback([&] {
+        if (plots.common.dataDir.empty()) plots.common.dataDir = play.common.dataDir;
+        result = RunPlots(plots);
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        // simulate promises exit code 2 for every bad argument.
+        if (code != 0 && simulateCommand->parsed()) return kSimulateBadArguments;
+        return code;
+    }
+    return result;
+}
+
+}  // namespace bm::cli

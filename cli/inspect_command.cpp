@@ -1,0 +1,260 @@
+#include "cli/inspect_command.h"
+
+#include "economy/building_properties.h"
+#include "economy/company_properties.h"
+#include "economy/string_extensions.h"
+#include "features/airplane_properties.h"
+#include "platform/paths.h"
+#include "platform/save_database.h"
+#include "saving/camera_properties.h"
+#include "saving/city_properties.h"
+#include "saving/record_codec.h"
+#include "saving/record_codec_json.h"
+#include "saving/save_keys.h"
+#include "saving/settings_properties.h"
+#include "cityview/plot_properties.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+namespace bm::cli {
+
+namespace {
+
+using record_json::JsonOut;
+
+const StoredValue* FindValue(const std::vector<StoredValue>& values, std::string_view key) {
+    for (const StoredValue& value : values) {
+        if (value.key == key) return &value;
+    }
+    return nullptr;
+}
+
+// The text of a record key, or none (with a problem) when the key holds another type.
+std::optional<std::string> RecordText(const std::vector<StoredValue>& values, std::string_view key,
+                                      std::vector<std::string>& problems) {
+    const StoredValue* value = FindValue(values, key);
+    if (value == nullptr) return std::string();
+    if (const auto* text = std::get_if<std::string>(&value->value)) {
+        std::optional<std::string> decoded;
+        if (!text->empty() && !StringExtensions::TryParseBase64(*text, decoded)) {
+            problems.push_back(std::string(key) + ": not valid Base64, read as nothing stored");
+        }
+        return *text;
+    }
+    problems.push_back(std::string(key) + ": stored as " + std::string(SaveValueTypeName(value->type)) + ", not text");
+    return std::nullopt;
+}
+
+template <class R>
+void WriteRecord(JsonOut& out, const std::vector<StoredValue>& values, std::string_view key,
+                 std::vector<std::string>& problems) {
+    const std::optional<std::string> text = RecordText(values, key, problems);
+    try {
+        const std::optional<R> record = text ? DecodeRecord<R>(*text) : std::nullopt;
+        out.Raw(record ? ToJson(*record) : std::string("null"));
+    } catch (const std::exception& error) {
+        problems.push_back(std::string(key) + ": " + error.what());
+        out.Raw("null");
+    }
+}
+
+template <class R>
+void WriteList(JsonOut& out, const std::vector<StoredValue>& values, std::string_view key,
+               std::vector<std::string>& problems) {
+    const std::optional<std::string> text = RecordText(values, key, problems);
+    std::vector<R> records;
+    try {
+        if (text) records = DecodeList<R>(*text);
+    } catch (const std::exception& error) {
+        problems.push_back(std::string(key) + ": " + error.what());
+    }
+    out.Raw('[');
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        out.Raw(i == 0 ? "\n    " : ",\n    ");
+        out.Raw(ToJson(records[i]));
+    }
+    out.Raw(records.empty() ? "]" : "\n  ]");
+}
+
+// The stock table has no record kind here: each piece is shown as the JSON it holds.
+void WriteStockPieces(JsonOut& out, const std::vector<StoredValue>& values, std::vector<std::string>& problems) {
+    const std::optional<std::string> text = RecordText(values, kStockDataKey, problems);
+    std::string decoded;
+    std::vector<std::string> pieces;
+    if (text && StringExtensions::TryDecodeBase64Into(*text, decoded)) {
+        std::size_t start = 0;
+        while (start <= decoded.size()) {
+            std::size_t end = decoded.find(record_codec_detail::kListSeparator, start);
+            if (end == std::string::npos) end = decoded.size();
+            if (end > start) pieces.push_back(decoded.substr(start, end - start));
+            start = end + record_codec_detail::kListSeparator.size();
+        }
+    }
+    out.Raw('[');
+    bool first = true;
+    for (const std::string& piece : pieces) {
+        if (!nlohmann::json::accept(piece)) {
+            problems.push_back(std::string(kStockDataKey) + ": a stock is not JSON");
+            continue;
+        }
+        out.Raw(first ? "\n    " : ",\n    ");
+        first = false;
+        out.Raw(piece);
+    }
+    out.Raw(first ? "]" : "\n  ]");
+}
+
+void WriteDateTime(JsonOut& out, const DateTime& moment) {
+    out.Raw('{');
+    out.Key("unixSeconds", true);
+    out.Int(moment.unixSeconds);
+    out.Key("utcOffsetSeconds", false);
+    out.Int(moment.utcOffsetSeconds);
+    out.Raw('}');
+}
+
+void WriteTypedValue(JsonOut& out, const SaveValueData& value) {
+    std::visit(
+        [&out](const auto& held) {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                out.String(held);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out.Bool(held);
+            } else if constexpr (std::is_same_v<T, float>) {
+                out.Float(held);
+            } else if constexpr (std::is_same_v<T, DateTime>) {
+                WriteDateTime(out, held);
+            } else {
+                out.Int(static_cast<std::int64_t>(held));
+            }
+        },
+        value);
+}
+
+bool IsRecordKey(std::string_view key) {
+    return key == kCityPropertiesKey || key == kSettingsPropertiesKey || key == kBuildingPropertiesKey ||
+           key == kCompanyPropertiesKey || key == kAirplanePropertiesKey || key == kPlotPropertiesKey ||
+           key == kStockDataKey;
+}
+
+void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& settings, std::vector<std::string>& problems) {
+    out.Raw('{');
+    bool first = true;
+    for (const StoredSetting& setting : settings) {
+        out.Raw(first ? "\n    " : ",\n    ");
+        out.String(setting.key);
+        out.Raw(':');
+        first = false;
+        const auto* text = std::get_if<std::string>(&setting.value);
+        if (text != nullptr && setting.key == kCameraPropertiesSetting) {
+            try {
+                const std::optional<CameraProperties> camera = DecodeRecord<CameraProperties>(*text);
+                out.Raw(camera ? ToJson(*camera) : std::string("null"));
+            } catch (const std::exception& error) {
+                problems.push_back(std::string(kCameraPropertiesSetting) + ": " + error.what());
+                out.String(*text);
+            }
+            continue;
+        }
+        std::visit(
+            [&out](const auto& held) {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    out.String(held);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    out.Float(held);
+                } else {
+                    out.Int(held);
+                }
+            },
+            setting.value);
+    }
+    out.Raw(first ? "}" : "\n  }");
+}
+
+}  // namespace
+
+std::string InspectDocument(const std::vector<StoredValue>& values, const std::vector<StoredSetting>& settings,
+                            std::vector<std::string>& problems) {
+    std::string json;
+    JsonOut out(json);
+    out.Raw("{\n  \"city\":");
+    WriteRecord<CityProperties>(out, values, kCityPropertiesKey, problems);
+    out.Raw(",\n  \"settings\":");
+    WriteRecord<SettingsProperties>(out, values, kSettingsPropertiesKey, problems);
+    out.Raw(",\n  \"buildings\":");
+    WriteList<BuildingProperties>(out, values, kBuildingPropertiesKey, problems);
+    out.Raw(",\n  \"companies\":");
+    WriteList<CompanyProperties>(out, values, kCompanyPropertiesKey, problems);
+    out.Raw(",\n  \"airplanes\":");
+    WriteList<AirplaneProperties>(out, values, kAirplanePropertiesKey, problems);
+    out.Raw(",\n  \"plots\":");
+    WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, problems);
+    out.Raw(",\n  \"stocks\":");
+    WriteStockPieces(out, values, problems);
+
+    out.Raw(",\n  \"values\":{");
+    std::vector<const StoredValue*> typed;
+    for (const StoredValue& value : values) {
+        if (!IsRecordKey(value.key)) typed.push_back(&value);
+    }
+    std::sort(typed.begin(), typed.end(), [](const StoredValue* a, const StoredValue* b) { return a->key < b->key; });
+    bool first = true;
+    for (const StoredValue* value : typed) {
+        out.Raw(first ? "\n    " : ",\n    ");
+        first = false;
+        out.String(value->key);
+        out.Raw(':');
+        WriteTypedValue(out, value->value);
+    }
+    out.Raw(first ? "}" : "\n  }");
+
+    out.Raw(",\n  \"storedSettings\":");
+    // Problems found below still make it into the list that follows.
+    std::string settingsJson;
+    JsonOut settingsOut(settingsJson);
+    WriteStoredSettings(settingsOut, settings, problems);
+    out.Raw(settingsJson);
+
+    out.Raw(",\n  \"problems\":[");
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        out.Raw(i == 0 ? "\n    " : ",\n    ");
+        out.String(problems[i]);
+    }
+    out.Raw(problems.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    return json;
+}
+
+int RunSaveInspect(const CommonOptions& options) { return RunSaveInspect(options, std::cout, std::cerr); }
+
+int RunSaveInspect(const CommonOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        const std::filesystem::path file = DataDirectory(options.dataDir) / kSaveDatabaseFileName;
+        std::vector<StoredValue> values;
+        std::vector<StoredSetting> settings;
+        std::error_code error;
+        // Nothing saved yet is a first launch; inspecting never creates the database.
+        if (std::filesystem::exists(file, error)) {
+            SaveDatabaseOptions readOnly;
+            readOnly.readOnly = true;
+            const auto database = SaveDatabase::Open(file, readOnly);
+            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
+            settings = database->LoadSettings();
+        }
+        std::vector<std::string> problems;
+        out << InspectDocument(values, settings, problems);
+        out.flush();
+        if (!out) return 1;
+        return problems.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        err << "brightmill save inspect: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace bm::cli

@@ -1,0 +1,84 @@
+#include "cli/save_command.h"
+
+#include "engine/clock.h"
+#include "engine/game_error.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/save_database.h"
+#include "platform/save_document.h"
+
+#include <cmath>
+#include <iostream>
+#include <iterator>
+
+namespace bm::cli {
+
+namespace {
+
+std::filesystem::path DatabaseFile(const SaveOptions& options) {
+    return DataDirectory(options.common.dataDir) / kSaveDatabaseFileName;
+}
+
+std::string ReadDocument(const SaveOptions& options, std::istream& standardInput) {
+    if (options.importFile == "-") {
+        return std::string(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
+    }
+    const std::optional<std::string> text = ReadFileIfExists(options.importFile);
+    if (!text) throw GameError("FileException: " + options.importFile + " does not exist");
+    return *text;
+}
+
+}  // namespace
+
+int RunSaveExport(const SaveOptions& options) {
+    return RunSaveExport(options, std::cout, std::cerr);
+}
+
+int RunSaveExport(const SaveOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        const std::filesystem::path file = DatabaseFile(options);
+        std::vector<StoredValue> values;
+        std::vector<StoredSetting> settings;
+        std::error_code error;
+        // Nothing saved yet is an empty document; exporting never creates the database.
+        if (std::filesystem::exists(file, error)) {
+            SaveDatabaseOptions readOnly;
+            readOnly.readOnly = true;
+            const auto database = SaveDatabase::Open(file, readOnly);
+            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
+            settings = database->LoadSettings();
+        }
+        out << WriteExportDocument(values, settings);
+        out.flush();
+        return out ? 0 : 1;
+    } catch (const std::exception& error) {
+        err << "brightmill save export: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+int RunSaveImport(const SaveOptions& options) {
+    return RunSaveImport(options, std::cin, std::cout, std::cerr);
+}
+
+int RunSaveImport(const SaveOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err) {
+    try {
+        SaveDocument document = ParseExportDocument(ReadDocument(options, standardInput));
+        // Imported values count as written now, so a cloud copy merges them as the latest.
+        const SystemClock clock;
+        const auto now = static_cast<std::int64_t>(std::llround(clock.UnixSecondsPrecise() * 1000.0));
+        for (SaveEntry& entry : document.values) entry.writtenAtMs = now;
+
+        const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
+        const auto database = SaveDatabase::Open(folder / kSaveDatabaseFileName);
+        database->ReplaceAll(document.values, document.settings);
+        out << "Imported " << document.values.size() << " values and " << document.settings.size() << " settings into "
+            << database->File().string() << "\n";
+        return 0;
+    } catch (const std::exception& error) {
+        err << "brightmill save import: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace bm::cli

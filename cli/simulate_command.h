@@ -1,0 +1,84 @@
+#pragma once
+
+#include "cli/cli.h"
+#include "engine/clock.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace bm {
+class CityScene;
+class Log;
+}  // namespace bm
+
+namespace bm::cli {
+
+// Exit codes of "brightmill simulate".
+inline constexpr int kSimulateCleanLoad = 0;
+inline constexpr int kSimulateFailure = 1;  // the save could not be opened or written
+inline constexpr int kSimulateBadArguments = 2;
+inline constexpr int kSimulateCriticalError = 3;  // the load failed: the critical-error window opened
+
+// "brightmill simulate [--data-dir DIR] [--now UNIX_SECONDS] [--seconds S]": a headless launch
+// of the data folder's save at that clock time, S seconds of game time, a focus loss (save).
+// The values are kept as typed so that bad ones give exit code 2 with a message.
+struct SimulateOptions {
+    CommonOptions common;
+    std::string now;            // "" for the system clock's current time
+    std::string seconds = "1";  // game time to run after the load
+    std::string scriptFile;     // play script run after the load (reserved for the windows' driver)
+};
+
+struct SimulateArguments {
+    std::int64_t nowUnixSeconds = 0;
+    double seconds = 1.0;
+};
+
+// The checked values, or none with the problem described.
+std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& options, std::string& problem);
+
+// One headless launch of a data folder: the loading scene's store start and held activation,
+// then the city scene with its translations and number formats, whose persistence owner runs
+// the whole load at its start. Time stands still except for the frames it is told to run.
+class SimulateRun {
+public:
+    // An eighth of a second: sums of frames are exact, so game time ends where it should.
+    static constexpr double kFrameSeconds = 0.125;
+
+    // dataDir: the --data-dir override ("" for the player's own folders).
+    SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log);
+    ~SimulateRun();
+    SimulateRun(const SimulateRun&) = delete;
+    SimulateRun& operator=(const SimulateRun&) = delete;
+
+    // Starts the save store and the city. False when the load failed (critical error).
+    bool Launch();
+    // Runs frames of kFrameSeconds (the last one shorter) for this much game time.
+    void RunSeconds(double seconds);
+    // The focus loss that ends a session: the save. Throws when the store cannot write.
+    void LoseFocus();
+
+    CityScene& City();
+    ManualClock& GameClock() { return clock_; }
+    // The critical-error window's text (message, line break, stack trace), "" after a clean load.
+    std::string CriticalErrorText() const;
+
+private:
+    struct Stores;
+
+    ManualClock clock_;
+    Log& log_;
+    std::filesystem::path dataDirectory_;
+    std::filesystem::path configDirectory_;
+    std::string culture_;
+    std::unique_ptr<Stores> stores_;
+};
+
+int RunSimulate(const SimulateOptions& options);
+int RunSimulate(const SimulateOptions& options, std::ostream& err);
+
+}  // namespace bm::cli

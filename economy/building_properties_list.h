@@ -1,0 +1,110 @@
+#pragma once
+
+#include "economy/building_properties.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace bm {
+
+// The city's building records in the order they were added, found by plotId without a scan.
+// Each record keeps its address until it is removed (adding, removing others or reassigning
+// single records never moves it), so a reference from a lookup stays valid across ticks.
+// Assign replaces every record and so ends every reference.
+//
+// plotId is the key: change it only by removing and adding the record again.
+class BuildingPropertiesList {
+public:
+    template <class Record, class Inner>
+    class BasicIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = BuildingProperties;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Record*;
+        using reference = Record&;
+
+        BasicIterator() = default;
+        explicit BasicIterator(Inner inner) : inner_(inner) {}
+        reference operator*() const { return **inner_; }
+        pointer operator->() const { return inner_->get(); }
+        BasicIterator& operator++() {
+            ++inner_;
+            return *this;
+        }
+        BasicIterator operator++(int) {
+            BasicIterator copy = *this;
+            ++inner_;
+            return copy;
+        }
+        friend bool operator==(const BasicIterator& a, const BasicIterator& b) { return a.inner_ == b.inner_; }
+
+    private:
+        Inner inner_{};
+    };
+    using Storage = std::vector<std::unique_ptr<BuildingProperties>>;
+    using iterator = BasicIterator<BuildingProperties, Storage::const_iterator>;
+    using const_iterator = BasicIterator<const BuildingProperties, Storage::const_iterator>;
+
+    BuildingPropertiesList() = default;
+    BuildingPropertiesList(const BuildingPropertiesList&) = delete;
+    BuildingPropertiesList& operator=(const BuildingPropertiesList&) = delete;
+
+    // What a caller that looks up the same plot again and again (a building's tick) keeps
+    // between lookups: the record found last and the list's generation at that moment.
+    struct LookupCache {
+        BuildingProperties* record = nullptr;
+        std::uint64_t generation = 0;
+    };
+
+    // The first record with this plotId, or null.
+    BuildingProperties* Find(std::string_view plotId);
+    // The same, answered from the cache while no record was removed or replaced since it was
+    // filled and the cached record still carries the plotId.
+    BuildingProperties* Find(std::string_view plotId, LookupCache& cache);
+    const BuildingProperties* Find(std::string_view plotId) const;
+    bool Contains(std::string_view plotId) const { return Find(plotId) != nullptr; }
+
+    // Appends the record and returns the stored one.
+    BuildingProperties& Add(BuildingProperties record);
+    // Removes the first record with this plotId; false when there is none.
+    bool Remove(std::string_view plotId);
+    void Assign(std::vector<BuildingProperties> records);
+    void Clear();
+    std::vector<BuildingProperties> ToVector() const;
+
+    std::size_t Size() const { return records_.size(); }
+    bool Empty() const { return records_.empty(); }
+    BuildingProperties& At(std::size_t position) { return *records_.at(position); }
+    const BuildingProperties& At(std::size_t position) const { return *records_.at(position); }
+
+    iterator begin() { return iterator(records_.cbegin()); }
+    iterator end() { return iterator(records_.cend()); }
+    const_iterator begin() const { return const_iterator(records_.cbegin()); }
+    const_iterator end() const { return const_iterator(records_.cend()); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    void RebuildIndex() const;
+    std::size_t PositionOf(std::string_view plotId) const;
+
+    Storage records_;
+    // Counts the changes that can end a record or change which record a plotId finds first.
+    std::uint64_t generation_ = 1;
+    // plotId → position of its first record. Rebuilt when a record's plotId no longer matches
+    // its entry (someone changed the key in place).
+    mutable std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+};
+
+}  // namespace bm

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/behavior.h"
+#include "platform/save_store.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bm {
+
+class CityScene;
+class Scene;
+
+inline constexpr std::string_view kMoneyManagerTag = "MoneyManager";
+inline constexpr std::string_view kMoneyKey = "money";
+
+// The money counter at the top of the screen. It never polls: its text changes only when
+// UpdateCounter is called, and is formatted when first read after that.
+class MoneyCounter final : public Behavior {
+public:
+    explicit MoneyCounter(CityScene& scene) : scene_(scene) {}
+
+    void UpdateCounter();
+    // The counter's text: the money at the last UpdateCounter, formatted as money.
+    const std::string& Text() const;
+    std::int64_t ShownMoney() const { return shownMoney_; }
+
+private:
+    CityScene& scene_;
+    std::int64_t shownMoney_ = 0;
+    mutable std::string text_;
+    mutable bool textStale_ = true;
+};
+
+// The player's money, held in the save store under "money" and read and written there on every
+// access. Until LoadMoney binds it, reading gives 0 and changing it fails.
+class MoneyManager final : public Behavior {
+public:
+    MoneyManager(CityScene& scene, MoneyCounter& counter);
+    ~MoneyManager() override;
+
+    static MoneyManager& FindMoneyManager(Scene& scene);
+
+    std::int64_t Money() const { return money_.Get(); }
+    void SetMoney(std::int64_t amount);
+    void AddMoney(std::int64_t amount, bool updateMoneyCounter);
+    void SubtractMoney(std::int64_t amount, bool updateMoneyCounter);
+    // Binds the amount to "money" (latest value wins, default 0) and refreshes the counter.
+    void LoadMoney();
+    bool Loaded() const { return money_.Bound(); }
+
+    void UpdateMoneyCounter() { counter_.UpdateCounter(); }
+    MoneyCounter& Counter() { return counter_; }
+    const MoneyCounter& Counter() const { return counter_; }
+
+private:
+    CityScene& scene_;
+    MoneyCounter& counter_;
+    SaveValue<std::int64_t> money_;
+};
+
+// The money form of an amount for the counter: the scene's money formatting when it has one,
+// plain digits otherwise.
+std::string FormatMoneyForCounter(Scene& scene, std::int64_t money);
+
+}  // namespace bm

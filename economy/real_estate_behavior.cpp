@@ -1,0 +1,42 @@
+#include "economy/real_estate_behavior.h"
+
+#include "cityview/city_scene.h"
+#include "economy/building_properties.h"
+#include "economy/money_manager.h"
+#include "economy/numeric.h"
+#include "saving/save_load_manager.h"
+
+namespace bm {
+
+namespace {
+// One catch-up step per 5 seconds; the factor is what 1/5 reads as in single precision here.
+constexpr float kCatchUpStepsPerSecond = 0.20000002f;
+}  // namespace
+
+void RealEstateBehavior::BackgroundProcess(BuildingProperties& buildingProperties, std::int64_t time) {
+    BuildingProperties& record = buildingProperties;
+    const std::int32_t tenantsBefore = record.GetTenantsAsInt();
+    if (record.GetTenantsAsInt() <= 0) record.tenants = 1.0f;
+
+    const auto seconds = static_cast<float>(time);
+    if (catchUpTimeOfflineRunning) {
+        const std::int32_t steps = numeric::TruncateToInt32(seconds * kCatchUpStepsPerSecond);
+        for (std::int32_t i = 0; i < steps; ++i) record.tenants += GetDemandChangeNormalized(record.tenants);
+    } else {
+        record.tenants += GetDemandChange(record.tenants) * seconds;
+    }
+
+    if (record.tenants > static_cast<float>(record.GetMaxTenants())) {
+        AskChiefExecutiveToUpgrade(record);
+        const auto maxTenants = static_cast<float>(record.GetMaxTenants());
+        if (record.tenants > maxTenants) record.tenants = maxTenants;
+    }
+
+    const std::int32_t meanTenants =
+        numeric::TruncateToInt32((record.tenants + static_cast<float>(tenantsBefore)) * 0.5f);
+    const float multiplier = City().Persistence().EarningsMultiplier();
+    const float earned = multiplier * static_cast<float>(record.GetRentPerHour(meanTenants)) * seconds / 3600.0f;
+    City().MoneyLedger().AddMoney(numeric::TruncateToInt64(static_cast<double>(earned)), false);
+}
+
+}  // namespace bm

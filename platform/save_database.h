@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/save_value_table.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bm {
+
+inline constexpr const char* kSaveDatabaseFileName = "brightmill.db";
+
+struct SaveDatabaseOptions {
+    // Opens without writing anything (the file must exist); used to inspect a save.
+    bool readOnly = false;
+    // Test hook: limits the database to this many pages (0: no limit), to provoke a full disk.
+    std::int64_t maxPageCount = 0;
+};
+
+// The device's SQLite database holding the save store's values and the stored settings in two
+// tables, in WAL mode. Every write is one transaction: it happens entirely or not at all.
+// Failures are GameError "SaveStoreException: ..." naming the file; the file is never
+// replaced or repaired, so nothing stored is lost.
+class SaveDatabase {
+public:
+    // Opens (and when missing creates) the database. Fails when the file is not a database,
+    // was written by a newer version of the game, or cannot be written.
+    static std::shared_ptr<SaveDatabase> Open(const std::filesystem::path& file, SaveDatabaseOptions options = {});
+    ~SaveDatabase();
+    SaveDatabase(const SaveDatabase&) = delete;
+    SaveDatabase& operator=(const SaveDatabase&) = delete;
+
+    const std::filesystem::path& File() const;
+
+    std::vector<SaveEntry> LoadValues();
+    std::vector<StoredSetting> LoadSettings();
+
+    // Inserts or replaces these values, in one transaction.
+    void WriteValues(const std::vector<SaveEntry>& values);
+    // Inserts or replaces the changed settings and removes the deleted ones, in one transaction.
+    void WriteSettings(const std::vector<StoredSetting>& changed, const std::vector<std::string>& deleted);
+    void DeleteAllValues();
+    void DeleteAllSettings();
+    // Replaces both tables' contents at once (one transaction).
+    void ReplaceAll(const std::vector<SaveEntry>& values, const std::vector<StoredSetting>& settings);
+
+private:
+    struct Impl;
+    explicit SaveDatabase(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bm

@@ -1,0 +1,93 @@
+#include "saving/persistence_hooks.h"
+
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "economy/building_properties_list.h"
+#include "engine/game_error.h"
+#include "engine/log.h"
+#include "platform/config.h"
+#include "ui/two_choice_dialog_behavior.h"
+#include "ui/window_manager.h"
+
+namespace bm {
+
+void DefaultPersistenceHooks::ApplyTheme(std::int32_t theme) {
+    scene_.GetLog().Info("Theme applied: " + std::to_string(theme));
+}
+
+void DefaultPersistenceHooks::LoadConstructionList() { scene_.GetLog().Info("Construction list loaded"); }
+
+void DefaultPersistenceHooks::OpenWelcomeSlide() {
+    welcomeSlideOpened_ = true;
+    scene_.GetLog().Info("Would open the first welcome slide");
+}
+
+bool DefaultPersistenceHooks::RateAppActivated() const {
+    const GameConfig* config = scene_.GetServices().Find<GameConfig>();
+    return config != nullptr && config->rateAppActivated;
+}
+
+void DefaultPersistenceHooks::OpenDailyRewardWindow() {
+    if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+        windows->OpenDailyRewardWindow(true);
+        return;
+    }
+    scene_.GetLog().Info("Would open the daily reward window");
+}
+
+void DefaultPersistenceHooks::OpenRatingWindow() {
+    if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+        windows->OpenRatingWindow();
+        return;
+    }
+    scene_.GetLog().Info("Would open the rating window");
+}
+
+void DefaultPersistenceHooks::OpenCriticalError(const std::exception& error) {
+    if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+        windows->OpenCriticalError(error);
+        return;
+    }
+    scene_.GetLog().Error("Critical error window: " + std::string(error.what()) + "\n" + StackTraceOf(error));
+}
+
+void DefaultPersistenceHooks::ReloadMenu() {
+    ++menuReloads_;
+    scene_.GetLog().Info("Main menu rebuilt");
+}
+
+void DefaultPersistenceHooks::UnlockAchievement(std::string_view achievement) {
+    scene_.Hub().UnlockAndRevealAchievement(achievement);
+}
+
+void DefaultPersistenceHooks::PlanUpgradeNotification(const BuildingPropertiesList& buildings) {
+    const BuildingProperties* last = nullptr;
+    for (const BuildingProperties& record : buildings) {
+        if (record.upgradeTimeRemaining > 0 && (last == nullptr || record.upgradeTimeRemaining > last->upgradeTimeRemaining)) {
+            last = &record;
+        }
+    }
+    if (last != nullptr) {
+        scene_.GetLog().Info("Upgrade reminder planned for " + last->plotId + " in " +
+                             std::to_string(last->upgradeTimeRemaining) + " s");
+    }
+}
+
+void DefaultPersistenceHooks::OpenSingleButtonDialog(const std::string& title, const std::string& message,
+                                                     const std::string& buttonText, std::function<void()> onButton) {
+    if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+        ui::TwoChoiceDialogBehavior& dialog =
+            windows->OpenTwoChoiceDialogWindow(title, message, buttonText, "", std::move(onButton), {});
+        dialog.SetNotCancelable();
+        return;
+    }
+    scene_.GetLog().Info("Would open the dialog \"" + title + "\"");
+    pendingDialogButton_ = std::move(onButton);
+}
+
+void DefaultPersistenceHooks::QuitApplication() {
+    quitRequested_ = true;
+    scene_.GetLog().Info("Quit requested");
+}
+
+}  // namespace bm

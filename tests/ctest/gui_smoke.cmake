@@ -1,0 +1,20 @@
+# GUI smoke test: the real program under Xvfb, a screenshot after a few seconds, and a check
+# that the frame is not blank (tests/app_smoke/).
+if(BRIGHTMILL_APP)
+  add_executable(png_check ${CMAKE_CURRENT_SOURCE_DIR}/app_smoke/png_check.cpp)
+  target_link_libraries(png_check PRIVATE PkgConfig::STB)
+  find_program(XVFB_RUN_PROGRAM xvfb-run)
+  if(XVFB_RUN_PROGRAM)
+    add_test(NAME gui_smoke
+             COMMAND ${CMAKE_COMMAND}
+                     -DBINARY=$<TARGET_FILE:brightmill>
+                     -DCHECKER=$<TARGET_FILE:png_check>
+                     -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                     -DOUT=${CMAKE_BINARY_DIR}/gui_smoke.png
+                     -DWORK=${CMAKE_BINARY_DIR}/gui_smoke_data
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/app_smoke/run_gui_smoke.cmake)
+    set_tests_properties(gui_smoke PROPERTIES TIMEOUT 150 ENVIRONMENT "SDL_AUDIODRIVER=dummy" RUN_SERIAL TRUE)
+  else()
+    message(WARNING "xvfb-run not found: the GUI smoke test is skipped (install xvfb and xauth)")
+  endif()
+endif()

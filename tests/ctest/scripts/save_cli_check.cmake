@@ -1,0 +1,121 @@
+# Runs one check of the save command line: cmake -DBRIGHTMILL=... -DCASE=... -DWORK_DIR=...
+# -DSAMPLE=... -P save_cli_check.cmake. HOME and the XDG folders point into WORK_DIR, so the
+# player's own files are never read or written.
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/data" "${WORK_DIR}/home")
+set(DATA "${WORK_DIR}/data")
+
+# run(<result prefix> args...): sets <prefix>_RC, <prefix>_OUT and <prefix>_ERR.
+function(run prefix)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK_DIR}/home XDG_DATA_HOME=${WORK_DIR}/home/data
+            XDG_CONFIG_HOME=${WORK_DIR}/home/config XDG_STATE_HOME=${WORK_DIR}/home/state
+            "${BRIGHTMILL}" ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${prefix}_RC "${rc}" PARENT_SCOPE)
+  set(${prefix}_OUT "${out}" PARENT_SCOPE)
+  set(${prefix}_ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_success prefix what)
+  if(NOT "${${prefix}_RC}" STREQUAL "0")
+    message(FATAL_ERROR "${what} failed (exit ${${prefix}_RC}):\n${${prefix}_ERR}")
+  endif()
+endfunction()
+
+function(export_to variable)
+  run(export save export --data-dir "${DATA}")
+  expect_success(export "save export")
+  set(${variable} "${export_OUT}" PARENT_SCOPE)
+endfunction()
+
+function(import_file file)
+  run(import save import "${file}" --data-dir "${DATA}")
+  expect_success(import "save import ${file}")
+endfunction()
+
+if(CASE STREQUAL "export_empty")
+  export_to(document)
+  string(JSON format GET "${document}" format)
+  string(JSON values_type TYPE "${document}" values)
+  string(JSON settings_type TYPE "${document}" settings)
+  string(JSON values_count LENGTH "${document}" values)
+  string(JSON settings_count LENGTH "${document}" settings)
+  if(NOT format STREQUAL "brightmill-save/1" OR NOT values_type STREQUAL "OBJECT" OR NOT settings_type STREQUAL "OBJECT"
+     OR NOT values_count EQUAL 0 OR NOT settings_count EQUAL 0)
+    message(FATAL_ERROR "unexpected export of an empty data folder:\n${document}")
+  endif()
+  if(EXISTS "${DATA}/brightmill.db")
+    message(FATAL_ERROR "exporting created a save database")
+  endif()
+  # The global --data-dir (before the subcommand) is honoured as well.
+  run(global --data-dir "${DATA}" save export)
+  expect_success(global "brightmill --data-dir DIR save export")
+
+elseif(CASE STREQUAL "round_trip")
+  file(READ "${SAMPLE}" sample)
+  import_file("${SAMPLE}")
+  export_to(first)
+  if(NOT first STREQUAL sample)
+    message(FATAL_ERROR "export after import differs from the imported document:\n${first}")
+  endif()
+  file(WRITE "${WORK_DIR}/first.json" "${first}")
+  import_file("${WORK_DIR}/first.json")
+  export_to(second)
+  if(NOT second STREQUAL first)
+    message(FATAL_ERROR "export -> import -> export changed the document:\n${second}")
+  endif()
+  # Standard input works too.
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK_DIR}/home "${BRIGHTMILL}" save import - --data-dir "${DATA}"
+    INPUT_FILE "${SAMPLE}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "save import - failed: ${err}")
+  endif()
+
+elseif(CASE STREQUAL "corrupt_import")
+  import_file("${SAMPLE}")
+  export_to(before)
+  set(head "{\"format\":\"brightmill-save/1\",\"values\":{\"money\":{\"type\":\"int64\",\"policy\":\"latest\",\"value\":1}")
+  # Each case: a document and a text the refusal must contain.
+  set(case_1 "this is not JSON")
+  set(expect_1 "not a valid document")
+  set(case_2 "{\"format\":\"brightmill-save/0\",\"values\":{},\"settings\":{}}")
+  set(expect_2 "format tag")
+  set(case_3 "${head},\"wheelTickets\":{\"type\":\"int16\",\"policy\":\"latest\",\"value\":1}},\"settings\":{}}")
+  set(expect_3 "value \"wheelTickets\": unknown type")
+  set(case_4 "${head},\"timesClicked\":{\"type\":\"int32\",\"policy\":\"highest\",\"value\":4294967296}},\"settings\":{}}")
+  set(expect_4 "value \"timesClicked\": value 4294967296 does not fit type int32")
+  set(case_5 "${head}},\"settings\":{\"theme\":{\"type\":\"int\",\"value\":\"dark\"}}}")
+  set(expect_5 "setting \"theme\"")
+  set(case_6 "${head},\"caughtCheating\":{\"type\":\"bool\",\"policy\":\"sometimes\",\"value\":true}},\"settings\":{}}")
+  set(expect_6 "value \"caughtCheating\": unknown policy")
+  set(case_7 "${head},\"lastTimeOnline\":{\"type\":\"datetime\",\"policy\":\"latest\",\"value\":1.5}},\"settings\":{}}")
+  set(expect_7 "value \"lastTimeOnline\"")
+  set(case_8 "${head},\"cityProperties\":{\"type\":\"text\",\"policy\":\"latest\",\"value\":\"ab")
+  set(expect_8 "not a valid document")
+  foreach(index RANGE 1 8)
+    file(WRITE "${WORK_DIR}/corrupt_${index}.json" "${case_${index}}")
+    run(bad save import "${WORK_DIR}/corrupt_${index}.json" --data-dir "${DATA}")
+    if(NOT bad_RC EQUAL 1)
+      message(FATAL_ERROR "corrupt document ${index} was not refused with exit code 1 (got ${bad_RC})")
+    endif()
+    string(FIND "${bad_ERR}" "${expect_${index}}" found)
+    if(found EQUAL -1)
+      message(FATAL_ERROR "refusal of document ${index} does not say \"${expect_${index}}\":\n${bad_ERR}")
+    endif()
+    export_to(after)
+    if(NOT after STREQUAL before)
+      message(FATAL_ERROR "a refused import (document ${index}) changed the stores:\n${after}")
+    endif()
+  endforeach()
+  run(missing save import "${WORK_DIR}/no-such-file.json" --data-dir "${DATA}")
+  if(NOT missing_RC EQUAL 1)
+    message(FATAL_ERROR "importing a missing file did not fail")
+  endif()
+
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()

@@ -1,0 +1,11 @@
+# Command-line checks of "brightmill simulate" and "brightmill save inspect" that run the real
+# binary in a fresh data folder (tests/ctest/scripts/simulate_cli_check.cmake does the work).
+foreach(simulate_cli_case IN ITEMS first_launch catch_up daily_ticket corrupt_list bad_arguments)
+  add_test(NAME simulate_cli.${simulate_cli_case}
+    COMMAND ${CMAKE_COMMAND}
+      -DBRIGHTMILL=$<TARGET_FILE:brightmill>
+      -DCASE=${simulate_cli_case}
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/simulate_cli/${simulate_cli_case}
+      -DDATA_FILES=${CMAKE_CURRENT_LIST_DIR}/data
+      -P ${CMAKE_CURRENT_LIST_DIR}/scripts/simulate_cli_check.cmake)
+endforeach()

@@ -1,0 +1,274 @@
+#include "economy/math_utils.h"
+
+#include "engine/game_error.h"
+#include "localization/database_parser.h"
+#include "support/engine_fixture.h"
+#include "support/translation_fixture.h"
+#include "ui/color.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace bm {
+namespace {
+
+using test::TableRow;
+using test::TranslationFixture;
+using test::UnitWordsTable;
+
+constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+
+class MathUtilsEnglish : public ::testing::Test {
+protected:
+    TranslationFixture fixture{UnitWordsTable(), "en-US"};
+    const MathUtils& math = *fixture.math;
+};
+
+TEST_F(MathUtilsEnglish, ConvertSecondsToTimeWorkedExamples) {
+    struct Case {
+        std::int64_t seconds;
+        bool abbreviated;
+        std::int64_t maxMinutes;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {3725, false, 0, "1 Hour 2 Minutes 5 Seconds"},
+        {3725, false, 4, "1 Hour 2 Minutes "},   // seconds hidden, trailing blank
+        {7199, false, 4, "1 Hour 60 Minutes "},  // 59 min 59 s: no carry into the hours
+        {239, false, 4, "3 Minutes 59 Seconds"},
+        {245, false, 4, "4 Minutes "},
+        {60, false, 0, "1 Minute 0 Seconds"},
+        {90000, false, 0, "25 Hours 0 Seconds"},  // a day counts as 24 hours; zero minutes skipped
+        {0, false, 0, "0 Seconds"},
+        {7200, false, 4, "2 Hours "},
+        {1, false, 0, "1 Second"},
+        {61, false, 4, "1 Minute 1 Second"},
+        {270, false, 4, "4 Minutes "},  // 30 hidden seconds do not round up
+        {271, false, 4, "5 Minutes "},
+        {119, false, 1, "2 Minute "},  // the word follows the minutes before rounding
+        {179 * 60 + 31, false, 4, "2 Hours 60 Minutes "},
+        {3725, true, 4, "1 h 2 m "},
+        {3725, true, 0, "1 h 2 m 5 s"},
+        {-5, false, 4, "-5 Seconds"},  // a negative value keeps only its seconds part
+        {-3725, false, 4, "-5 Seconds"},
+        {-1, false, 0, "-1 Seconds"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(math.ConvertSecondsToTime(c.seconds, c.abbreviated, c.maxMinutes), c.text)
+            << c.seconds << " " << c.abbreviated << " " << c.maxMinutes;
+    }
+}
+
+TEST_F(MathUtilsEnglish, FormatNumberWithSuffixExamples) {
+    struct Case {
+        std::int64_t number;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {999, "999"},
+        {1'000, "1K"},
+        {1'234, "1.23K"},
+        {12'345, "12.3K"},
+        {99'999, "99.9K"},
+        {123'456, "123K"},
+        {999'999, "999K"},
+        {1'234'567, "1.2M"},
+        {1'999'999, "2M"},  // 1.99 rounds to 2
+        {999'999'999, "999M"},
+        {2'500'000'000, "2.5B"},
+        {1'059'999'999'999, "1.1T"},
+        {-5'000'000, "-5,000,000"},  // negatives never get a suffix
+        {0, "0"},
+        {1'050, "1.05K"},
+        {std::numeric_limits<std::int64_t>::max(), "9220000T"},
+        {kLowest, "-9,223,372,036,854,775,808"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(math.FormatNumberWithSuffix(c.number), c.text) << c.number;
+}
+
+TEST_F(MathUtilsEnglish, FormatMoneyWithSuffixFillsTheCurrencyForm) {
+    EXPECT_EQ(math.FormatMoneyWithSuffix(1'234'567), "$1.2M");
+    EXPECT_EQ(math.FormatMoneyWithSuffix(999), "$999");
+    EXPECT_EQ(math.FormatMoneyWithSuffix(12'345), "$12.3K");
+}
+
+TEST_F(MathUtilsEnglish, FormatMoneyPutsTheSignInFront) {
+    EXPECT_EQ(math.FormatMoney(std::int64_t{0}, true), "+$0");
+    EXPECT_EQ(math.FormatMoney(-500, false), "-$500");  // not the culture's ($500)
+    EXPECT_EQ(math.FormatMoney(-500, true), "-$500");
+    EXPECT_EQ(math.FormatMoney(1'234'567), "$1,234,567");
+    EXPECT_EQ(math.FormatMoney(kLowest), "-$9,223,372,036,854,775,808");
+    EXPECT_EQ(math.FormatMoney(1234.5f), "$1,234.50");
+    EXPECT_EQ(math.FormatMoney(2.675f), "$2.68");  // the value as the player sees it rounds half up
+    EXPECT_EQ(math.FormatMoney(-0.5f, true), "-$0.50");
+    EXPECT_EQ(math.FormatMoney(0.0f, true), "+$0.00");
+    EXPECT_EQ(math.FormatMoney(12.345, true), "+$12.35");
+    EXPECT_EQ(math.GetCurrencySymbol(), "$");
+}
+
+TEST_F(MathUtilsEnglish, NumbersDistancesPercentsAndFractions) {
+    EXPECT_EQ(math.FormatNumber(std::int64_t{1'234'567}), "1,234,567");
+    EXPECT_EQ(math.FormatNumber(std::int64_t{-42}), "-42");
+    EXPECT_EQ(math.FormatNumber(1.5f, 1), "1.5");
+    EXPECT_EQ(math.FormatNumber(2.675f, 2), "2.68");
+    EXPECT_EQ(math.FormatNumber(1234.5f, 0), "1,235");
+    struct Distance {
+        std::int32_t meters;
+        std::string_view text;
+    };
+    for (const Distance& d : {Distance{1499, "1"}, Distance{1500, "2"}, Distance{0, "0"}, Distance{123'456, "123"},
+                              Distance{-1500, "-2"}, Distance{2'500, "3"}}) {
+        EXPECT_EQ(math.FormatDistance(d.meters), d.text) << d.meters;
+    }
+    EXPECT_EQ(math.FormatPercent(12.5f, true, 1), "+12.5%");
+    EXPECT_EQ(math.FormatPercent(12.5f, false, 0), "13%");
+    EXPECT_EQ(math.FormatPercent(-3.25f, true, 1), "-3.3%");
+    EXPECT_EQ(math.FormatPercent(0.0f, true, 0), "+0%");
+    EXPECT_EQ(math.FormatAsFraction(3, 10), "3/10");
+    EXPECT_EQ(math.FixRightLeft("12K"), "12K");
+}
+
+TEST(MathUtilsNumeric, DelegatesToTheSharedHelpers) {
+    struct Case {
+        std::int64_t x, expected;
+    };
+    for (const Case& c : {Case{1234, 1230}, Case{999'999, 999'000}, Case{1'059'999'999'999, 1'050'000'000'000},
+                          Case{99, 99}, Case{100, 100}, Case{0, 0}, Case{-5, -5}}) {
+        EXPECT_EQ(MathUtils::MaxThreeSignificantDigits(c.x), c.expected) << c.x;
+    }
+    for (const Case& c : {Case{1250, 1200}, Case{1350, 1400}, Case{98'765, 99'000}, Case{87, 87}}) {
+        EXPECT_EQ(MathUtils::RoundAfterSecondDigit(c.x), c.expected) << c.x;
+    }
+    for (const Case& c : {Case{10, 1}, Case{100, 10}, Case{5, 1}, Case{101, 100}, Case{0, 1}}) {
+        EXPECT_EQ(MathUtils::GetLargestPowerOf10SmallerThanNumber(c.x), c.expected) << c.x;
+    }
+    EXPECT_EQ(MathUtils::RoundToNearest(250, 100), 200);
+    EXPECT_EQ(MathUtils::RoundToNearest(350, 100), 400);
+}
+
+TEST(MathUtilsNumeric, SmallHelpers) {
+    EXPECT_EQ(MathUtils::Abs(-5), 5);
+    EXPECT_EQ(MathUtils::Abs(kLowest), std::numeric_limits<std::int64_t>::max());
+    EXPECT_FLOAT_EQ(MathUtils::MetersPerSecondToKilometersPerHour(10.0f), 36.0f);
+    EXPECT_FLOAT_EQ(MathUtils::DifferenceBetweenFloats(1.0f, 3.5f), 2.5f);
+    EXPECT_TRUE(MathUtils::DifferenceBetweenVector2BelowThreshold({0, 0}, {0.5f, -0.5f}, 1.0f));
+    EXPECT_FALSE(MathUtils::DifferenceBetweenVector2BelowThreshold({0, 0}, {1.0f, 0}, 1.0f));
+    EXPECT_TRUE(MathUtils::DifferenceBetweenVector3BelowThreshold({0, 0, 0}, {0.1f, 0.1f, 0.1f}, 0.2f));
+    EXPECT_FALSE(MathUtils::DifferenceBetweenVector3BelowThreshold({0, 0, 0}, {0, 0, 0.3f}, 0.2f));
+    EXPECT_TRUE(MathUtils::DifferenceBetweenColorsBelowThreshold(ui::Color{1, 1, 1, 0}, ui::Color{1, 1, 1, 1}, 0.1f));
+    EXPECT_FALSE(MathUtils::DifferenceBetweenColorsBelowThreshold(ui::Color{1, 0, 1, 1}, ui::Color{1, 1, 1, 1}, 0.1f));
+
+    ManualClock clock(0, 3600);
+    const DateTime moment = MathUtils::UnixTimeStampToDateTime(1'700'000'000, clock);
+    EXPECT_EQ(moment.unixSeconds, 1'700'000'000);
+    EXPECT_EQ(moment.utcOffsetSeconds, 3600);
+    EXPECT_EQ(MathUtils::DateTimeToUnixSeconds(moment), 1'700'000'000);
+}
+
+TEST(MathUtilsNumeric, ParseIntegerFromMixedString) {
+    struct Case {
+        std::string_view text;
+        std::int32_t value;
+    };
+    for (const Case& c : {Case{"Level12x", 12}, Case{"a7b8", 7}, Case{"0042", 42}, Case{"-5", 5},
+                          Case{"ceo2147483647", 2'147'483'647}}) {
+        EXPECT_EQ(MathUtils::ParseIntegerFromMixedString(c.text), c.value) << c.text;
+    }
+    for (std::string_view text : {"", "no digits", "\xD9\xA1\xD9\xA2", "x2147483648"}) {
+        EXPECT_THROW(MathUtils::ParseIntegerFromMixedString(text), GameError) << text;
+    }
+}
+
+TEST(MathUtilsGerman, UsesTheCultureAndTheGermanSuffixes) {
+    TranslationFixture fixture(UnitWordsTable(), "de-DE");
+    const MathUtils& math = *fixture.math;
+    EXPECT_EQ(math.FormatMoney(-500, false), "-500\u00A0\u20AC");
+    EXPECT_EQ(math.FormatMoney(1234.5f, true), "+1.234,50\u00A0\u20AC");
+    EXPECT_EQ(math.FormatNumber(std::int64_t{1'234'567}), "1.234.567");
+    EXPECT_EQ(math.FormatNumberWithSuffix(1'234'567), "1,2 Mio.");
+    EXPECT_EQ(math.FormatNumberWithSuffix(1'234), "1,23 Tsd.");
+    EXPECT_EQ(math.FormatNumberWithSuffix(-5'000'000), "-5.000.000");
+    EXPECT_EQ(math.FormatMoneyWithSuffix(1'234'567), "1,2 Mio.\u00A0\u20AC");
+    EXPECT_EQ(math.FormatPercent(12.5f, true, 1), "+12,5\u00A0%");
+    EXPECT_EQ(math.FormatDistance(1500), "2");
+    EXPECT_EQ(math.GetCurrencySymbol(), "\u20AC");
+}
+
+// Under Arabic every value is mirrored for the left-to-right renderer; the unit words come
+// mirrored from the table and are mirrored back with the whole text.
+TEST(MathUtilsArabic, MirrorsEveryValue) {
+    TranslationFixture fixture(UnitWordsTable(), "ar-EG");
+    const MathUtils& math = *fixture.math;
+    EXPECT_EQ(math.FixRightLeft("12K"), "K21");
+    EXPECT_EQ(math.FormatNumber(std::int64_t{12'345}), "٥٤٣٬٢١");
+    EXPECT_EQ(math.FormatMoney(-500, false), ".م.ج\u00A0٠٠٥-");
+    EXPECT_EQ(math.FormatMoney(std::int64_t{0}, true), ".م.ج\u00A0٠+");
+    EXPECT_EQ(math.FormatPercent(12.5f, true, 1), "٪٥٫٢١+");
+    EXPECT_EQ(math.ConvertSecondsToTime(3725, false, 0), "Seconds 5 Minutes 2 Hour 1");
+    EXPECT_EQ(math.FormatNumberWithSuffix(1'234'567), "M٢٫١");
+    // The inner number arrives mirrored and the whole is mirrored once more.
+    EXPECT_EQ(math.FormatMoneyWithSuffix(1'234'567), ".م.ج\u00A0١٫٢M");
+    EXPECT_EQ(math.FormatAsFraction(3, 10), "01/3");
+}
+
+TEST(MathUtilsArabic, MirrorsEvenWithoutAnArabicColumn) {
+    TranslationFixture fixture(TableRow({"Key", "English"}) + TableRow({"Yes", "Yes"}), "ar-EG");
+    EXPECT_EQ(fixture.math->FormatNumber(std::int64_t{12}), "٢١");
+    EXPECT_EQ(fixture.math->FormatDistance(12'000), "٢١");
+}
+
+// A culture whose currency form groups 12345 unlike its number form.
+class SpacedCurrencyCulture final : public Culture {
+public:
+    const std::string& Tag() const override { return tag_; }
+    const std::string& LanguageName() const override { return language_; }
+    const std::string& CurrencySymbol() const override { return symbol_; }
+    std::string FormatCurrencyAmount(std::uint64_t amount) const override {
+        return amount == 12345 ? "kr 12 345,-" : "kr " + std::to_string(amount);
+    }
+    std::string FormatCurrency(double value, int) const override { return "kr " + std::to_string(value); }
+    std::string FormatInteger(std::int64_t value) const override {
+        return value == 12345 ? "12.345" : std::to_string(value);
+    }
+    std::string FormatNumber(double value, int) const override { return std::to_string(value); }
+    std::string FormatPercent(double percent, int) const override { return std::to_string(percent) + "%"; }
+    std::string FormatCustom(double value, std::string_view pattern) const override {
+        return std::to_string(static_cast<int>(value * 10)) + "/10" +
+               std::string(pattern.substr(pattern.find_last_of("#0") + 1));
+    }
+    std::string FormatShortDate(const DateTime&) const override { return "today"; }
+
+private:
+    std::string tag_ = "nb-NO";
+    std::string language_ = "Norwegian";
+    std::string symbol_ = "kr";
+};
+
+TEST(MathUtilsCurrencyForm, ReplacesTheDigitSpanWhenTheNumberFormIsNotInsideTheCurrencyForm) {
+    Log log;
+    const auto shaper = CreateArabicShaper();
+    const SpacedCurrencyCulture culture;
+    DatabaseParser parser(*shaper);
+    parser.ParseText(UnitWordsTable());
+    const TranslationManager translations(std::move(parser.translationDatabase), log, culture);
+    const MathUtils math(translations, culture);
+    EXPECT_EQ(math.FormatMoneyWithSuffix(1'234'567), "kr 12/10M,-");
+}
+
+TEST(MathUtilsScene, RegistersBesideTheTranslationManager) {
+    test::EngineFixture engine;
+    engine.assets.SetOverride("Translation", UnitWordsTable());
+    Log log;
+    const auto culture = CreateCulture("en-US", log);
+    TranslationManager translations(engine.scene, *culture);
+    {
+        MathUtils math(engine.scene);
+        EXPECT_EQ(&MathUtils::FindMathUtils(engine.scene), &math);
+        EXPECT_EQ(MathUtils::FindMathUtils(engine.scene).FormatMoneyWithSuffix(2'500'000'000), "$2.5B");
+    }
+    EXPECT_EQ(engine.scene.GetServices().Find<MathUtils>(), nullptr);
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,107 @@
+#include "cli/inspect_command.h"
+#include "cli/simulate_command.h"
+#include "cityview/city_scene.h"
+#include "engine/log.h"
+#include "saving/record_codec.h"
+#include "saving/save_keys.h"
+#include "saving/save_load_manager.h"
+
+#include "support/launch_fixture.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace bm {
+namespace {
+
+TEST(SimulateArgumentsTest, RefusesWhatIsNotANumberOfSeconds) {
+    const struct {
+        std::string now;
+        std::string seconds;
+        bool accepted;
+    } cases[] = {
+        {"1700000000", "1", true},   {"1700000000", "0", true},    {"1700000000", "2.5", true},
+        {"1700000000", "-1", false}, {"1700000000", "nan", false}, {"1700000000", "inf", false},
+        {"1700000000", "", false},   {"1700000000", "1s", false},  {"soon", "1", false},
+        {"0", "1", false},           {"-5", "1", false},           {"17e8", "1", false},
+        {"1700000000", "2592001", false},
+    };
+    for (const auto& c : cases) {
+        cli::SimulateOptions options;
+        options.now = c.now;
+        options.seconds = c.seconds;
+        std::string problem;
+        const auto parsed = cli::ParseSimulateArguments(options, problem);
+        EXPECT_EQ(parsed.has_value(), c.accepted) << c.now << " " << c.seconds;
+        EXPECT_EQ(problem.empty(), c.accepted);
+    }
+}
+
+TEST(SimulateRunTest, ALaunchLoadsRunsAndSavesTheDataFolder) {
+    test::TempDirectory folder;
+    Log log;
+    LogCapture capture(log);
+    {
+        cli::SimulateRun run(folder.Path().string(), 1'700'000'000, "en-US", log);
+        ASSERT_TRUE(run.Launch());
+        run.RunSeconds(2.0);
+        EXPECT_EQ(run.GameClock().UnixSeconds(), 1'700'000'002);
+        run.LoseFocus();
+    }
+    EXPECT_TRUE(capture.Contains("Finished Daily Reward!"));
+
+    cli::CommonOptions common;
+    common.dataDir = folder.Path().string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(cli::RunSaveInspect(common, out, err), 0) << err.str();
+    const nlohmann::json document = nlohmann::json::parse(out.str());
+    EXPECT_EQ(document["city"]["name"], "Roseville");
+    EXPECT_EQ(document["values"]["lastTimeOnline"]["unixSeconds"], 1'700'000'002);
+    EXPECT_TRUE(document["problems"].empty());
+}
+
+TEST(InspectDocumentTest, DecodesRecordsAndListsWhatCannotBeRead) {
+    CityProperties city;
+    city.name = "Delta";
+    BuildingProperties building = test::LaunchWorld::Suburbs("Plot (4)", 2);
+    const std::vector<StoredValue> values = {
+        {std::string(kCityPropertiesKey), SaveValueType::Text, ConflictPolicy::Latest, EncodeRecord(city)},
+        {std::string(kBuildingPropertiesKey), SaveValueType::Text, ConflictPolicy::Latest,
+         EncodeList(std::vector<BuildingProperties>{building})},
+        {std::string(kCompanyPropertiesKey), SaveValueType::Text, ConflictPolicy::Latest,
+         StringExtensions::ToBase64("{\"name\":1}breakJson")},
+        {std::string(kSettingsPropertiesKey), SaveValueType::Int32, ConflictPolicy::Latest, std::int32_t{4}},
+        {std::string(kPlotPropertiesKey), SaveValueType::Text, ConflictPolicy::Latest, std::string("@@@")},
+        {"money", SaveValueType::Int64, ConflictPolicy::Latest, std::int64_t{9'007'199'254'740'993}},
+        {"earningsMultiplier", SaveValueType::Float, ConflictPolicy::Latest, 1.1f},
+        {"myShares\xC3\x84PPL", SaveValueType::Int64, ConflictPolicy::Latest, std::int64_t{-12}},
+        {std::string(kLastTimeOnlineKey), SaveValueType::DateTime, ConflictPolicy::Latest, DateTime{1'700'000'000, -18'000}},
+    };
+    const std::vector<StoredSetting> settings = {{"theme", SettingType::Int, std::int32_t{1}}};
+    std::vector<std::string> problems;
+    const std::string text = cli::InspectDocument(values, settings, problems);
+    const nlohmann::json document = nlohmann::json::parse(text);
+
+    EXPECT_EQ(document["city"]["name"], "Delta");
+    EXPECT_TRUE(document["settings"].is_null());
+    ASSERT_EQ(document["buildings"].size(), 1u);
+    EXPECT_EQ(document["buildings"][0]["plotId"], "Plot (4)");
+    EXPECT_EQ(document["buildings"][0]["level"], 2);
+    EXPECT_TRUE(document["companies"].empty());
+    EXPECT_TRUE(document["plots"].is_null());
+    EXPECT_EQ(document["values"]["money"].get<std::int64_t>(), 9'007'199'254'740'993);
+    EXPECT_NE(text.find("\"earningsMultiplier\":1.1"), std::string::npos);
+    EXPECT_EQ(document["values"]["myShares\xC3\x84PPL"], -12);
+    EXPECT_EQ(document["values"]["lastTimeOnline"]["utcOffsetSeconds"], -18'000);
+    EXPECT_EQ(document["storedSettings"]["theme"], 1);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(document["problems"].size(), 3u);
+    EXPECT_NE(problems[0].find("settingsProperties: stored as int32"), std::string::npos) << problems[0];
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "platform/save_database.h"
+#include "platform/sqlite_save_store.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace bm::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One device: its data folder with the save database, a manual clock that stamps writes and a
+// log, from which desktop save stores are opened (optionally with a sync folder).
+struct DeviceFixture {
+    TempDirectory dataDirectory;
+    ManualClock clock;
+    Log log;
+    LogCapture logCapture{log};
+
+    std::filesystem::path DatabaseFile() const { return dataDirectory / kSaveDatabaseFileName; }
+    std::shared_ptr<SaveDatabase> OpenDatabase(SaveDatabaseOptions options = {}) const;
+    // A store over this device's database, initialised (callback run synchronously).
+    // signedIn tells which callback ran.
+    std::unique_ptr<SqliteSaveStore> OpenStore(const std::filesystem::path& syncFolder = {}, bool* signedIn = nullptr);
+};
+
+// Reads a whole file (empty when missing).
+std::string ReadWholeFile(const std::filesystem::path& file);
+void WriteWholeFile(const std::filesystem::path& file, const std::string& contents);
+
+}  // namespace bm::test

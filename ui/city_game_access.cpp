@@ -1,0 +1,65 @@
+#include "ui/city_game_access.h"
+
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "cityview/plot_behavior.h"
+#include "economy/building_properties.h"
+#include "economy/building_type.h"
+#include "economy/money_manager.h"
+#include "saving/save_load_manager.h"
+
+namespace bm::ui {
+
+BuildingWindowFacts CityGameAccess::GetBuildingFacts(const std::string& plotId) const {
+    const BuildingProperties& record = scene_.Persistence().GetBuildingProperties(plotId);
+    BuildingWindowFacts facts;
+    facts.name = record.name;
+    facts.buildingTypeKey = std::string(BuildingTypeName(record.buildingType));
+    facts.financialBalance = record.GetFinancialBalance(scene_);
+    facts.level = record.level;
+    facts.tenants = record.GetTenantsAsInt();
+    facts.maxTenants = record.GetMaxTenants();
+    facts.upgradeTimeRemaining = record.upgradeTimeRemaining;
+    return facts;
+}
+
+UpgradeFacts CityGameAccess::GetUpgradeFacts(const std::string& plotId) const {
+    const BuildingProperties& record = scene_.Persistence().GetBuildingProperties(plotId);
+    UpgradeFacts facts;
+    facts.atMaximumLevel = !record.BelowMaxLevel(scene_);
+    facts.nextLevelFitsPlot = record.UpgradeFitsPlot(scene_);
+    facts.price = record.GetUpgradePrice(record.level);
+    return facts;
+}
+
+void CityGameAccess::RenameBuilding(const std::string& plotId, const std::string& name) {
+    scene_.Persistence().GetBuildingProperties(plotId).name = name;
+}
+
+std::int64_t CityGameAccess::Money() const {
+    return scene_.MoneyLedger().Money();
+}
+
+void CityGameAccess::AddMoney(std::int64_t amount) {
+    scene_.MoneyLedger().AddMoney(amount, true);
+}
+
+void CityGameAccess::SubtractMoney(std::int64_t amount) {
+    scene_.MoneyLedger().SubtractMoney(amount, true);
+}
+
+void CityGameAccess::UpgradeBuilding(const std::string& plotId) {
+    scene_.Persistence().GetBuildingProperties(plotId).UpgradeBuilding(scene_);
+}
+
+void CityGameAccess::DemolishBuilding(const std::string& plotId) {
+    SaveLoadManager& persistence = scene_.Persistence();
+    if (persistence.BuildingPropertiesDoesExist(plotId)) persistence.RemoveBuildingProperties(plotId);
+    if (PlotBehavior* plot = scene_.Hub().GetPlotById(plotId)) plot->UpdatePlot(nullptr);
+}
+
+void CityGameAccess::OpenDefaultWindow(const std::string& plotId, bool allowMultipleWindowsOpened) {
+    scene_.Hub().OpenDefaultWindowAccordingToBuildingType(plotId, allowMultipleWindowsOpened);
+}
+
+}  // namespace bm::ui

@@ -1,0 +1,181 @@
+#include "ui/city_interface.h"
+
+#include "cityview/city_scene.h"
+#include "cityview/plot_behavior.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "platform/config.h"
+#include "platform/device_info.h"
+#include "ui/building_list.h"
+#include "ui/building_list_panel.h"
+#include "ui/building_list_view_behavior.h"
+#include "ui/building_window_templates.h"
+#include "ui/layout.h"
+#include "ui/two_choice_dialog_behavior.h"
+
+namespace bm::ui {
+
+namespace {
+
+// Runs the interface's frame work as a behaviour of its canvas.
+class CityInterfaceDriver final : public Behavior {
+public:
+    explicit CityInterfaceDriver(CityInterface& interface) : interface_(interface) {}
+    void Start() override { interface_.Start(); }
+    void Update(double deltaSeconds) override { interface_.Update(deltaSeconds); }
+
+private:
+    CityInterface& interface_;
+};
+
+Node& CreateCanvas(CityScene& scene) {
+    Node& canvas = scene.CreateNode(std::string(kCanvasName));
+    canvas.Ui().size = CityInterface::kDefaultCanvasSize;
+    return canvas;
+}
+
+// A layer of the canvas: it fills the canvas and lets taps through to whatever is below.
+Node& CreateLayer(Node& canvas, std::string_view name) {
+    Panel& layer = AddWidget<Panel>(canvas, std::string(name), {});
+    layer.blocksInput = false;
+    Stretch(layer.GetNode());
+    return layer.GetNode();
+}
+
+}  // namespace
+
+Analytics& CityInterface::SceneAnalytics::Target() {
+    if (Analytics* registered = scene_.GetServices().Find<Analytics>()) return *registered;
+    return memory;
+}
+
+Advertising* CityInterface::SceneAdvertising::Target() const {
+    return scene_.GetServices().Find<Advertising>();
+}
+
+bool CityInterface::SceneAdvertising::IsRewardedVideoAvailable() const {
+    const Advertising* target = Target();
+    return target != nullptr && target->IsRewardedVideoAvailable();
+}
+
+void CityInterface::SceneAdvertising::ShowRewardedVideo(std::function<void()> onRewarded) {
+    if (Advertising* target = Target()) target->ShowRewardedVideo(std::move(onRewarded));
+}
+
+CityInterface::CityInterface(CityScene& scene)
+    : scene_(scene),
+      texts_(scene),
+      game_(scene),
+      analytics_(scene),
+      advertising_(scene),
+      canvas_(&CreateCanvas(scene)),
+      menuParent_(&CreateLayer(*canvas_, kMenuParentName)),
+      container_(&CreateLayer(*canvas_, kWindowContainerName)),
+      overlay_(&CreateLayer(*canvas_, kOverlayName)),
+      windows_(std::make_unique<WindowManager>(
+          scene, WindowManager::Options{*container_, *overlay_, texts_, &game_, analytics_, advertising_, nullptr})),
+      construction_{scene, texts_, *windows_, {}, nullptr, nullptr, {}} {
+    // The panels lie above the menu and below every window.
+    buildingListPortrait_ = &BuildBuildingListPanel(*canvas_, construction_, false);
+    buildingListPortrait_->GetNode().SetSiblingIndex(1);
+    buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
+    buildingListLandscape_->GetNode().SetSiblingIndex(2);
+    RegisterBuildingWindowTemplates(*windows_);
+    canvas_->AddBehavior<CityInterfaceDriver>(*this);
+    scene_.GetServices().Register<CityInterface>(this);
+}
+
+CityInterface::~CityInterface() {
+    scene_.GetServices().Unregister<CityInterface>(this);
+}
+
+void CityInterface::Start() {
+    if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
+        SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
+    }
+    if (menu_ == nullptr) InstantiateMenu();
+}
+
+void CityInterface::Update(double deltaSeconds) {
+    windows_->Update(deltaSeconds);
+}
+
+void CityInterface::SetCanvasSize(Vec2 size) {
+    canvas_->Ui().size = size;
+}
+
+BuildingListViewBehavior& CityInterface::FindBuildingListView() const {
+    return Menu::UseLandscapeBuildingList(scene_) ? *buildingListLandscape_ : *buildingListPortrait_;
+}
+
+void CityInterface::InstantiateMenu() {
+    menu_ = &ui::InstantiateMenu(*menuParent_, *this);
+}
+
+void CityInterface::ReloadMenu() {
+    if (menu_ != nullptr) {
+        menu_->GetNode().Destroy();
+        menu_ = nullptr;
+    }
+    // The panels forget the menu that opened them with it.
+    buildingListPortrait_->menu = nullptr;
+    buildingListLandscape_->menu = nullptr;
+    InstantiateMenu();
+}
+
+void CityInterface::LoadConstructionList() {
+    for (BuildingList* list : {construction_.buildingList, construction_.buildingListLandscape}) {
+        if (list != nullptr) list->LoadList();
+    }
+}
+
+bool CityInterface::ConstructionListOffersFittingSize(const PlotBehavior& plot) const {
+    return plot.AnyBuildingFitsOnPlot(construction_.buildingSizes);
+}
+
+void CityInterface::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price) {
+    if (BuildingList* list = FindBuildingList()) {
+        list->BuildingBuilt(plot, price);
+        return;
+    }
+    scene_.GetLog().Warning("A building was placed on " + plot.GetPlotId() + " without a construction strip shown");
+}
+
+void CityInterface::OpenBuildingList(Menu& menu, bool landscape) {
+    BuildingListViewBehavior& panel = landscape ? *buildingListLandscape_ : *buildingListPortrait_;
+    panel.menu = &menu;
+    panel.Open();
+}
+
+void CityInterface::OpenLeaderboards() {
+    const GameConfig* config = scene_.GetServices().Find<GameConfig>();
+    if (config == nullptr || config->leaderboardsActivated) {
+        if (showLeaderboardsOverlay) {
+            showLeaderboardsOverlay();
+        } else {
+            scene_.GetLog().Info("Would show the leaderboards overlay");
+        }
+        return;
+    }
+    auto dialog = std::make_shared<DialogHandle>();
+    TwoChoiceDialogBehavior& opened = windows_->OpenTwoChoiceDialogWindow(
+        "Leaderboards not activated in this build",
+        "In order to ensure the integrity of the leaderboard for future players, this feature is not activated in "
+        "this build.",
+        texts_.Translate("Okay"), "",
+        [dialog] {
+            if (TwoChoiceDialogBehavior* shown = dialog->Get()) shown->CloseWindow();
+        },
+        {});
+    *dialog = opened.Handle();
+}
+
+void CityInterface::OpenAchievements() {
+    if (showAchievementsOverlay) {
+        showAchievementsOverlay();
+        return;
+    }
+    scene_.GetLog().Info("Would show the achievements overlay");
+}
+
+}  // namespace bm::ui

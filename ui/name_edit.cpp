@@ -1,0 +1,50 @@
+#include "ui/name_edit.h"
+
+#include "engine/node.h"
+#include "ui/controls.h"
+#include "ui/utf8_cut.h"
+#include "ui/widget.h"
+
+namespace bm::ui {
+
+namespace {
+void Show(Widget* widget, bool shown) {
+    if (widget != nullptr) widget->GetNode().SetActive(shown);
+}
+}  // namespace
+
+void PrepareNameInput(InputField& changeName) {
+    changeName.characterLimit = static_cast<std::int32_t>(kMaxBuildingNameLength);
+    changeName.AddValueChangedListener([&changeName](const std::string&) { changeName.invalid = false; });
+}
+
+void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentName) {
+    Show(widgets.textName, false);
+    Show(widgets.buttonEditName, false);
+    Show(widgets.changeName, true);
+    Show(widgets.buttonConfirmNameEdit, true);
+    if (widgets.changeName != nullptr) {
+        widgets.changeName->SetText(currentName);
+        widgets.changeName->invalid = false;
+    }
+}
+
+std::optional<std::string> ConfirmNameEdit(const NameEditWidgets& widgets) {
+    InputField* input = widgets.changeName;
+    if (input == nullptr) return std::nullopt;
+    if (input->GetText().find(kSavedListSeparator) != std::string::npos) {
+        input->invalid = true;
+        return std::nullopt;
+    }
+    std::string name = CutToCodePoints(input->GetText(), kMaxBuildingNameLength);
+    input->SetText(name);
+    input->invalid = false;
+    Show(widgets.textName, true);
+    Show(widgets.buttonEditName, true);
+    Show(input, false);
+    Show(widgets.buttonConfirmNameEdit, false);
+    if (widgets.textName != nullptr) widgets.textName->SetText(name);
+    return name;
+}
+
+}  // namespace bm::ui

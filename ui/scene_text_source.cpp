@@ -1,0 +1,37 @@
+#include "ui/scene_text_source.h"
+
+#include "economy/math_utils.h"
+#include "engine/scene.h"
+#include "localization/translation_manager.h"
+
+namespace bm::ui {
+
+std::string SceneTextSource::Translate(std::string_view key) const {
+    const auto* translations = scene_.GetServices().Find<TranslationManager>();
+    return translations == nullptr ? std::string(key) : translations->GetTranslatedText(key);
+}
+
+std::string SceneTextSource::FormatMoney(std::int64_t amount, bool withSign) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->FormatMoney(amount, withSign);
+    return std::string(withSign && amount >= 0 ? "+" : "") + std::to_string(amount);
+}
+
+std::string SceneTextSource::FormatNumber(std::int64_t number) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->FormatNumber(number);
+    return std::to_string(number);
+}
+
+std::string SceneTextSource::ConvertSecondsToTime(std::int64_t seconds, bool useAbbreviations,
+                                                  std::int64_t maxMinutesToShowSeconds) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) {
+        return formats->ConvertSecondsToTime(seconds, useAbbreviations, maxMinutesToShowSeconds);
+    }
+    return std::to_string(seconds) + " s";
+}
+
+bool SceneTextSource::RightToLeft() const {
+    const auto* translations = scene_.GetServices().Find<TranslationManager>();
+    return translations != nullptr && translations->IsRightToLeft();
+}
+
+}  // namespace bm::ui

@@ -1,0 +1,193 @@
+#include "ui/upgrade_window_behavior.h"
+
+#include "engine/game_error.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "platform/advertising.h"
+#include "ui/layout.h"
+#include "ui/slide.h"
+
+#include <exception>
+
+namespace bm::ui {
+
+namespace {
+
+constexpr float kContentMargin = 65.0f;
+constexpr std::int64_t kMaxMinutesToShowSeconds = 4;
+
+template <class T>
+T* FindWidget(const Node& window, std::string_view name) {
+    Node* node = window.FindDescendant(name);
+    return node == nullptr ? nullptr : node->GetBehavior<T>();
+}
+
+// These kinds keep the name of their kind: nothing to rename.
+bool KeepsItsName(std::string_view buildingTypeKey) {
+    return buildingTypeKey == "CompanyHQ" || buildingTypeKey == "Airport" || buildingTypeKey == "ClickerBuilding";
+}
+
+bool MentionsBuildingProperties(const std::exception& error) {
+    return std::string_view(error.what()).find("BuildingProperties") != std::string_view::npos;
+}
+
+}  // namespace
+
+void UpgradeWindowBehavior::BindWidgets() {
+    if (bound_) return;
+    bound_ = true;
+    const Node& window = GetNode();
+    if (textName == nullptr) textName = FindWidget<Text>(window, "textName");
+    if (changeName == nullptr) changeName = FindWidget<InputField>(window, "changeName");
+    if (textTimeCounter == nullptr) textTimeCounter = FindWidget<Text>(window, "textTimeCounter");
+    if (buttonEditName == nullptr) buttonEditName = FindWidget<Button>(window, "buttonEditName");
+    if (buttonConfirmNameEdit == nullptr) buttonConfirmNameEdit = FindWidget<Button>(window, "buttonConfirmNameEdit");
+    if (skipWaitingTimeButton == nullptr) skipWaitingTimeButton = FindWidget<Button>(window, "skipWaitingTimeButton");
+    if (Button* close = FindWidget<Button>(window, "buttonClose")) close->AddListener([this] { CloseWindow(); });
+    if (buttonEditName != nullptr) buttonEditName->AddListener([this] { EditName(); });
+    if (buttonConfirmNameEdit != nullptr) buttonConfirmNameEdit->AddListener([this] { ConfirmNameEdit(); });
+    if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->AddListener([this] { WatchAd(); });
+    if (changeName != nullptr) PrepareNameInput(*changeName);
+}
+
+void UpgradeWindowBehavior::FillUserInterface() {
+    BindWidgets();
+    try {
+        const BuildingWindowFacts building = environment_.GetBuildingFacts(plotId);
+        if (textName != nullptr) textName->SetText(building.name);
+    } catch (const std::exception& error) {
+        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+    }
+    filled_ = true;
+    UpdateCounter();
+}
+
+void UpgradeWindowBehavior::Start() {
+    BindWidgets();
+    Node& window = GetNode();
+    environment_.SetCameraLocked(true);
+    targetPos = PivotPosition(window);
+    if (!WindowAnimationsDisabled(GetScene())) SetPivotPosition(window, {targetPos.x, kWindowHiddenHeight});
+    originalPos = PivotPosition(window);
+    GetScene().GetScheduler().Repeat(&window, kCounterPeriod, kCounterPeriod, [this] { UpdateCounter(); });
+    try {
+        if (KeepsItsName(environment_.GetBuildingFacts(plotId).buildingTypeKey)) {
+            if (textName != nullptr) textName->GetNode().SetActive(false);
+            if (buttonEditName != nullptr) buttonEditName->GetNode().SetActive(false);
+        }
+    } catch (const std::exception& error) {
+        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+    }
+    AdaptWindowSize();
+    if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->interactable = environment_.RewardedVideoAvailable();
+    if (!filled_) FillUserInterface();
+    // An upgrade that ended between the opening and this first frame.
+    if (remainingSeconds_ <= 0) CloseWindow();
+}
+
+void UpgradeWindowBehavior::Update(double deltaSeconds) {
+    Node& window = GetNode();
+    const Vec2 position = PivotPosition(window);
+    if (Within(position, targetPos, 1.0f)) {
+        animationTimePassed = 0.0f;
+        if (targetPos.y < 0.0f) window.Destroy();
+        return;
+    }
+    SetPivotPosition(window, SlideBetween(originalPos, targetPos, animationTimePassed, kWindowSlideSpeed));
+    animationTimePassed += static_cast<float>(deltaSeconds);
+}
+
+void UpgradeWindowBehavior::AdaptWindowSize() {
+    Node& window = GetNode();
+    try {
+        const auto* scroll = window.GetBehaviorInDescendants<ScrollView>();
+        if (scroll == nullptr || scroll->content == nullptr) {
+            throw GameError(
+                "Could not find content rect, neither alone nor as child of scrollRect. Disable adaptWindowSize!");
+        }
+        const float contentHeight = Height(*scroll->content);
+        if (contentHeight < Height(window) - kContentMargin) {
+            SetSizeWithCurrentAnchors(window, Axis::Vertical, contentHeight + kContentMargin);
+        }
+    } catch (const std::exception& error) {
+        GetScene().GetLog().Error(error);
+    }
+}
+
+void UpgradeWindowBehavior::UpdateCounter() {
+    BindWidgets();
+    std::int64_t remaining = 0;
+    try {
+        remaining = environment_.GetBuildingFacts(plotId).upgradeTimeRemaining;
+    } catch (const std::exception& error) {
+        // A building that is gone has nothing left to wait for.
+        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+    }
+    if (textTimeCounter != nullptr) {
+        textTimeCounter->SetText(environment_.Texts().ConvertSecondsToTime(remaining, false, kMaxMinutesToShowSeconds));
+    }
+    remainingSeconds_ = remaining;
+    // Before the first frame the window has not come up yet; its start checks again.
+    if (remaining <= 0 && Started() && !IsClosing()) CloseWindow();
+}
+
+void UpgradeWindowBehavior::EditName() {
+    BindWidgets();
+    BeginNameEdit(NameWidgets(), environment_.GetBuildingFacts(plotId).name);
+}
+
+bool UpgradeWindowBehavior::ConfirmNameEdit() {
+    BindWidgets();
+    const std::optional<std::string> name = ui::ConfirmNameEdit(NameWidgets());
+    if (!name) return false;
+    environment_.Game().RenameBuilding(plotId, *name);
+    return true;
+}
+
+void UpgradeWindowBehavior::WatchAd() {
+    if (environment_.advertising == nullptr) return;
+    GameAccess& game = environment_.Game();
+    Log& log = GetScene().GetLog();
+    // The reward may come after this window is gone; it only needs the building.
+    environment_.advertising->ShowRewardedVideo([&game, &log, plotId = plotId, alive = lifetime_.Token(), this] {
+        try {
+            if (*alive) {
+                SkipWaitingTime();
+            } else {
+                SkipWaitingTimeOf(game, plotId);
+            }
+        } catch (const std::exception& error) {
+            log.Error(error);
+        }
+    });
+}
+
+void UpgradeWindowBehavior::SkipWaitingTime() {
+    Node& window = GetNode();
+    const std::string building = plotId;
+    GameAccess& game = environment_.Game();
+    window.Destroy();
+    environment_.SetCameraLocked(false);
+    SkipWaitingTimeOf(game, building);
+}
+
+void SkipWaitingTimeOf(GameAccess& game, const std::string& plotId) {
+    if (game.GetBuildingFacts(plotId).upgradeTimeRemaining > 0) game.UpgradeBuilding(plotId);
+    game.OpenDefaultWindow(plotId, true);
+}
+
+void UpgradeWindowBehavior::CloseWindow() {
+    environment_.SetCameraLocked(false);
+    Node& window = GetNode();
+    const Vec2 position = PivotPosition(window);
+    targetPos = {position.x, kWindowHiddenHeight};
+    originalPos = position;
+    if (WindowAnimationsDisabled(GetScene())) window.Destroy();
+}
+
+bool UpgradeWindowBehavior::IsClosing() const {
+    return GetNode().IsDestroyed() || targetPos.y <= kWindowHiddenHeight;
+}
+
+}  // namespace bm::ui

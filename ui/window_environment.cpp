@@ -1,0 +1,48 @@
+#include "ui/window_environment.h"
+
+#include "engine/game_error.h"
+#include "engine/scene.h"
+#include "platform/advertising.h"
+#include "platform/device_info.h"
+
+namespace bm::ui {
+
+const TextSource& WindowEnvironment::Texts() const {
+    if (texts == nullptr) throw GameError("WindowEnvironment: no text source");
+    return *texts;
+}
+
+BuildingWindowFacts WindowEnvironment::GetBuildingFacts(const std::string& plotId) const {
+    if (game == nullptr) throw GameError(BuildingPropertiesNotFoundMessage(plotId));
+    return game->GetBuildingFacts(plotId);
+}
+
+UpgradeFacts WindowEnvironment::GetUpgradeFacts(const std::string& plotId) const {
+    if (game == nullptr) throw GameError(BuildingPropertiesNotFoundMessage(plotId));
+    return game->GetUpgradeFacts(plotId);
+}
+
+WindowManager& WindowEnvironment::Windows() const {
+    if (windows == nullptr) throw GameError("WindowEnvironment: no window manager");
+    return *windows;
+}
+
+GameAccess& WindowEnvironment::Game() const {
+    if (game == nullptr) throw GameError("WindowEnvironment: no game access");
+    return *game;
+}
+
+bool WindowEnvironment::RewardedVideoAvailable() const {
+    return advertising != nullptr && advertising->IsRewardedVideoAvailable();
+}
+
+std::string BuildingPropertiesNotFoundMessage(const std::string& plotId) {
+    return "BuildingPropertiesNotFoundException: Could not find BuildingProperties with id " + plotId + "!";
+}
+
+bool WindowAnimationsDisabled(Scene& scene) {
+    const DeviceInfo* device = scene.GetServices().Find<DeviceInfo>();
+    return device != nullptr && device->qualityLevel == 0;
+}
+
+}  // namespace bm::ui

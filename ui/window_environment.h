@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bm {
+class Advertising;
+class Scene;
+}  // namespace bm
+
+namespace bm::ui {
+
+class TextMeasurer;
+class WindowManager;
+
+// Texts windows show: translations by key and the game's number formats.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    virtual std::string Translate(std::string_view key) const = 0;
+    virtual std::string FormatMoney(std::int64_t amount, bool withSign) const = 0;
+    virtual std::string FormatNumber(std::int64_t number) const = 0;
+    // A duration in hours, minutes and seconds (see MathUtils::ConvertSecondsToTime); without
+    // the game's formatting, plain seconds.
+    virtual std::string ConvertSecondsToTime(std::int64_t seconds, bool useAbbreviations,
+                                             std::int64_t maxMinutesToShowSeconds) const {
+        (void)useAbbreviations;
+        (void)maxMinutesToShowSeconds;
+        return FormatNumber(seconds);
+    }
+    // The current language reads right to left.
+    virtual bool RightToLeft() const = 0;
+};
+
+// What the window base shows of the building a window belongs to.
+struct BuildingWindowFacts {
+    std::string name;
+    std::string buildingTypeKey;        // the kind's enumerator name, also its translation key
+    std::int64_t financialBalance = 0;  // per hour
+    std::int32_t level = 1;
+    std::int32_t tenants = 0;  // truncated toward zero
+    std::int32_t maxTenants = 0;
+    std::int64_t upgradeTimeRemaining = 0;  // seconds; above 0 while an upgrade is in progress
+};
+
+// Whether the building can go up a level and what that costs (asked only by windows with an
+// upgrade button).
+struct UpgradeFacts {
+    bool atMaximumLevel = false;
+    bool nextLevelFitsPlot = true;
+    std::int64_t price = 0;  // of going from the current level to the next
+};
+
+// The game's lookups and operations that windows call; windows change no state themselves.
+class GameAccess {
+public:
+    virtual ~GameAccess() = default;
+    // Fails with "BuildingPropertiesNotFoundException: ..." when no record has the plot id.
+    virtual BuildingWindowFacts GetBuildingFacts(const std::string& plotId) const = 0;
+    // Fails like GetBuildingFacts, or when the record's catalogue entry is gone.
+    virtual UpgradeFacts GetUpgradeFacts(const std::string& plotId) const = 0;
+    virtual void RenameBuilding(const std::string& plotId, const std::string& name) = 0;
+    virtual std::int64_t Money() const = 0;
+    // Adds to the player's money and refreshes the money counter.
+    virtual void AddMoney(std::int64_t amount) = 0;
+    // Takes from the player's money and refreshes the money counter.
+    virtual void SubtractMoney(std::int64_t amount) = 0;
+    // What one rewarded video pays now.
+    virtual std::int64_t RewardedVideoReward() const = 0;
+    // One level up at once (model, effects, achievement); moves no money. Fails like
+    // GetUpgradeFacts.
+    virtual void UpgradeBuilding(const std::string& plotId) = 0;
+    // Removes the building record (when there is one) and empties its plot; refunds nothing.
+    virtual void DemolishBuilding(const std::string& plotId) = 0;
+    // The city view's default window for the building (a tap on it opens the same).
+    virtual void OpenDefaultWindow(const std::string& plotId, bool allowMultipleWindowsOpened) = 0;
+};
+
+// The city camera's lock: one shared flag, not a count. Every window or dialog that comes up
+// sets it; any window that starts closing or dialog that goes away clears it.
+struct CameraLock {
+    bool locked = false;
+};
+
+// What every window is built with. The window manager owns one; tests build their own with fakes.
+struct WindowEnvironment {
+    const TextSource* texts = nullptr;
+    GameAccess* game = nullptr;              // none: every building lookup fails as not found
+    CameraLock* cameraLock = nullptr;        // none: nothing is locked
+    const TextMeasurer* measurer = nullptr;  // none: the estimate of ui/text_metrics.h
+    WindowManager* windows = nullptr;        // opens the dialogs windows ask for
+    Advertising* advertising = nullptr;      // none: no rewarded video is ever available
+
+    const TextSource& Texts() const;
+    BuildingWindowFacts GetBuildingFacts(const std::string& plotId) const;
+    UpgradeFacts GetUpgradeFacts(const std::string& plotId) const;
+    void SetCameraLocked(bool locked) const {
+        if (cameraLock != nullptr) cameraLock->locked = locked;
+    }
+    // The window manager; GameError when the window was built without one.
+    WindowManager& Windows() const;
+    GameAccess& Game() const;
+    bool RewardedVideoAvailable() const;
+};
+
+std::string BuildingPropertiesNotFoundMessage(const std::string& plotId);
+
+// Window, dialog, panel and menu animations are off at the lowest graphics quality (level 0,
+// read from the scene's DeviceInfo); with them off every slide jumps to its end.
+bool WindowAnimationsDisabled(Scene& scene);
+
+}  // namespace bm::ui

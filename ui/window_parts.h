@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/math_types.h"
+#include "engine/node.h"
+#include "ui/color.h"
+#include "ui/controls.h"
+#include "ui/widget.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace bm::ui {
+
+// Tags of interface nodes. Every window, dialog, message strip, error panel and menu carries
+// kWindowTag (the test driver and `dump` list them); the dark pane carries kDarkPaneTag.
+inline constexpr std::string_view kWindowTag = "UiWindow";
+inline constexpr std::string_view kDarkPaneTag = "DarkPane";
+// List items that keep their own caption insets (no button spacing).
+inline constexpr std::array<std::string_view, 4> kListItemTags{"BuildingFinderQuickAccessItem", "BuyAirplaneItem",
+                                                               "OpportunityItem", "HireCeoItem"};
+
+// Object names of the framework's own templates.
+inline constexpr std::string_view kTwoChoiceDialogName = "TwoChoiceDialog";
+inline constexpr std::string_view kPlayerMessageName = "PlayerMessage";
+inline constexpr std::string_view kPlayerMessageWithButtonName = "PlayerMessageWithButton";
+inline constexpr std::string_view kCriticalErrorName = "CriticalError";
+inline constexpr std::string_view kDarkPaneName = "DarkPane";
+
+// Height of a window's title bar; a window fitted to its content is content + this high.
+inline constexpr float kWindowHeaderHeight = 65.0f;
+
+struct Palette {
+    static constexpr Color Window() { return {0.97f, 0.97f, 0.98f, 1.0f}; }
+    static constexpr Color Header() { return {0.16f, 0.45f, 0.85f, 1.0f}; }
+    static constexpr Color HeaderText() { return Color::White(); }
+    static constexpr Color Body() { return {0.13f, 0.13f, 0.15f, 1.0f}; }
+    static constexpr Color Accent() { return {0.16f, 0.45f, 0.85f, 1.0f}; }
+    static constexpr Color Negative() { return {0.80f, 0.20f, 0.18f, 1.0f}; }
+    static constexpr Color Positive() { return {0.18f, 0.60f, 0.28f, 1.0f}; }
+    static constexpr Color DarkPane() { return {0.0f, 0.0f, 0.0f, 0.55f}; }
+    static constexpr Color Error() { return {0.55f, 0.08f, 0.08f, 0.96f}; }
+};
+
+// A text element placed by rect (lower-left corner and size in the parent).
+Text& AddText(Node& parent, std::string name, Rect rect, std::string text, float fontSize = 28.0f,
+              TextAlignment alignment = TextAlignment::MiddleLeft, Color color = Palette::Body());
+// A button with its caption as first child ("Text") and, when iconPath is given, a picture
+// ("Icon") at its left edge.
+Button& AddTextButton(Node& parent, std::string name, Rect rect, std::string caption, std::string iconPath = {});
+// A label whose value follows it (see UIUtils::AdaptAutoSizeElements): the label stretches
+// across the parent, y below its top edge; the value is its first child, anchored on its right edge.
+Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, std::string label, std::string value);
+
+// The frame of a window: a panel named `name` filling the container with a margin of 10, its
+// pivot on its top edge, with a title bar ("textTitle", "buttonClose") and below it a scroll
+// view ("ScrollView") whose content ("Content", anchored on the top) holds the rows.
+struct WindowSkeleton {
+    Node& window;
+    ScrollView& scroll;
+    Node& content;
+};
+WindowSkeleton BuildWindowSkeleton(Node& container, std::string name, std::string title = {});
+
+// The framework's own templates, each created as the last child of `parent`.
+Node& BuildTwoChoiceDialog(Node& parent);
+Node& BuildPlayerMessage(Node& parent, bool withButton);
+Node& BuildCriticalError(Node& parent);
+Node& BuildDarkPane(Node& parent);
+
+}  // namespace bm::ui
