@@ -214,10 +214,14 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
     renderer_.Begin(camera, size, palette_.sky);
     if (ground_.indices.empty()) SetLayout(nullptr);
     renderer_.Draw(groundKey_, ground_, Mat4{});
+    const std::size_t t0 = renderer_.Triangles();
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
+    const std::size_t t1 = renderer_.Triangles();
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
     renderer_.EndShadows();
+    static int devCount = 0;
+    if (++devCount == 100) std::fprintf(stderr, "DEV ground %zu nodes %zu shadows %zu\n", t0, t1 - t0, renderer_.Triangles() - t1);
 }
 
 }  // namespace bm::app

@@ -64,6 +64,19 @@ bool CityView::TapPlot(std::string_view plotId, InputState& input) const {
     return true;
 }
 
+void CityView::OpenBenchmarkWindows(int count) const {
+    auto* windows = city_.GetServices().Find<ui::WindowManager>();
+    if (windows == nullptr) return;
+    int opened = 0;
+    for (const PlotBehavior* plot : city_.Hub().PlotBehaviors()) {
+        if (opened == count) break;
+        if (plot->buildingBehavior == nullptr || plot->HasDefaultBuilding()) continue;
+        if (Node* window = windows->OpenRealEstateWindow(plot->GetPlotId(), true)) {
+            window->SetName(window->Name() + " " + std::to_string(++opened));
+        }
+    }
+}
+
 std::vector<std::string> CityView::OpenWindowNames() const {
     std::vector<std::string> names;
     const auto* windows = city_.GetServices().Find<ui::WindowManager>();

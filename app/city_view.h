@@ -39,6 +39,9 @@ public:
     bool TapPlot(std::string_view plotId, InputState& input) const;
     // Object names of the windows in the window container (the dark pane left out).
     std::vector<std::string> OpenWindowNames() const;
+    // Opens the windows of up to `count` buildings side by side (the frame benchmark), each
+    // under its own name so that none counts as a duplicate.
+    void OpenBenchmarkWindows(int count) const;
 
 private:
     CityScene& city_;

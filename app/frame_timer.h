@@ -2,35 +2,68 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace bm::app {
 
-// CPU time per frame (scene update plus draw submission) for --bench-frames.
+// The frame benchmark (--bench-frames): per frame the CPU time of the program's own thread for
+// the scene's update, the 3-D draw submission and the interface (what the game costs), and the
+// wall time of the same span (which also holds waiting for the GL driver; under Mesa's
+// llvmpipe the pixels are filled by the driver's own threads).
 class FrameTimer {
 public:
-    void Add(double milliseconds) { samples_.push_back(milliseconds); }
-    std::size_t Count() const { return samples_.size(); }
+    struct Mark {
+        double cpu;
+        double wall;
+    };
 
-    std::string Json(std::size_t drawCalls, int width, int height) const {
-        std::vector<double> sorted = samples_;
-        std::sort(sorted.begin(), sorted.end());
-        auto at = [&](double fraction) {
-            if (sorted.empty()) return 0.0;
-            const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-            return sorted[std::min(index, sorted.size() - 1)];
-        };
-        char text[512];
+    static Mark Now() {
+        timespec cpu{};
+        timespec wall{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        return {Milliseconds(cpu), Milliseconds(wall)};
+    }
+
+    void Add(const Mark& start, const Mark& end) {
+        cpu_.push_back(end.cpu - start.cpu);
+        wall_.push_back(end.wall - start.wall);
+    }
+    std::size_t Count() const { return cpu_.size(); }
+
+    std::string Json(std::size_t drawCalls, std::size_t triangles, int width, int height, std::size_t widgets,
+                     std::size_t windows) const {
+        const std::vector<double> cpu = Sorted(cpu_);
+        const std::vector<double> wall = Sorted(wall_);
+        char text[640];
         std::snprintf(text, sizeof(text),
-                      "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"draw_calls\": %zu, "
-                      "\"cpu_ms_median\": %.3f, \"cpu_ms_p99\": %.3f, \"cpu_ms_max\": %.3f}",
-                      sorted.size(), width, height, drawCalls, at(0.5), at(0.99), sorted.empty() ? 0.0 : sorted.back());
+                      "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"draw_calls\": %zu, \"triangles\": %zu, \"widgets\": %zu, "
+                      "\"windows\": %zu, \"cpu_ms_median\": %.3f, \"cpu_ms_p99\": %.3f, \"cpu_ms_max\": %.3f, "
+                      "\"wall_ms_median\": %.3f, \"wall_ms_p99\": %.3f}",
+                      cpu.size(), width, height, drawCalls, triangles, widgets, windows, At(cpu, 0.5), At(cpu, 0.99),
+                      cpu.empty() ? 0.0 : cpu.back(), At(wall, 0.5), At(wall, 0.99));
         return text;
     }
 
 private:
-    std::vector<double> samples_;
+    static double Milliseconds(const timespec& time) {
+        return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_nsec) / 1e6;
+    }
+    static std::vector<double> Sorted(std::vector<double> samples) {
+        std::sort(samples.begin(), samples.end());
+        return samples;
+    }
+    // The sample at this fraction of the sorted samples (nearest rank).
+    static double At(const std::vector<double>& sorted, double fraction) {
+        if (sorted.empty()) return 0.0;
+        const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(index, sorted.size() - 1)];
+    }
+
+    std::vector<double> cpu_;
+    std::vector<double> wall_;
 };
 
 }  // namespace bm::app

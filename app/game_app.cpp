@@ -7,6 +7,8 @@
 #include "app/game_window.h"
 #include "app/gui_layer.h"
 #include "app/input_mapper.h"
+#include "app/interface_presenter.h"
+#include "app/picture_cache.h"
 #include "app/loading_view.h"
 #include "app/mixer_audio.h"
 #include "app/renderer.h"
@@ -22,7 +24,12 @@
 #include "platform/device_info.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
-#include "ui/canvas_scaler.h"
+#include "cityview/interface_scale.h"
+#include "ui/ui_driver.h"
+#include "cityview/interface_walk.h"
+#include <cstdlib>
+#include <sstream>
+#include <vector>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -42,21 +49,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 double Seconds(SteadyClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-void DrawMoneyCounter(const GuiLayer& gui, const WindowSize& size, const std::string& money) {
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.width) * 0.5f, 14.0f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 22.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(22.0f, 8.0f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1.0f, 1.0f, 1.0f, 0.92f));
-    ImGui::Begin("##money", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    ImGui::PushFont(gui.Large());
-    ImGui::TextColored(ImVec4(0.20f, 0.55f, 0.25f, 1.0f), "%s", money.c_str());
-    ImGui::PopFont();
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
-}
+constexpr double kBenchWarmUpSeconds = 1.5;
 
 // The application's focus and minimising as the city sees them: losing focus saves, a
 // minimised window is paused (no frames run) and resuming catches up the time away.
@@ -159,7 +152,9 @@ int RunGame(const cli::PlayOptions& options) {
     DeviceInfo& device = session->Device();
     device.touchSupported = SDL_GetNumTouchDevices() > 0;
     device.dpi = window.DisplayDpi();
-    ui::CanvasScaler scaler({1280.0f, 720.0f});
+    PictureCache pictures(session->Assets(), models, renderer);
+    InterfacePresenter presenter(gui, pictures);
+    InterfaceTextMeasurer measurer(gui);
 
     LoadingView loadingView;
     loadingView.Open(session->Assets(), cosmetic);
@@ -169,6 +164,18 @@ int RunGame(const cli::PlayOptions& options) {
     bool tapped = options.clickPlot.empty();
     FrameTimer timer;
 
+    bool benchWindowsOpened = options.benchWindows == 0;
+    // What the smoke tests read when the program ends.
+    const auto finish = [&] {
+        if (!options.printWindows) return;
+        std::string names;
+        if (city) {
+            for (const std::string& name : city->OpenWindowNames()) names += (names.empty() ? "" : ", ") + name;
+        }
+        std::printf("Open windows: %s\n", names.c_str());
+        std::fflush(stdout);
+    };
+
     const auto start = SteadyClock::now();
     auto last = start;
     bool running = true;
@@ -177,7 +184,7 @@ int RunGame(const cli::PlayOptions& options) {
         const WindowSize size = window.Size();
         device.screenWidth = size.pixelWidth;
         device.screenHeight = size.pixelHeight;
-        scaler.ScaleForTablets(static_cast<float>(size.pixelWidth), static_cast<float>(size.pixelHeight), device.dpi);
+        const float pixelsPerUnit = InterfacePixelsPerUnit(device);
         input.BeginFrame(size);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -188,6 +195,7 @@ int RunGame(const cli::PlayOptions& options) {
         }
         if (!running) {
             application.Quit();
+            finish();
             break;
         }
         const double delta = std::clamp(Seconds(frameStart - last), 0.0, 0.25);
@@ -201,7 +209,7 @@ int RunGame(const cli::PlayOptions& options) {
         }
         input.State().pointerOverInterface = gui.WantsPointer();
 
-        const auto workStart = SteadyClock::now();
+        const FrameTimer::Mark workStart = FrameTimer::Now();
         gui.BeginFrame();
         if (!cityShown) {
             // The city is built in the frame after the loading screen first shows, then held
@@ -209,6 +217,7 @@ int RunGame(const cli::PlayOptions& options) {
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
                 CityViewParts parts;
                 parts.music = &audio.Music();
+                parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
                 city = std::make_unique<CityView>(scene, *session->Camera());
@@ -222,25 +231,72 @@ int RunGame(const cli::PlayOptions& options) {
                 cityShownAt = elapsed;
             }
         } else {
+            if (!benchWindowsOpened && elapsed - cityShownAt > 0.5) {
+                city->OpenBenchmarkWindows(options.benchWindows);
+                benchWindowsOpened = true;
+            }
             if (!tapped && elapsed - cityShownAt > 0.5) {
                 if (!city->TapPlot(options.clickPlot, input.State())) {
                     std::fprintf(stderr, "brightmill: --click-plot: no plot named %s\n", options.clickPlot.c_str());
                 }
                 tapped = true;
             }
+            if (const char* dev = std::getenv("BM_DEV_CLICKS"); dev != nullptr && city->Canvas() != nullptr) {
+                // DEV ONLY: "seconds=Window/widget;..." presses the mouse on widgets.
+                static std::vector<std::pair<double, std::string>> steps;
+                static bool parsed = false;
+                if (!parsed) {
+                    parsed = true;
+                    std::stringstream all(dev);
+                    std::string item;
+                    while (std::getline(all, item, ';')) {
+                        const auto eq = item.find('=');
+                        steps.push_back({std::stod(item.substr(0, eq)), item.substr(eq + 1)});
+                    }
+                }
+                if (!steps.empty() && elapsed - cityShownAt >= steps.front().first) {
+                    const std::string target = steps.front().second;
+                    steps.erase(steps.begin());
+                    if (target.rfind("plot:", 0) == 0) {
+                        city->TapPlot(target.substr(5), input.State());
+                    } else {
+                        const auto slash = target.find('/');
+                        ui::UiDriver driver(*city->Canvas());
+                        ui::Widget* widget = driver.Find(target.substr(0, slash), target.substr(slash + 1));
+                        if (widget == nullptr) std::fprintf(stderr, "DEV: no widget %s\n", target.c_str());
+                        InterfaceWalk walk;
+                        walk.Visit(*city->Canvas(), [&](const ui::WidgetFrame& frame) {
+                            if (&frame.widget != widget) return;
+                            const float x = (frame.rect.x + frame.rect.width * 0.5f) * pixelsPerUnit;
+                            const float y = static_cast<float>(size.pixelHeight) - (frame.rect.y + frame.rect.height * 0.5f) * pixelsPerUnit;
+                            input.State().mousePosition = {x, y};
+                            input.State().mouseWentDown[0] = true;
+                            input.State().mouseHeld[0] = true;
+                        });
+                    }
+                } else {
+                    input.State().mouseHeld[0] = false;
+                }
+            }
             CityScene& scene = city->City();
+            presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
             scene.Frame(delta);
+            Node* canvas = city->Canvas();
             painter.Paint(scene.Root(), city->Camera().Camera(), size,
                           [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed,
-                          city->Canvas());
-            DrawMoneyCounter(gui, size, scene.MoneyLedger().Counter().Text());
+                          canvas);
+            presenter.Draw(canvas, &scene.MoneyLedger().Counter());
         }
         input.EndFrame();
         gui.EndFrame();
-        if (cityShown && options.benchFrames > 0) {
-            timer.Add(Seconds(SteadyClock::now() - workStart) * 1000.0);
+        // The benchmark times the running city: the load's frame and the windows' slides are over.
+        if (cityShown && options.benchFrames > 0 && elapsed - cityShownAt > kBenchWarmUpSeconds) {
+            timer.Add(workStart, FrameTimer::Now());
             if (static_cast<int>(timer.Count()) >= options.benchFrames) {
-                std::printf("%s\n", timer.Json(renderer.DrawCalls(), size.pixelWidth, size.pixelHeight).c_str());
+                std::printf("%s\n", timer.Json(renderer.DrawCalls(), renderer.Triangles(), size.pixelWidth, size.pixelHeight,
+                                                presenter.WidgetsDrawn(), city->OpenWindowNames().size())
+                                         .c_str());
+                finish();
                 return kExitOk;
             }
         }
@@ -254,6 +310,7 @@ int RunGame(const cli::PlayOptions& options) {
                 return kExitScreenshotFailed;
             }
             application.Quit();
+            finish();
             return kExitOk;
         }
         window.Swap();

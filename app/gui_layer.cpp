@@ -31,6 +31,9 @@ constexpr ImWchar kGlyphRanges[] = {
     0,
 };
 
+// Rasterised heights of the interface fonts, in pixels.
+constexpr float kLadderPixels[] = {16.0f, 26.0f, 40.0f, 60.0f};
+
 void ApplyToyCityStyle(float scale) {
     ImGuiStyle& style = ImGui::GetStyle();
     ImGui::StyleColorsLight(&style);
@@ -109,7 +112,17 @@ int GuiLayer::Open(SDL_Window* window, void* glContext, float contentScale) {
     const std::string boldFile = std::filesystem::is_regular_file(boldPath, ignored) ? boldPath.string() : regularPath.string();
     bold_ = io.Fonts->AddFontFromFileTTF(boldFile.c_str(), 19.0f * scale, &config, kGlyphRanges);
     large_ = io.Fonts->AddFontFromFileTTF(boldFile.c_str(), 30.0f * scale, &config, kGlyphRanges);
-    if (regular_ == nullptr || bold_ == nullptr || large_ == nullptr || !io.Fonts->Build()) {
+    bool ladderLoaded = true;
+    for (int step = 0; step < kLadderSteps; ++step) {
+        ImFontConfig ladderConfig;
+        ladderConfig.OversampleH = step < 2 ? 2 : 1;
+        ladderConfig.OversampleV = 1;
+        const float pixels = kLadderPixels[step];
+        regularLadder_[step] = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), pixels, &ladderConfig, kGlyphRanges);
+        boldLadder_[step] = io.Fonts->AddFontFromFileTTF(boldFile.c_str(), pixels, &ladderConfig, kGlyphRanges);
+        ladderLoaded = ladderLoaded && regularLadder_[step] != nullptr && boldLadder_[step] != nullptr;
+    }
+    if (regular_ == nullptr || bold_ == nullptr || large_ == nullptr || !ladderLoaded || !io.Fonts->Build()) {
         error_ = "the font " + regularPath.string() + " could not be read";
         return kExitMissingFont;
     }
@@ -118,6 +131,14 @@ int GuiLayer::Open(SDL_Window* window, void* glContext, float contentScale) {
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     return kExitOk;
+}
+
+ImFont* GuiLayer::FontFor(bool bold, float pixels) const {
+    ImFont* const* ladder = bold ? boldLadder_ : regularLadder_;
+    for (int step = 0; step < kLadderSteps; ++step) {
+        if (ladder[step]->FontSize >= pixels * 0.92f) return ladder[step];
+    }
+    return ladder[kLadderSteps - 1];
 }
 
 bool GuiLayer::ProcessEvent(const SDL_Event& event) { return ImGui_ImplSDL2_ProcessEvent(&event); }

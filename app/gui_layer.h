@@ -32,12 +32,22 @@ public:
     ImFont* Regular() const { return regular_; }
     ImFont* Bold() const { return bold_; }
     ImFont* Large() const { return large_; }
+    // The interface's fonts: the smallest rasterised at least `pixels` high (the largest when
+    // none is), so scaled text stays sharp.
+    ImFont* FontFor(bool bold, float pixels) const;
+    // The largest font of the kind: interface texts are measured and broken into lines with it,
+    // so where a line breaks does not depend on the screen's scale.
+    ImFont* ReferenceFont(bool bold) const { return (bold ? boldLadder_ : regularLadder_)[kLadderSteps - 1]; }
 
     // The folder holding DejaVu Sans ($BRIGHTMILL_FONT_DIR or the system's font folder).
     static std::string FontFolder();
 
 private:
+    static constexpr int kLadderSteps = 4;
+
     bool open_ = false;
+    ImFont* regularLadder_[kLadderSteps] = {};
+    ImFont* boldLadder_[kLadderSteps] = {};
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     ImFont* large_ = nullptr;

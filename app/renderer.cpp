@@ -137,6 +137,7 @@ bool Renderer::Init(std::string& error) {
 
 void Renderer::Begin(const CityCamera& camera, const WindowSize& size, ModelColor sky) {
     drawCalls_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, size.pixelWidth, size.pixelHeight);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClearDepth(1.0);
@@ -198,6 +199,7 @@ void Renderer::Submit(const GpuMesh& mesh, const Mat4& model, const Tint& tint, 
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += static_cast<std::size_t>(mesh.indexCount / 3);
 }
 
 void Renderer::Draw(std::string_view key, const Mesh& mesh, const Mat4& model, const Tint& tint) {

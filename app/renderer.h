@@ -45,6 +45,8 @@ public:
 
     Vec3 LightDirection() const { return lightDirection_; }
     std::size_t DrawCalls() const { return drawCalls_; }
+    // Triangles submitted since Begin.
+    std::size_t Triangles() const { return triangles_; }
     std::size_t UploadedMeshes() const { return meshes_.size(); }
 
 private:
@@ -68,6 +70,7 @@ private:
     Vec3 lightDirection_{-0.45f, -0.80f, 0.38f};
     std::map<std::string, GpuMesh, std::less<>> meshes_;
     std::size_t drawCalls_ = 0;
+    std::size_t triangles_ = 0;
     bool shadowPass_ = false;
 };
 

@@ -25,6 +25,13 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     return *this;
 }
 
+void Texture::Adopt(unsigned id, int width, int height) {
+    if (id_ != 0) glDeleteTextures(1, &id_);
+    id_ = id;
+    width_ = width;
+    height_ = height;
+}
+
 bool Texture::Load(const std::string& path, std::string& error) {
     int channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &width_, &height_, &channels, 4);

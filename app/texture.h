@@ -16,6 +16,8 @@ public:
 
     // Returns false and fills error when the file is missing or not a picture.
     bool Load(const std::string& path, std::string& error);
+    // Takes over a texture made elsewhere (a rendered preview).
+    void Adopt(unsigned id, int width, int height);
     bool Empty() const { return id_ == 0; }
     unsigned Id() const { return id_; }
     int Width() const { return width_; }

@@ -14,7 +14,9 @@ namespace {
 // out and the out-of-stock path (problems, factories of a product, hiring) is part of the run.
 struct BenchCity {
     explicit BenchCity(int scale)
-        : productionCompanies(100 * scale), suburbs(2000 * scale), services(20 * scale),
+        : productionCompanies(100 * scale),
+          suburbs(2000 * scale),
+          services(20 * scale),
           city(productionCompanies * 11 + suburbs + services) {
         city.Hire(5, 25000);
         city.SetAutoUpgrade(false);
@@ -25,8 +27,8 @@ struct BenchCity {
             const float costs[] = {10.0f, 25.0f, 60.0f};
             std::int32_t ids[3];
             for (int p = 0; p < 3; ++p) {
-                Product& product = city.AddProduct(company, "Product " + std::to_string(p), costs[p], costs[p] * 2.5f,
-                                                   1 + p);
+                Product& product =
+                    city.AddProduct(company, "Product " + std::to_string(p), costs[p], costs[p] * 2.5f, 1 + p);
                 product.demand = 3.0f + static_cast<float>(p);
                 product.stock = 200;
                 ids[p] = product.productId;
@@ -90,18 +92,26 @@ void RunCycle(benchmark::State& state, bool catchUp, bool chainOnly) {
         for (BuildingBehavior* behavior : behaviors) behavior->BuildingBackgroundProcess(catchUp, time);
     }
     state.counters["buildings"] = static_cast<double>(behaviors.size());
-    state.counters["ns_per_building"] = benchmark::Counter(static_cast<double>(behaviors.size()),
-                                                           benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    state.counters["ns_per_building"] =
+        benchmark::Counter(static_cast<double>(behaviors.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One live tick of every building (the 10 s cycle of a city of 300 buildings or more).
-void BM_LiveCycle(benchmark::State& state) { RunCycle(state, false, false); }
+void BM_LiveCycle(benchmark::State& state) {
+    RunCycle(state, false, false);
+}
 // One offline catch-up of 36000 s over every building.
-void BM_CatchUp(benchmark::State& state) { RunCycle(state, true, false); }
+void BM_CatchUp(benchmark::State& state) {
+    RunCycle(state, true, false);
+}
 // The same over the production chain and the headquarters alone (no suburbs).
-void BM_ChainLiveCycle(benchmark::State& state) { RunCycle(state, false, true); }
-void BM_ChainCatchUp(benchmark::State& state) { RunCycle(state, true, true); }
+void BM_ChainLiveCycle(benchmark::State& state) {
+    RunCycle(state, false, true);
+}
+void BM_ChainCatchUp(benchmark::State& state) {
+    RunCycle(state, true, true);
+}
 
 // What a frame pays once when its first tick asks the city-wide lookups.
 void BM_IndexRebuild(benchmark::State& state) {

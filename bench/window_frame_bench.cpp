@@ -1,7 +1,10 @@
 // Per-frame cost of the open-window bookkeeping (and of a whole frame and of the presenter's
 // walk) with 1, 10 and 50 open windows, and the allocations each frame makes once the window
-// list has settled. Run with --benchmark_format=json; the "allocs_per_frame" counter must be 0.
+// list has settled; the same for the interface of a whole city (its hub's window manager, menu,
+// construction panels and windows). Run with --benchmark_format=json; the "allocs_per_frame"
+// counter must be 0.
 
+#include "cityview/city_view_manager.h"
 #include "engine/asset_store.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -9,7 +12,9 @@
 #include "platform/advertising.h"
 #include "platform/device_info.h"
 #include "platform/memory_analytics.h"
+#include "support/city_fixture.h"
 #include "ui/building_window_behavior.h"
+#include "ui/city_interface.h"
 #include "ui/layout.h"
 #include "ui/widget_visit.h"
 #include "ui/window_manager.h"
@@ -144,5 +149,46 @@ void BM_PresenterWalk(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(widgets) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PresenterWalk)->Arg(1)->Arg(10)->Arg(50);
+
+// A launched city of ten plots whose interface has `windows` windows open in its container.
+struct CityWithWindows {
+    explicit CityWithWindows(int windows) {
+        world.Create(bm::test::PlotRow(10));
+        world.City().GetServices().Register<bm::DeviceInfo>(&device);
+        world.Launch();
+        bm::ui::CityInterface& interface = world.Hub().Interface();
+        for (int i = 0; i < windows; ++i) {
+            bm::ui::WindowSkeleton skeleton =
+                bm::ui::BuildWindowSkeleton(interface.WindowContainer(), "Window" + std::to_string(i));
+            skeleton.content.Ui().size.y = 12 * 60.0f;
+            for (int row = 0; row < 12; ++row) {
+                bm::ui::AddAutoSizeLabel(skeleton.content, "label" + std::to_string(row), 60.0f * row, 50, "Label",
+                                         "1");
+            }
+            skeleton.window.AddBehavior<bm::ui::BuildingWindowBehavior>(interface.Windows().Environment());
+        }
+        for (int frame = 0; frame < 10; ++frame) world.City().Frame(OpenWindows::kFrame);
+    }
+
+    bm::test::CityWorld world{bm::test::CityWorld::Content::Synthetic, false};
+    bm::DeviceInfo device;
+};
+
+void BM_CityInterfaceBookkeeping(benchmark::State& state) {
+    CityWithWindows city(static_cast<int>(state.range(0)));
+    bm::ui::WindowManager& windows = city.world.Hub().Interface().Windows();
+    const std::size_t before = allocationCount.load();
+    for (auto _ : state) windows.Update(OpenWindows::kFrame);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_CityInterfaceBookkeeping)->Arg(1)->Arg(10)->Arg(50);
+
+void BM_CityFrameWithOpenWindows(benchmark::State& state) {
+    CityWithWindows city(static_cast<int>(state.range(0)));
+    const std::size_t before = allocationCount.load();
+    for (auto _ : state) city.world.City().Frame(OpenWindows::kFrame);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_CityFrameWithOpenWindows)->Arg(1)->Arg(10)->Arg(50);
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "economy/ceo_static.h"
 #include "economy/money_manager.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "localization/translation_manager.h"
+#include "platform/device_info.h"
+#include "ui/text_metrics.h"
 #include "saving/save_load_manager.h"
 
 namespace bm {
@@ -29,6 +32,8 @@ CityScene::CityScene(CitySceneOptions options)
       applicationVersion_(std::move(options.applicationVersion)),
       models_(std::make_unique<ModelLibrary>(options.assets)) {
     GetServices().Register<CityScene>(this);
+    if (options.device != nullptr) GetServices().Register<DeviceInfo>(options.device);
+    if (options.textMeasurer != nullptr) GetServices().Register<ui::TextMeasurer>(options.textMeasurer);
 
     PlotLayouts layouts;
     if (options.plotLayouts) {
@@ -52,9 +57,12 @@ CityScene::CityScene(CitySceneOptions options)
     Node& moneyNode = CreateNode("MoneyManager");
     moneyNode.AddTag(kMoneyManagerTag);
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
+
+    ceoStatic_ = std::make_unique<CeoStatic>(*this);
 }
 
 CityScene::~CityScene() {
+    ceoStatic_.reset();
     // The city's objects go while the services they use still exist. Ending every timer first
     // keeps taking down thousands of buildings linear.
     GetScheduler().EndAll();

@@ -13,6 +13,7 @@
 namespace bm {
 
 class AssetStore;
+class CeoStatic;
 class CityViewManager;
 class Clock;
 class Log;
@@ -21,6 +22,10 @@ class MoneyManager;
 class SaveLoadManager;
 class SaveStore;
 class SettingsStore;
+struct DeviceInfo;
+namespace ui {
+class TextMeasurer;
+}
 
 // The two plot layouts of the city, plots in registration order.
 struct PlotLayouts {
@@ -38,6 +43,10 @@ struct CitySceneOptions {
     std::string applicationVersion = BRIGHTMILL_VERSION;
     // Layouts to use instead of the scene data assets (tests and benchmarks).
     std::optional<PlotLayouts> plotLayouts;
+    // The device's facts and the interface's text measurer, registered in the services before
+    // any object of the city is created (the interface sizes itself by them). Optional.
+    DeviceInfo* device = nullptr;
+    ui::TextMeasurer* textMeasurer = nullptr;
 };
 
 // The city scene: its plots (both layouts, one of them active), the hub, the persistence
@@ -81,6 +90,8 @@ private:
     CityViewManager* hub_ = nullptr;
     SaveLoadManager* persistence_ = nullptr;
     MoneyManager* money_ = nullptr;
+    // The gate of the chief executive's decisions (registered in the services).
+    std::unique_ptr<CeoStatic> ceoStatic_;
 };
 
 }  // namespace bm

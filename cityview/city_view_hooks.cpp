@@ -1,19 +1,23 @@
 // Steps of purchases and upgrades that belong to the construction list, the tutorial, the
-// achievements, the local notifications and the effects. Until those are in, each hook logs
-// what it stands for and answers as a city without them would.
+// achievements, the local notifications and the effects. Each hook logs what it stands for;
+// the construction list and the effects are the interface's, the others answer as a city
+// without them would until they are in.
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
+#include "ui/city_interface.h"
+#include "ui/construction_effects.h"
 
 namespace bm {
 
-bool CityViewManager::ConstructionListOffersFittingSize(const PlotBehavior&) const {
-    return true;
+bool CityViewManager::ConstructionListOffersFittingSize(const PlotBehavior& plot) const {
+    return interface_->ConstructionListOffersFittingSize(plot);
 }
 
 void CityViewManager::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price) {
     scene_.GetLog().Info("Construction list: built on " + plot.GetPlotId() + " for " + std::to_string(price));
+    interface_->ConstructionListBuildingBuilt(plot, price);
 }
 
 bool CityViewManager::FirstBuildingTutorialStepRunning() const {
@@ -28,12 +32,14 @@ void CityViewManager::CancelUpgradeNotification(const std::string& plotId) {
     scene_.GetLog().Info("Upgrade notification cancelled for " + plotId);
 }
 
-void CityViewManager::PlayBuildingConstructedEffect(PlotBehavior& plot, Node&, Vec3) {
+void CityViewManager::PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize) {
     scene_.GetLog().Info("Effect: building constructed on " + plot.GetPlotId());
+    ui::PlayBuildingConstructedEffect(plot, buildingOnPlot, buildingSize);
 }
 
 void CityViewManager::PlayBuildingUpgradeFinishedEffect(PlotBehavior& plotBehavior) {
     scene_.GetLog().Info("Effect: upgrade finished on " + plotBehavior.GetPlotId());
+    ui::PlayBuildingUpgradeFinishedEffect(plotBehavior);
 }
 
 }  // namespace bm

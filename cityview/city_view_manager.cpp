@@ -10,6 +10,7 @@
 #include "engine/routine.h"
 #include "saving/app_version.h"
 #include "saving/save_load_manager.h"
+#include "ui/city_interface.h"
 
 #include <unordered_set>
 
@@ -26,6 +27,7 @@ CityViewManager::CityViewManager(CityScene& scene, Node& plotParent, Node& plotL
     scene_.GetServices().Register<CityViewManager>(this);
     catalogue_ = BuildingCatalogue::Load(scene_.Assets(), scene_.GetLog());
     ChoosePlotLayout(plotParent, plotLegacyParent);
+    interface_ = std::make_unique<ui::CityInterface>(scene_);
 }
 
 CityViewManager::~CityViewManager() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct BuildingProperties;
 class CityScene;
 class PlotBehavior;
 class SaveLoadManager;
+namespace ui {
+class CityInterface;
+}
 
 inline constexpr std::string_view kCityViewManagerTag = "CityViewManager";
 // Players who started before this version keep the old plot layout.
@@ -76,6 +80,9 @@ public:
     void DisableAllPlotMarkings();
     void SetPlotMarkerEmergency(PlotBehavior& plot, bool enableMarking);
 
+    // The interface over the city: its windows, construction panels and main menu.
+    ui::CityInterface& Interface() const { return *interface_; }
+
     // Windows a tap on a building opens (city_view_windows.cpp).
     void OpenDefaultWindowAccordingToBuildingType(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenUpgradeWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
@@ -125,6 +132,7 @@ private:
     std::vector<PlotBehavior*> plotBehaviors_;
     // plot id → first plot registered with it.
     std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
+    std::unique_ptr<ui::CityInterface> interface_;
 };
 
 }  // namespace bm

@@ -1,11 +1,12 @@
-// The windows a tap on a building or plot asks the hub for. Until the window framework is in,
-// each request is logged under the analytics name of the window it stands for.
+// The windows a tap on a building or plot asks the hub for. Each request is logged under the
+// analytics name of the window it stands for and goes to the interface's window manager.
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "economy/building_properties.h"
 #include "economy/money_manager.h"
 #include "engine/log.h"
 #include "saving/save_load_manager.h"
+#include "ui/city_interface.h"
 
 #include <cstdlib>
 
@@ -60,49 +61,63 @@ void CityViewManager::OpenDefaultWindowAccordingToBuildingType(const std::string
     }
 }
 
-void CityViewManager::OpenUpgradeWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenUpgradeWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_upgrade_window", plotId);
+    interface_->Windows().OpenUpgradeWindow(plotId, allow);
 }
-void CityViewManager::OpenRealEstateWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenRealEstateWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_realestate_window", plotId);
+    interface_->Windows().OpenRealEstateWindow(plotId, allow);
 }
-void CityViewManager::OpenShopWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenShopWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_shop_window", plotId);
+    interface_->Windows().OpenShopWindow(plotId, allow);
 }
-void CityViewManager::OpenFactoryWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenFactoryWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_factory_window", plotId);
+    interface_->Windows().OpenFactoryWindow(plotId, allow);
 }
 void CityViewManager::OpenStockExchange() {
     LogWindowRequest("opened_stock_exchange_window", "");
+    interface_->Windows().OpenStockExchange(false);
 }
-void CityViewManager::OpenCompanyWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenCompanyWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_company_window", plotId);
+    interface_->Windows().OpenCompanyWindow(plotId, allow);
 }
-void CityViewManager::OpenWarehouseWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenWarehouseWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_warehouse_window", plotId);
+    interface_->Windows().OpenWarehouseWindow(plotId, allow);
 }
-void CityViewManager::OpenStartCompanyWindow(const std::string& plotId, bool, bool) {
+void CityViewManager::OpenStartCompanyWindow(const std::string& plotId, bool comingFromBuildMode, bool allow) {
     LogWindowRequest("opened_start_company_window", plotId);
+    interface_->Windows().OpenStartCompanyWindow(plotId, comingFromBuildMode, allow);
 }
-void CityViewManager::OpenResearchDepartmentWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenResearchDepartmentWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_research_window", plotId);
+    interface_->Windows().OpenResearchDepartmentWindow(plotId, allow);
 }
-void CityViewManager::OpenSelectCompanyWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenSelectCompanyWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_select_company_window", plotId);
+    interface_->Windows().OpenSelectCompanyWindow(plotId, allow);
 }
-void CityViewManager::OpenClickerWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenClickerWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_clicker_window", plotId);
+    interface_->Windows().OpenClickerWindow(plotId, allow);
 }
-void CityViewManager::OpenAirportWindow(const std::string& plotId, bool) {
+void CityViewManager::OpenAirportWindow(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_airport_window", plotId);
+    interface_->Windows().OpenAirportWindow(plotId, allow);
 }
-void CityViewManager::OpenMayorMansion(const std::string& plotId, bool) {
+void CityViewManager::OpenMayorMansion(const std::string& plotId, bool allow) {
     LogWindowRequest("opened_mayor_window", plotId);
+    interface_->Windows().OpenMayorMansion(plotId, allow);
 }
 
 void CityViewManager::OpenNoMoneyDialog(std::int64_t price) {
     const std::int64_t missing = std::llabs(scene_.MoneyLedger().Money() - price);
     scene_.GetLog().Info("No-money dialog requested: missing " + FormatMoneyForCounter(scene_, missing));
+    interface_->Windows().OpenNoMoneyDialog(price);
 }
 
 }  // namespace bm

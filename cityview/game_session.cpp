@@ -107,10 +107,11 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     if (scene_) throw GameError("The city has already been created");
     CitySceneOptions sceneOptions{clock_, *log_, assets_, *saveStore_, *settings_};
     sceneOptions.seed = options_.seed ? *options_.seed : static_cast<std::uint64_t>(clock_.UnixSeconds());
+    sceneOptions.device = &device_;
+    sceneOptions.textMeasurer = parts.textMeasurer;
     scene_ = std::make_unique<CityScene>(std::move(sceneOptions));
     CityScene& scene = *scene_;
     Services& services = scene.GetServices();
-    services.Register<DeviceInfo>(&device_);
     services.Register<GameConfig>(&config_);
     services.Register<Analytics>(analytics_.get());
     services.Register<Advertising>(advertising_.get());

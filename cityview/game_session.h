@@ -29,6 +29,9 @@ class SoundtrackBehavior;
 class SqliteSaveStore;
 class SqliteSettingsStore;
 class TranslationManager;
+namespace ui {
+class TextMeasurer;
+}
 
 inline constexpr const char* kLogFileName = "brightmill.log";
 
@@ -52,7 +55,9 @@ struct GameSessionOptions {
 // record saved and restored through the persistence owner), the tap selector turning taps into
 // plot and building selections, and the soundtrack on the camera's audio source.
 struct CityViewParts {
-    AudioSource* music = nullptr;  // none: no soundtrack
+    AudioSource* music = nullptr;  // none: no camera, tap selector nor soundtrack
+    // How the program's fonts measure texts (windows fit themselves to them); none: estimated.
+    ui::TextMeasurer* textMeasurer = nullptr;
 };
 
 // One launch of the game from a data folder and a culture: the folders, the log, the save

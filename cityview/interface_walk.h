@@ -13,13 +13,22 @@ namespace bm {
 // How far a scroll view's content is moved up: the part of the content below the viewport
 // times how far down the bar is (1 is the top, 0 the bottom). Zero when the content fits.
 inline float ScrollOffset(const ui::ScrollView& scroll, float viewportHeight) {
+    if (!scroll.vertical) return 0.0f;
     const float overflow = scroll.ContentHeight() - viewportHeight;
     if (!(overflow > 0.0f)) return 0.0f;
     return (1.0f - std::clamp(scroll.verticalNormalizedPosition, 0.0f, 1.0f)) * overflow;
 }
 
+// How far a horizontal scroll view's content is moved left (0 is the left end).
+inline float HorizontalScrollOffset(const ui::ScrollView& scroll, float viewportWidth) {
+    if (!scroll.horizontal || scroll.content == nullptr) return 0.0f;
+    const float overflow = ui::Width(*scroll.content) - viewportWidth;
+    if (!(overflow > 0.0f)) return 0.0f;
+    return std::clamp(scroll.horizontalNormalizedPosition, 0.0f, 1.0f) * overflow;
+}
+
 // The interface as the player sees it: ui::VisitWidgets with every scroll view's content moved
-// by its scroll position and clipped to the (moved) viewports around it. Rectangles are in
+// by its scroll positions and clipped to the (moved) viewports around it. Rectangles are in
 // interface units from the canvas's top-left corner, y down. Keeps its stack between walks, so
 // a walk allocates nothing once warmed up.
 class InterfaceWalk {
@@ -31,14 +40,15 @@ public:
         const Rect canvasRect{0.0f, 0.0f, size.x, size.y};
         ui::VisitWidgets(canvas, [&](const ui::WidgetFrame& frame) {
             while (!stack_.empty() && stack_.back().depth >= frame.depth) stack_.pop_back();
-            const float offset = stack_.empty() ? 0.0f : stack_.back().offset;
+            const Vec2 offset = stack_.empty() ? Vec2{} : stack_.back().offset;
             const Rect clip = stack_.empty() ? canvasRect : stack_.back().clip;
             Rect rect = frame.rect;
-            rect.y -= offset;
+            rect.x -= offset.x;
+            rect.y -= offset.y;
             if (frame.widget.Kind() == ui::WidgetKind::ScrollView) {
                 const auto& scroll = static_cast<const ui::ScrollView&>(frame.widget);
-                stack_.push_back({frame.depth, offset + ScrollOffset(scroll, frame.rect.height),
-                                  ui::detail::Intersect(clip, rect)});
+                const Vec2 own{HorizontalScrollOffset(scroll, frame.rect.width), ScrollOffset(scroll, frame.rect.height)};
+                stack_.push_back({frame.depth, offset + own, ui::detail::Intersect(clip, rect)});
             }
             f(ui::WidgetFrame{frame.widget, frame.node, rect, clip, frame.depth});
         });
@@ -47,7 +57,7 @@ public:
 private:
     struct Scroll {
         int depth;
-        float offset;
+        Vec2 offset;
         Rect clip;
     };
     std::vector<Scroll> stack_;

@@ -29,6 +29,9 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--bench-frames", play.benchFrames, "Time this many frames, print the figures as JSON and exit")
         ->check(CLI::Range(1, 100000));
     app.add_option("--click-plot", play.clickPlot, "Tap this plot once the city shows (smoke tests)");
+    app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
+        ->check(CLI::Range(0, 50));
+    app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
 
     std::optional<int> result;
 
@@ -97,6 +100,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     addCommon(*simulateCommand, simulate.common);
     simulateCommand->add_option("--now", simulate.now, "Clock time of the launch in Unix seconds (default: now)");
     simulateCommand->add_option("--seconds", simulate.seconds, "Game time to run after the load (default: 1)");
+    simulateCommand->add_option("--script", simulate.scriptFile, "Play script run against the interface after the load");
     simulateCommand->allow_extras();
     simulateCommand->callback([&] {
         if (simulate.common.dataDir.empty()) simulate.common.dataDir = play.common.dataDir;

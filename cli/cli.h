@@ -18,6 +18,8 @@ struct PlayOptions {
     double screenshotAfter = 3.0; // --after SECONDS
     int benchFrames = 0;          // --bench-frames N: time N frames, print JSON, exit
     std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
+    int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
+    bool printWindows = false;    // --print-windows: list the open windows when the program ends
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

@@ -1,5 +1,6 @@
 #include "cli/simulate_command.h"
 
+#include "cli/play_script.h"
 #include "cityview/city_scene.h"
 #include "economy/math_utils.h"
 #include "engine/asset_store.h"
@@ -16,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
 namespace bm::cli {
@@ -160,15 +162,24 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         err << "brightmill simulate: " << problem << "\n";
         return kSimulateBadArguments;
     }
+    std::ifstream script;
     if (!options.scriptFile.empty()) {
-        err << "brightmill simulate: play scripts are not supported by this build\n";
-        return kSimulateBadArguments;
+        script.open(options.scriptFile);
+        if (!script) {
+            err << "brightmill simulate: cannot read the play script " << options.scriptFile << "\n";
+            return kSimulateBadArguments;
+        }
     }
     Log log(true, "");
     try {
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log);
         const bool clean = run.Launch();
-        // A play script (--script) runs here, against the city as the load left it.
+        // A play script (--script) runs here, against the city as the load left it. One that
+        // stops on a line ends the run without saving.
+        if (script.is_open()) {
+            PlayScript play(run.City(), [&run](double seconds) { run.RunSeconds(seconds); }, std::cout, err);
+            if (const int code = play.Run(script); code != 0) return code;
+        }
         run.RunSeconds(arguments->seconds);
         run.LoseFocus();
         if (!clean) {

@@ -22,15 +22,17 @@ inline constexpr int kSimulateCleanLoad = 0;
 inline constexpr int kSimulateFailure = 1;  // the save could not be opened or written
 inline constexpr int kSimulateBadArguments = 2;
 inline constexpr int kSimulateCriticalError = 3;  // the load failed: the critical-error window opened
+// A play script that stopped on a line exits with kPlayScriptFailed (4, cli/play_script.h).
 
-// "brightmill simulate [--data-dir DIR] [--now UNIX_SECONDS] [--seconds S]": a headless launch
-// of the data folder's save at that clock time, S seconds of game time, a focus loss (save).
+// "brightmill simulate [--data-dir DIR] [--now UNIX_SECONDS] [--seconds S] [--script FILE]": a
+// headless launch of the data folder's save at that clock time, the play script (when given),
+// S seconds of game time, a focus loss (save).
 // The values are kept as typed so that bad ones give exit code 2 with a message.
 struct SimulateOptions {
     CommonOptions common;
     std::string now;            // "" for the system clock's current time
     std::string seconds = "1";  // game time to run after the load
-    std::string scriptFile;     // play script run after the load (reserved for the windows' driver)
+    std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
 };
 
 struct SimulateArguments {

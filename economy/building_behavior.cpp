@@ -130,10 +130,6 @@ void BuildingBehavior::OnSelected() {
     hub.OpenDefaultWindowAccordingToBuildingType(plotId, false);
 }
 
-float BuildingBehavior::GetDemandChangeNormalized(float previousDemand) {
-    return previousDemand * 0.5f * 10.0f * kDemandGrowthFactor;
-}
-
 float BuildingBehavior::GetDemandChange(float previousDemand) {
     const double draw = scene_.GetRandom().NextDouble();
     return static_cast<float>(draw * static_cast<double>(GetDemandChangeNormalized(previousDemand)) * 2.0);

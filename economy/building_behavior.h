@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/building_properties_list.h"
+#include "economy/demand_growth.h"
 #include "economy/problem.h"
 #include "engine/behavior.h"
 #include "engine/scheduler.h"
@@ -22,7 +23,7 @@ class PlotBehavior;
 // The behaviour keeps no copy of its record: every tick looks it up by the plot's id.
 class BuildingBehavior : public Behavior {
 public:
-    static constexpr float kDemandGrowthFactor = 1.1574074e-05f;  // 1/86400
+    static constexpr float kDemandGrowthFactor = ::bm::kDemandGrowthFactor;  // 1/86400
 
     explicit BuildingBehavior(CityScene& scene) : scene_(scene) {}
     ~BuildingBehavior() override = default;
@@ -45,7 +46,9 @@ public:
     virtual void OnSelected();
 
     // Expected growth per second of a demand d: d × 0.5 × 10 / 86400, in single precision.
-    static float GetDemandChangeNormalized(float previousDemand);
+    static constexpr float GetDemandChangeNormalized(float previousDemand) {
+        return DemandChangeNormalized(previousDemand);
+    }
     // A random growth with the same expectation, drawn from the scene's game random source.
     float GetDemandChange(float previousDemand);
 

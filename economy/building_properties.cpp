@@ -4,6 +4,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_prefab_properties.h"
+#include "economy/company_properties.h"
 #include "economy/money_manager.h"
 #include "economy/numeric.h"
 #include "engine/game_error.h"
@@ -11,12 +12,20 @@
 #include "engine/model_library.h"
 #include "saving/save_load_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace bm {
 
 namespace {
+constexpr std::int64_t kSecondsPerHour = 3600;
+
+// The demand the employees can serve, in single precision (as the headquarters' tick serves it).
+float ServedDemand(float demand, float capacity) {
+    return demand > capacity ? capacity : demand;
+}
+
 std::int32_t ClampToInt32(std::int64_t value) {
     if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -183,15 +192,87 @@ std::string BuildingProperties::GetListName(CityScene& scene) const {
     }
 }
 
-std::int64_t BuildingProperties::GetFinancialBalance(CityScene& /*scene*/) const {
+std::int64_t BuildingProperties::GetInventorySpaceLeft(const BuildingProperties& companyHq,
+                                                      const CompanyProperties& company) {
+    return InventorySpaceLeft(companyHq, company);
+}
+
+std::int64_t BuildingProperties::GetInventorySpaceLeft(CityScene& scene) const {
+    const CompanyProperties& company = GetCompanyProperties(scene);
+    return InventorySpaceLeft(company.GetCompanyHq(scene), company);
+}
+
+CompanyProperties& BuildingProperties::GetCompanyProperties(CityScene& scene) const {
+    return scene.Persistence().GetCompanyProperties(companyId);
+}
+
+bool BuildingProperties::CompanyPropertiesExist(const CityScene& scene) const {
+    return scene.Persistence().CompanyExists(companyId);
+}
+
+std::int64_t BuildingProperties::GetFinancialBalance(CityScene& scene) const {
     switch (buildingType) {
         case BuildingType::RealEstate:
             return GetRentPerHour();
-        // TODO(lead): shops, factories and headquarters balance their company's products; they
-        // join with the company records.
+        case BuildingType::Commercial:
+            return GetCommercialIncome(scene);
+        case BuildingType::Factory:
+            return GetFactoryIncome(scene);
+        case BuildingType::CompanyHQ:
+            return GetServiceCompIncome(scene);
         default:
             return 0;
     }
+}
+
+std::int64_t BuildingProperties::GetCommercialIncome(CityScene& scene) const {
+    try {
+        const CompanyProperties& company = GetCompanyProperties(scene);
+        std::int64_t sales = 0;
+        for (const Product& each : company.products) {
+            // By id, as the shop sells them: of two products sharing an id the first counts twice.
+            const Product& product = company.GetProduct(each.productId);
+            sales += static_cast<std::int64_t>(numeric::nearest(product.salePrice * product.demand)) * kSecondsPerHour;
+        }
+        return std::min(GetMaxEarningsWithEmployees(), sales - GetEmployeeWagePerHour());
+    } catch (const std::exception& error) {
+        scene.GetLog().Error(error);
+        return 0;
+    }
+}
+
+std::int64_t BuildingProperties::GetFactoryIncome(CityScene& scene) const {
+    try {
+        const Product& product = GetCompanyProperties(scene).GetProduct(productId);
+        const float production = product.productionCost * static_cast<float>(GetProducedProductsPerHour());
+        return -GetEmployeeWagePerHour() - static_cast<std::int64_t>(numeric::nearest(production));
+    } catch (const std::exception& error) {
+        scene.GetLog().Error(error);
+        return 0;
+    }
+}
+
+std::int64_t BuildingProperties::GetServiceCompIncome(CityScene& scene) const {
+    try {
+        const CompanyProperties& company = GetCompanyProperties(scene);
+        return GetServiceCompEarning(company) - GetServiceCompServiceCost(company) -
+               company.GetMarketingCostsPerHour(company.demand);
+    } catch (const std::exception& error) {
+        scene.GetLog().Error(error);
+        return 0;
+    }
+}
+
+std::int64_t BuildingProperties::GetServiceCompEarning(const CompanyProperties& companyProperties) const {
+    const float served = ServedDemand(companyProperties.demand, GetCompanyDemandMet());
+    const auto price = static_cast<float>(static_cast<std::int64_t>(companyProperties.price) + 1);
+    return static_cast<std::int64_t>(numeric::nearest(served * price)) * kSecondsPerHour;
+}
+
+std::int64_t BuildingProperties::GetServiceCompServiceCost(const CompanyProperties& companyProperties) const {
+    const float served = ServedDemand(companyProperties.demand, GetCompanyDemandMet());
+    const auto quality = static_cast<float>(companyProperties.serviceQuality);
+    return static_cast<std::int64_t>(numeric::nearest(served * quality)) * kSecondsPerHour;
 }
 
 void BuildingProperties::UpgradeBuilding(CityScene& scene) {

@@ -15,6 +15,7 @@ namespace bm {
 
 struct BuildingPrefabProperties;
 class CityScene;
+struct CompanyProperties;
 class PlotBehavior;
 
 // The record of one building standing in the city, keyed by plotId. Saved with the fields
@@ -83,6 +84,11 @@ struct BuildingProperties {
     float GetCompanyDemandMet() const { return static_cast<float>(employees * 10); }
     static std::int64_t GetCompanyDemandMetPerEmployee() { return 10; }
     std::int32_t GetStorageCapacity() const;
+    // Storage of the company's home building minus everything the company has in stock (may be
+    // negative).
+    static std::int64_t GetInventorySpaceLeft(const BuildingProperties& companyHq, const CompanyProperties& company);
+    // The same for this record's company and its home building; fails like the lookups do.
+    std::int64_t GetInventorySpaceLeft(CityScene& scene) const;
 
     // The price of going from currentLevel to the next; 0 outside levels 1 to 9.
     std::int64_t GetUpgradePrice(std::int32_t currentLevel) const;
@@ -91,12 +97,26 @@ struct BuildingProperties {
     // The price paid plus every upgrade that led to the current level.
     std::int64_t GetBuildingValue() const;
 
+    // The company whose id is companyId; GameError "CompanyPropertiesNotFoundException: ...".
+    CompanyProperties& GetCompanyProperties(CityScene& scene) const;
+    bool CompanyPropertiesExist(const CityScene& scene) const;
+
     // The plot the record stands on, or null.
     PlotBehavior* GetPlotBehavior(const CityScene& scene) const;
     std::string GetListName(CityScene& scene) const;
     std::string GetBuildingTypeTranslated(const CityScene& scene) const;
     // Earnings per hour as the building windows show them (no earnings multiplier).
     std::int64_t GetFinancialBalance(CityScene& scene) const;
+    // The balances per kind. A missing company or product is logged and gives 0.
+    // Shop: what the employees can sell of the company's products, less wages.
+    std::int64_t GetCommercialIncome(CityScene& scene) const;
+    // Factory: wages and production costs of its product, as a negative amount.
+    std::int64_t GetFactoryIncome(CityScene& scene) const;
+    // Headquarters: earning less service cost less marketing.
+    std::int64_t GetServiceCompIncome(CityScene& scene) const;
+    // Per hour, on the demand the employees can serve: min(demand, employees × 10).
+    std::int64_t GetServiceCompEarning(const CompanyProperties& companyProperties) const;
+    std::int64_t GetServiceCompServiceCost(const CompanyProperties& companyProperties) const;
 
     // One level up: stage model, rebuilt model, achievement, notification, effect. Moves no
     // money; callers pay first.

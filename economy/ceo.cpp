@@ -29,8 +29,7 @@ Ceo::Ceo(std::string ceoName, std::int32_t number, std::int32_t ceoCompetence, R
 }
 
 std::int64_t Ceo::CalculateSalary(Random& random) const {
-    const std::int64_t base =
-        numeric::TruncateToInt64(std::pow(static_cast<double>(competence), 2.0)) * kSalaryStep;
+    const std::int64_t base = numeric::TruncateToInt64(std::pow(static_cast<double>(competence), 2.0)) * kSalaryStep;
     const float factor = random.Range(kLowestSalaryFactor, kHighestSalaryFactor);
     const std::int64_t drawn = numeric::TruncateToInt64(static_cast<double>(factor * static_cast<float>(base)));
     return numeric::RoundToNearest(drawn, kSalaryStep);
@@ -41,15 +40,16 @@ std::int64_t Ceo::MaxEmployeesChanged() const {
     return numeric::TruncateToInt64(static_cast<double>(most));
 }
 
-std::string Ceo::GetImagePath() const { return std::string(kFacePathPrefix) + std::to_string(ceoNumber); }
+std::string Ceo::GetImagePath() const {
+    return std::string(kFacePathPrefix) + std::to_string(ceoNumber);
+}
 
 std::optional<std::filesystem::path> Ceo::GetSprite(const AssetStore& assets) const {
     return assets.Resolve(GetImagePath());
 }
 
 std::int64_t Ceo::ClampedChange(std::int64_t requested) const {
-    const float clamped =
-        std::clamp(static_cast<float>(requested), 0.0f, static_cast<float>(MaxEmployeesChanged()));
+    const float clamped = std::clamp(static_cast<float>(requested), 0.0f, static_cast<float>(MaxEmployeesChanged()));
     return numeric::TruncateToInt64(static_cast<double>(clamped));
 }
 
@@ -77,7 +77,8 @@ void Ceo::UpgradeWarehouse(CityScene& scene, BuildingProperties& buildingPropert
     if (!scene.Persistence().AutoUpgrade()) return;
     MoneyManager& money = scene.MoneyLedger();
     const std::int64_t price = buildingProperties.GetUpgradePrice();
-    if (money.Money() < price || !buildingProperties.UpgradeFitsPlot(scene) || !buildingProperties.BelowMaxLevel(scene)) {
+    if (money.Money() < price || !buildingProperties.UpgradeFitsPlot(scene) ||
+        !buildingProperties.BelowMaxLevel(scene)) {
         return;
     }
     money.SubtractMoney(price, true);

@@ -21,7 +21,7 @@ class Random;
 struct Ceo {
     std::string name;
     std::int32_t competence = 0;
-    std::int64_t salary = 0;  // money per hour
+    std::int64_t salary = 0;     // money per hour
     std::int32_t ceoNumber = 0;  // 1 to 21, picks the face
 
     static constexpr auto Fields() {

@@ -31,7 +31,9 @@ CeoStatic::~CeoStatic() {
     scene_.GetServices().Unregister<CeoStatic>(this);
 }
 
-CeoStatic* CeoStatic::Find(Scene& scene) { return scene.GetServices().Find<CeoStatic>(); }
+CeoStatic* CeoStatic::Find(Scene& scene) {
+    return scene.GetServices().Find<CeoStatic>();
+}
 
 const Ceo* CeoStatic::HiredCeo() const {
     const std::optional<CityProperties>& city = scene_.Persistence().cityProperties;
@@ -76,7 +78,9 @@ void CeoStatic::ScheduleFlightIfEmpty(BuildingProperties& buildingProperties) {
     if (const Ceo* ceo = DecidingCeo()) ceo->ScheduleFlightIfEmpty(scene_, buildingProperties);
 }
 
-void CeoStatic::AskToUpgrade(BuildingBehavior& /*building*/, BuildingProperties& record) { UpgradeRealEstate(record); }
+void CeoStatic::AskToUpgrade(BuildingBehavior& /*building*/, BuildingProperties& record) {
+    UpgradeRealEstate(record);
+}
 
 std::optional<std::int64_t> CeoStatic::SalaryPerHour() const {
     if (const Ceo* ceo = HiredCeo()) return ceo->salary;

@@ -61,6 +61,8 @@ void CompanyHqBehavior::BackgroundProcess(BuildingProperties& buildingProperties
     EmployeeWageBackgroundProcess(record, time);
 }
 
-BuildingBehavior* AddCompanyHqBehavior(Node& building, CityScene& scene) { return &building.AddBehavior<CompanyHqBehavior>(scene); }
+BuildingBehavior* AddCompanyHqBehavior(Node& building, CityScene& scene) {
+    return &building.AddBehavior<CompanyHqBehavior>(scene);
+}
 
 }  // namespace bm

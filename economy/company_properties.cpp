@@ -7,9 +7,9 @@
 #include "economy/building_properties.h"
 #include "economy/company_ids.h"
 #include "economy/company_properties_list.h"
+#include "economy/numeric.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
-#include "economy/numeric.h"
 #include "saving/save_load_manager.h"
 
 #include <algorithm>
@@ -54,7 +54,9 @@ bool CompanyProperties::ProductExists(std::int32_t productId) const {
     return productId != 0 && FindProduct(productId) != nullptr;
 }
 
-void CompanyProperties::AddProduct(Product newProduct) { products.push_back(std::move(newProduct)); }
+void CompanyProperties::AddProduct(Product newProduct) {
+    products.push_back(std::move(newProduct));
+}
 
 void CompanyProperties::RemoveProduct(const Product& product) {
     const auto it = std::find_if(products.begin(), products.end(), [&](const Product& p) { return &p == &product; });
@@ -113,7 +115,9 @@ std::int64_t CompanyProperties::GetMarketingCostsPerHour(float currentDemand) co
     return numeric::TruncateToInt64(static_cast<double>(perHour));
 }
 
-void CompanyProperties::AssignId(CityScene& scene) { id = DrawCompanyId(scene); }
+void CompanyProperties::AssignId(CityScene& scene) {
+    id = DrawCompanyId(scene);
+}
 
 std::int64_t CompanyProperties::TotalStock() const {
     std::int64_t total = 0;

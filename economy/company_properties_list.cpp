@@ -44,7 +44,8 @@ bool CompanyPropertiesList::Remove(std::int32_t id) {
 void CompanyPropertiesList::Assign(std::vector<CompanyProperties> records) {
     records_.clear();
     records_.reserve(records.size());
-    for (CompanyProperties& record : records) records_.push_back(std::make_unique<CompanyProperties>(std::move(record)));
+    for (CompanyProperties& record : records)
+        records_.push_back(std::make_unique<CompanyProperties>(std::move(record)));
     RebuildIndex();
 }
 

@@ -59,6 +59,8 @@ void FactoryBehavior::BackgroundProcess(BuildingProperties& buildingProperties, 
     EmployeeWageBackgroundProcess(record, time);
 }
 
-BuildingBehavior* AddFactoryBehavior(Node& building, CityScene& scene) { return &building.AddBehavior<FactoryBehavior>(scene); }
+BuildingBehavior* AddFactoryBehavior(Node& building, CityScene& scene) {
+    return &building.AddBehavior<FactoryBehavior>(scene);
+}
 
 }  // namespace bm

@@ -18,7 +18,9 @@ namespace bm {
 
 namespace {
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
@@ -39,7 +41,8 @@ bool ParseInt32(std::string_view field, std::int32_t& value) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
     if (error != std::errc() || end != digits.data() + digits.size()) return false;
     const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue < std::numeric_limits<std::int32_t>::min() || signedValue > std::numeric_limits<std::int32_t>::max()) {
+    if (signedValue < std::numeric_limits<std::int32_t>::min() ||
+        signedValue > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
     value = static_cast<std::int32_t>(signedValue);
@@ -66,7 +69,8 @@ bool Product::Upgradable(const CityScene& scene) const {
 }
 
 bool Product::ProductInResearchDept(const CityScene& scene) const {
-    for (const BuildingProperties* department : scene.Persistence().companyProperties.Index().ResearchDepartments(scene)) {
+    for (const BuildingProperties* department :
+         scene.Persistence().companyProperties.Index().ResearchDepartments(scene)) {
         if (department->productId == productId && department->upgradeTimeRemaining > 0) return true;
     }
     return false;
@@ -74,22 +78,33 @@ bool Product::ProductInResearchDept(const CityScene& scene) const {
 
 std::int64_t Product::UpgradeWaitingTime(std::int32_t level) {
     switch (level) {
-        case 1: return 60;
-        case 2: return 180;
-        case 3: return 600;
-        case 4: return 3600;
-        case 5: return 10800;
-        case 6: return 18000;
-        case 7: return 36000;
-        case 8: return 86400;
-        case 9: return 172800;
-        default: return 360000;
+        case 1:
+            return 60;
+        case 2:
+            return 180;
+        case 3:
+            return 600;
+        case 4:
+            return 3600;
+        case 5:
+            return 10800;
+        case 6:
+            return 18000;
+        case 7:
+            return 36000;
+        case 8:
+            return 86400;
+        case 9:
+            return 172800;
+        default:
+            return 360000;
     }
 }
 
 std::vector<std::string> Product::GetAllFactoriesWhereProductIsProduced(const CityScene& scene) const {
     std::vector<std::string> plots;
-    for (const BuildingProperties* factory : scene.Persistence().companyProperties.Index().FactoriesOfProduct(scene, productId)) {
+    for (const BuildingProperties* factory :
+         scene.Persistence().companyProperties.Index().FactoriesOfProduct(scene, productId)) {
         plots.push_back(factory->plotId);
     }
     return plots;
@@ -120,8 +135,8 @@ std::vector<Product> Product::ParseDatabase(std::string_view text, Random& rando
         std::size_t column = 1;
         while (fieldStart != std::string_view::npos) {
             const std::size_t next = line.find(';', fieldStart + 1);
-            const std::string_view field =
-                line.substr(fieldStart + 1, next == std::string_view::npos ? std::string_view::npos : next - fieldStart - 1);
+            const std::string_view field = line.substr(
+                fieldStart + 1, next == std::string_view::npos ? std::string_view::npos : next - fieldStart - 1);
             fieldStart = next;
             if (!Trim(field).empty()) {
                 std::int32_t cost = 0;

@@ -8,7 +8,9 @@
 namespace bm {
 
 namespace {
-bool IsHomeBuilding(BuildingType type) { return type == BuildingType::CompanyHQ || type == BuildingType::Warehouse; }
+bool IsHomeBuilding(BuildingType type) {
+    return type == BuildingType::CompanyHQ || type == BuildingType::Warehouse;
+}
 // How long a factory that changed its product in place may go unnoticed.
 constexpr double kRebuildAfterSeconds = 1.0;
 }  // namespace
@@ -106,8 +108,8 @@ std::vector<const BuildingProperties*> ProductIndex::ResearchDepartments(const C
 }
 
 std::vector<const BuildingProperties*> ProductIndex::HomeBuildings(const CityScene& scene) {
-    return Collect<const BuildingProperties>(scene, &ProductIndex::Homes, 0,
-                                             [](const BuildingProperties& r) { return IsHomeBuilding(r.buildingType); });
+    return Collect<const BuildingProperties>(
+        scene, &ProductIndex::Homes, 0, [](const BuildingProperties& r) { return IsHomeBuilding(r.buildingType); });
 }
 
 BuildingProperties* ProductIndex::CompanyHq(const CityScene& scene, const CompanyProperties& company) {

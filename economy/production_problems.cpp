@@ -27,12 +27,12 @@ void ClearProblem(BuildingBehavior& building, BuildingProperties& record, Proble
     }
 }
 
-void ProblemRaiser::Raise(CityScene& scene, BuildingBehavior& building, BuildingProperties& record,
-                          ProblemType type, std::optional<std::string_view> placeholder) {
+void ProblemRaiser::Raise(CityScene& scene, BuildingBehavior& building, BuildingProperties& record, ProblemType type,
+                          std::optional<std::string_view> placeholder) {
     const TranslationManager* translations = scene.GetServices().Find<TranslationManager>();
     const void* language = translations != nullptr ? translations->LanguageDatabase() : nullptr;
-    const bool samePlaceholder = placeholder.has_value() == lastPlaceholder_.has_value() &&
-                                 (!placeholder || *placeholder == *lastPlaceholder_);
+    const bool samePlaceholder =
+        placeholder.has_value() == lastPlaceholder_.has_value() && (!placeholder || *placeholder == *lastPlaceholder_);
     if (last_ && last_->problemType == type && samePlaceholder && language == lastLanguage_ &&
         record.currentProblem == last_) {
         return;

@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "economy/building_properties.h"
+#include "economy/demand_growth.h"
 #include "economy/money_manager.h"
 #include "economy/numeric.h"
 #include "saving/save_load_manager.h"
@@ -19,9 +20,15 @@ void RealEstateBehavior::BackgroundProcess(BuildingProperties& buildingPropertie
     if (record.GetTenantsAsInt() <= 0) record.tenants = 1.0f;
 
     const auto seconds = static_cast<float>(time);
+    std::int64_t stepsLeft = 0;
     if (catchUpTimeOfflineRunning) {
-        const std::int32_t steps = numeric::TruncateToInt32(seconds * kCatchUpStepsPerSecond);
-        for (std::int32_t i = 0; i < steps; ++i) record.tenants += GetDemandChangeNormalized(record.tenants);
+        // tenants += GetDemandChangeNormalized(tenants) once per step, bit for bit. Growth never
+        // takes tenants away, so a home that overfills on the way ends overfull whatever the
+        // later steps add: the chief executive is asked with the tenants it overfilled with, and
+        // the remaining steps are taken only if that raises the limit.
+        stepsLeft = numeric::TruncateToInt32(seconds * kCatchUpStepsPerSecond);
+        record.tenants = GrowDemandByNormalizedStepsUntilAbove(record.tenants, stepsLeft,
+                                                               static_cast<float>(record.GetMaxTenants()));
     } else {
         record.tenants += GetDemandChange(record.tenants) * seconds;
     }
@@ -29,6 +36,9 @@ void RealEstateBehavior::BackgroundProcess(BuildingProperties& buildingPropertie
     if (record.tenants > static_cast<float>(record.GetMaxTenants())) {
         AskChiefExecutiveToUpgrade(record);
         const auto maxTenants = static_cast<float>(record.GetMaxTenants());
+        if (stepsLeft > 0 && !(record.tenants > maxTenants)) {
+            record.tenants = GrowDemandByNormalizedStepsUntilAbove(record.tenants, stepsLeft, maxTenants);
+        }
         if (record.tenants > maxTenants) record.tenants = maxTenants;
     }
 

@@ -2,9 +2,9 @@
 
 #include "cityview/city_scene.h"
 #include "economy/building_behavior_factory.h"
-#include "engine/node.h"
 #include "economy/building_properties.h"
 #include "economy/company_properties.h"
+#include "engine/node.h"
 #include "saving/save_load_manager.h"
 
 #include <algorithm>
@@ -69,6 +69,8 @@ void ResearchDeptBehavior::ChooseNextProduct(BuildingProperties& record) {
     record.productResearchTimeRemaining = chosen->GetUpgradeWaitingTime();
 }
 
-BuildingBehavior* AddResearchDeptBehavior(Node& building, CityScene& scene) { return &building.AddBehavior<ResearchDeptBehavior>(scene); }
+BuildingBehavior* AddResearchDeptBehavior(Node& building, CityScene& scene) {
+    return &building.AddBehavior<ResearchDeptBehavior>(scene);
+}
 
 }  // namespace bm

@@ -99,6 +99,8 @@ void ShopBehavior::BackgroundProcess(BuildingProperties& buildingProperties, std
     EmployeeWageBackgroundProcess(record, time);
 }
 
-BuildingBehavior* AddShopBehavior(Node& building, CityScene& scene) { return &building.AddBehavior<ShopBehavior>(scene); }
+BuildingBehavior* AddShopBehavior(Node& building, CityScene& scene) {
+    return &building.AddBehavior<ShopBehavior>(scene);
+}
 
 }  // namespace bm

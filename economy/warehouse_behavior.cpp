@@ -2,9 +2,9 @@
 
 #include "cityview/city_scene.h"
 #include "economy/building_behavior_factory.h"
-#include "engine/node.h"
 #include "economy/building_properties.h"
 #include "economy/company_properties.h"
+#include "engine/node.h"
 #include "saving/save_load_manager.h"
 
 #include <cmath>
@@ -53,6 +53,8 @@ void WarehouseBehavior::BackgroundProcess(BuildingProperties& buildingProperties
     }
 }
 
-BuildingBehavior* AddWarehouseBehavior(Node& building, CityScene& scene) { return &building.AddBehavior<WarehouseBehavior>(scene); }
+BuildingBehavior* AddWarehouseBehavior(Node& building, CityScene& scene) {
+    return &building.AddBehavior<WarehouseBehavior>(scene);
+}
 
 }  // namespace bm

@@ -78,14 +78,26 @@ void Scene::Frame(double deltaSeconds) {
 
 void Scene::CollectUpdates(Node& node, std::vector<Behavior*>& out) {
     if (!node.IsActiveSelf() || node.IsDestroyed()) return;
-    for (const auto& behavior : node.Behaviors()) {
-        if (behavior->started_) out.push_back(behavior.get());
+    // A behaviour of a live node that has not started is waiting in pendingStart_. With none
+    // waiting, every one has started, and the walk need not touch the behaviours themselves.
+    if (pendingStart_.empty()) {
+        for (const auto& behavior : node.Behaviors()) out.push_back(behavior.get());
+    } else {
+        for (const auto& behavior : node.Behaviors()) {
+            if (behavior->started_) out.push_back(behavior.get());
+        }
     }
     for (const auto& child : node.Children()) CollectUpdates(*child, out);
 }
 
 void Scene::StartPending() {
-    if (pendingStart_.empty()) return;
+    // Behaviours waiting for their node to become active would only go back in line; skipping
+    // the pass spares a sort and its allocations every frame (the order they start in is the same).
+    const bool nothingToStart = std::none_of(pendingStart_.begin(), pendingStart_.end(), [](const Behavior* behavior) {
+        return behavior->removed_ || behavior->started_ || behavior->node_->IsDestroyed() ||
+               behavior->node_->IsActiveInHierarchy();
+    });
+    if (nothingToStart) return;
     std::vector<Behavior*> batch;
     batch.swap(pendingStart_);
     std::stable_sort(batch.begin(), batch.end(),

@@ -17,7 +17,10 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // Four children per heap node: half the depth of a binary heap, and siblings share a cache line.
 constexpr std::size_t kHeapArity = 4;
-// Cancelled entries are swept out once they are the majority of a heap of at least this many.
+// Periods with a lane of their own; timers of further periods share the heap.
+constexpr std::size_t kMaxLanes = 8;
+constexpr std::size_t kFirstRingSize = 16;
+// Cancelled entries are swept out once they are the majority of at least this many.
 constexpr std::size_t kStaleSweepMinimum = 64;
 // A slot whose generation is used up is never reused, so no id is ever handed out twice.
 constexpr std::uint32_t kLastGeneration = std::numeric_limits<std::uint32_t>::max();
@@ -32,7 +35,7 @@ TimerId MakeId(std::uint32_t slot, std::uint32_t generation) {
     return (static_cast<TimerId>(generation) << 32) | slot;
 }
 
-void LogFailure(Log& log, std::string_view context, std::exception_ptr error) {
+void LogFailure(Log& log, std::string_view context, const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& exception) {
@@ -60,7 +63,6 @@ TimerId Scheduler::Delay(const Node* owner, double delay, std::function<void()> 
 
 TimerId Scheduler::AddTimer(const Node* owner, double delay, double period, std::function<void()> action) {
     if (!std::isfinite(delay) || delay < 0.0) delay = 0.0;
-    std::vector<std::uint32_t>& ownerTimers = timersByOwner_[owner];
     if (freeSlots_.empty()) {
         slots_.emplace_back();
         // Releasing never allocates: the free list can always hold every slot.
@@ -68,22 +70,25 @@ TimerId Scheduler::AddTimer(const Node* owner, double delay, double period, std:
         freeSlots_.push_back(static_cast<std::uint32_t>(slots_.size() - 1));
     }
     const std::uint32_t index = freeSlots_.back();
+    const std::uint8_t lane = LaneFor(period);
+    std::vector<std::uint32_t>& ownerTimers = timersByOwner_[owner];
+    ownerTimers.push_back(index);
     freeSlots_.pop_back();
     TimerSlot& slot = slots_[index];
     ++slot.generation;
     slot.action = std::move(action);
     slot.owner = owner;
     slot.period = period;
+    slot.lane = lane;
     slot.live = true;
-    slot.ownerPosition = static_cast<std::uint32_t>(ownerTimers.size());
-    ownerTimers.push_back(index);
+    slot.ownerPosition = static_cast<std::uint32_t>(ownerTimers.size() - 1);
     ++liveTimers_;
     const DueEntry entry{time_ + delay, nextOrder_++, index, slot.generation};
     if (advancing_ && delay <= 0.0) {
         freshTimers_.push_back(entry);
     } else {
         slot.queued = true;
-        PushDue(entry);
+        Queue(entry, lane);
     }
     return MakeId(index, entry.generation);
 }
@@ -112,7 +117,7 @@ void Scheduler::Release(std::uint32_t index) {
     slot.owner = nullptr;
     --liveTimers_;
     if (slot.generation != kLastGeneration) freeSlots_.push_back(index);
-    if (staleEntries_ >= kStaleSweepMinimum && staleEntries_ * 2 > dueOrder_.size()) DropStaleEntries();
+    if (staleEntries_ >= kStaleSweepMinimum && staleEntries_ * 2 > queuedEntries_) DropStaleEntries();
 }
 
 void Scheduler::Cancel(TimerId id) {
@@ -136,6 +141,44 @@ void Scheduler::EndTimersOf(const Node* owner) {
         }
         Release(it->second.back());
     }
+}
+
+void Scheduler::Lane::PopFront() {
+    head = (head + 1) & (ring.size() - 1);
+    --count;
+}
+
+void Scheduler::Lane::PushBack(const DueEntry& entry) {
+    if (count == ring.size()) {
+        std::vector<DueEntry> bigger(std::max(kFirstRingSize, ring.size() * 2));
+        for (std::size_t i = 0; i < count; ++i) bigger[i] = ring[(head + i) & (ring.size() - 1)];
+        ring.swap(bigger);
+        head = 0;
+    }
+    ring[(head + count) & (ring.size() - 1)] = entry;
+    ++count;
+}
+
+std::uint8_t Scheduler::LaneFor(double period) {
+    if (!(period > 0.0)) return 0;
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        if (lanes_[i].period == period) return static_cast<std::uint8_t>(i + 1);
+    }
+    if (lanes_.size() == kMaxLanes) return 0;
+    lanes_.push_back(Lane{period, {}, 0, 0});
+    return static_cast<std::uint8_t>(lanes_.size());
+}
+
+void Scheduler::Queue(const DueEntry& entry, std::uint8_t lane) {
+    ++queuedEntries_;
+    if (lane != 0) {
+        Lane& run = lanes_[lane - 1];
+        if (run.count == 0 || !Earlier(entry, run.Back())) {
+            run.PushBack(entry);
+            return;
+        }
+    }
+    PushDue(entry);
 }
 
 void Scheduler::PushDue(const DueEntry& entry) {
@@ -175,10 +218,24 @@ void Scheduler::SiftDown(std::size_t position) {
 }
 
 void Scheduler::DropStaleEntries() {
-    std::erase_if(dueOrder_, [this](const DueEntry& entry) { return LiveSlot(entry.slot, entry.generation) == nullptr; });
+    const auto stale = [this](const DueEntry& entry) { return LiveSlot(entry.slot, entry.generation) == nullptr; };
+    std::erase_if(dueOrder_, stale);
+    queuedEntries_ = dueOrder_.size();
+    if (dueOrder_.size() > 1) {
+        for (std::size_t position = (dueOrder_.size() - 2) / kHeapArity + 1; position-- > 0;) SiftDown(position);
+    }
+    // In place, keeping the order: nothing to allocate.
+    for (Lane& lane : lanes_) {
+        const std::size_t mask = lane.ring.size() - 1;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < lane.count; ++i) {
+            const DueEntry entry = lane.ring[(lane.head + i) & mask];
+            if (!stale(entry)) lane.ring[(lane.head + kept++) & mask] = entry;
+        }
+        lane.count = kept;
+        queuedEntries_ += kept;
+    }
     staleEntries_ = 0;
-    if (dueOrder_.size() < 2) return;
-    for (std::size_t position = (dueOrder_.size() - 2) / kHeapArity + 1; position-- > 0;) SiftDown(position);
 }
 
 void Scheduler::Start(const Node* owner, Routine routine) {
@@ -223,14 +280,18 @@ void Scheduler::EndRoutinesOf(std::span<const Node* const> owners) {
 }
 
 void Scheduler::EndAll() {
-    dueOrder_.clear();
-    freshTimers_.clear();
     // Released rather than dropped, so the slots keep their generations and old ids stay dead.
-    for (std::uint32_t index = 0; index < slots_.size(); ++index) {
-        if (slots_[index].live) Release(index);
+    // Again while any is left: a dying action may make a timer.
+    while (liveTimers_ > 0) {
+        for (std::uint32_t index = 0; index < slots_.size(); ++index) {
+            if (slots_[index].live) Release(index);
+        }
     }
     dueOrder_.clear();
+    for (Lane& lane : lanes_) lane.count = 0;
+    queuedEntries_ = 0;
     staleEntries_ = 0;
+    freshTimers_.clear();
     timersByOwner_.clear();
     for (auto* list : {&routines_, &startedWhileBusy_}) {
         for (auto& routine : *list) End(*routine);
@@ -251,7 +312,7 @@ void Scheduler::Advance(double deltaSeconds) {
     for (const DueEntry& entry : freshTimers_) {
         if (TimerSlot* slot = LiveSlot(entry.slot, entry.generation)) {
             slot->queued = true;
-            PushDue(entry);
+            Queue(entry, slot->lane);
         }
     }
     freshTimers_.clear();
@@ -265,26 +326,45 @@ void Scheduler::EndOfFrame() {
 }
 
 void Scheduler::FireDueTimers(double until) {
-    while (!dueOrder_.empty()) {
-        const DueEntry top = dueOrder_.front();
-        if (top.due > until + kTimeEpsilon) break;
+    for (;;) {
+        // The earliest of the heap's top and the lanes' fronts.
+        const DueEntry* next = dueOrder_.empty() ? nullptr : &dueOrder_.front();
+        std::size_t source = 0;
+        for (std::size_t i = 0; i < lanes_.size(); ++i) {
+            const Lane& lane = lanes_[i];
+            if (lane.count != 0 && (next == nullptr || Earlier(lane.Front(), *next))) {
+                next = &lane.Front();
+                source = i + 1;
+            }
+        }
+        if (next == nullptr || next->due > until + kTimeEpsilon) break;
+        const DueEntry top = *next;
+        if (source == 0) {
+            PopDue();
+        } else {
+            lanes_[source - 1].PopFront();
+        }
+        --queuedEntries_;
         TimerSlot* slot = LiveSlot(top.slot, top.generation);
         if (slot == nullptr) {
-            PopDue();
             --staleEntries_;
             continue;
+        }
+        slot->queued = false;
+        // Timers fire in no order their slots are kept in: fetch the likely next one's early.
+        if (source != 0 && lanes_[source - 1].count != 0) {
+            __builtin_prefetch(&slots_[lanes_[source - 1].Front().slot]);
+        } else if (!dueOrder_.empty()) {
+            __builtin_prefetch(&slots_[dueOrder_.front().slot]);
         }
         time_ = std::max(time_, top.due);
         // The action leaves the timer while it runs, so cancelling it from inside is safe.
         std::function<void()> action = std::move(slot->action);
         const bool repeating = slot->period > 0.0;
         if (repeating) {
-            // The entry stays in the heap with its next due time: no node to free or allocate.
-            dueOrder_.front().due = top.due + slot->period;
-            SiftDown(0);
+            slot->queued = true;
+            Queue(DueEntry{top.due + slot->period, top.order, top.slot, top.generation}, slot->lane);
         } else {
-            PopDue();
-            slot->queued = false;
             Release(top.slot);
         }
         try {

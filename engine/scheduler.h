@@ -60,22 +60,38 @@ public:
 
 private:
     // Timers live in reused slots; an id is the slot's generation (high half) and index.
-    struct TimerSlot {
+    struct alignas(64) TimerSlot {
         std::function<void()> action;
         const Node* owner = nullptr;
         double period = 0.0;  // 0 for one-shot
         std::uint32_t generation = 0;
         std::uint32_t ownerPosition = 0;  // index in the owner's list of timers
+        std::uint8_t lane = 0;
         bool live = false;
-        bool queued = false;  // has an entry in dueOrder_
+        bool queued = false;  // has an entry in a lane or in the heap
     };
-    // Entries of cancelled timers stay in the heap until they reach its top or a clean-up.
+    // Entries of cancelled timers stay queued until they come up or a sweep drops them.
     struct DueEntry {
         double due;
         std::uint64_t order;
         std::uint32_t slot;
         std::uint32_t generation;
     };
+    // The runs of repeating timers sharing one period, in (due, order) order: each run
+    // requeues its timer one period later, which is never earlier than the last one queued,
+    // so a lane stays sorted by appending (an entry that would not goes to the heap).
+    struct Lane {
+        double period = 0.0;
+        std::vector<DueEntry> ring;  // power-of-two size
+        std::size_t head = 0;
+        std::size_t count = 0;
+
+        const DueEntry& Front() const { return ring[head]; }
+        const DueEntry& Back() const { return ring[(head + count - 1) & (ring.size() - 1)]; }
+        void PopFront();
+        void PushBack(const DueEntry& entry);
+    };
+
     struct RunningRoutine {
         const Node* owner;
         Routine::Handle handle;
@@ -89,6 +105,8 @@ private:
     TimerSlot* LiveSlot(std::uint32_t slot, std::uint32_t generation);
     void Release(std::uint32_t slot);
     void EndTimersOf(const Node* owner);
+    std::uint8_t LaneFor(double period);
+    void Queue(const DueEntry& entry, std::uint8_t lane);
     void PushDue(const DueEntry& entry);
     void PopDue();
     void SiftDown(std::size_t position);
@@ -108,8 +126,12 @@ private:
     std::vector<TimerSlot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveTimers_ = 0;
-    // Min-heap by (due, order): earliest first, ties in creation order.
+    // Lane 0 is the heap; lanes_[i - 1] is lane i.
+    std::vector<Lane> lanes_;
+    // Min-heap by (due, order): earliest first, ties in creation order. One-shot timers and
+    // runs that do not fit their lane wait here.
     std::vector<DueEntry> dueOrder_;
+    std::size_t queuedEntries_ = 0;
     std::size_t staleEntries_ = 0;
     std::unordered_map<const Node*, std::vector<std::uint32_t>> timersByOwner_;
     // Timers made during Advance with no delay wait for the next Advance (no endless loop).

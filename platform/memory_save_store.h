@@ -30,6 +30,10 @@ public:
         table_.Write(key, policy, std::move(value));
     }
     std::vector<StoredValue> All() const override { return table_.All(); }
+    SaveSlot* DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) override {
+        return table_.DeclareSlot(key, type, policy);
+    }
+    void CommitSlot(SaveSlot& slot, ConflictPolicy policy) override { table_.Commit(slot, policy); }
 
     // GameError while SetSaveFails(true); the working copy is kept.
     void SaveNow() override;

@@ -24,6 +24,20 @@ struct StoredValue {
     SaveValueData value;
 };
 
+// Where a declared key's value lives inside a store that keeps slots. Such a store never
+// removes a slot and never moves one: a slot stays at its address for the life of the store.
+// DeleteAll and loading another copy change what a slot holds (`present` false, or the loaded
+// value), not where it is. Handles keep a pointer to their key's slot, so reading needs no
+// lookup and writing no lookup by key.
+struct SaveSlot {
+    StoredValue stored;  // key always; type, policy and value while present
+    bool present = false;
+    // Kept by the store.
+    std::optional<SaveValueType> declaredType;
+    std::int64_t writtenAtMs = 0;
+    bool changed = false;
+};
+
 // The player's progress: a key-value store with typed values, each with a conflict policy
 // used when two copies (device and cloud) disagree. Values written through handles change the
 // store's working copy at once; SaveNow makes every change durable in one step.
@@ -48,6 +62,17 @@ public:
     virtual void Write(const std::string& key, ConflictPolicy policy, SaveValueData value) = 0;
     virtual std::vector<StoredValue> All() const = 0;
 
+    // Declare, returning the key's slot (see SaveSlot), or null when the store keeps none;
+    // handles then read and write by key.
+    virtual SaveSlot* DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) {
+        Declare(key, type, policy);
+        return nullptr;
+    }
+    // A handle has just put a value of the slot's declared type into slot.stored.value; the
+    // store completes the write exactly as Write does (policy, moment of the write, a change
+    // for SaveNow).
+    virtual void CommitSlot(SaveSlot& slot, ConflictPolicy policy) { Write(slot.stored.key, policy, slot.stored.value); }
+
     // Persists every change since the last save in one transaction (and to the cloud copy
     // when one is configured). Throws GameError when the data cannot be written; the working
     // copy is kept so a later save can retry.
@@ -57,7 +82,8 @@ public:
 };
 
 // A typed handle on one key: reading gives the stored value or the default, writing changes the
-// store. Handles are cheap to copy.
+// store. Handles are cheap to copy. A handle must not outlive its store; on a store with slots
+// it reads and writes its key's slot directly.
 template <class T>
 class SaveValue {
 public:
@@ -66,13 +92,17 @@ public:
 
     T Get() const;
     void Set(const T& value);
-    bool Exists() const { return store_ != nullptr && store_->Exists(key_); }
+    bool Exists() const {
+        if (slot_ != nullptr) return slot_->present;
+        return store_ != nullptr && store_->Exists(key_);
+    }
     const std::string& Key() const { return key_; }
     const T& Default() const { return default_; }
     bool Bound() const { return store_ != nullptr; }
 
 private:
     SaveStore* store_ = nullptr;
+    SaveSlot* slot_ = nullptr;
     std::string key_;
     ConflictPolicy policy_ = ConflictPolicy::Latest;
     T default_{};
@@ -90,11 +120,17 @@ template <> constexpr SaveValueType SaveValueTypeOf<DateTime>() { return SaveVal
 template <class T>
 SaveValue<T>::SaveValue(SaveStore& store, std::string key, ConflictPolicy policy, T defaultValue)
     : store_(&store), key_(std::move(key)), policy_(policy), default_(std::move(defaultValue)) {
-    store_->Declare(key_, SaveValueTypeOf<T>(), policy_);
+    slot_ = store_->DeclareSlot(key_, SaveValueTypeOf<T>(), policy_);
 }
 
 template <class T>
 T SaveValue<T>::Get() const {
+    if (slot_ != nullptr) {
+        if (slot_->present) {
+            if (const T* value = std::get_if<T>(&slot_->stored.value)) return *value;
+        }
+        return default_;
+    }
     if (store_ == nullptr) return default_;
     auto stored = store_->Read(key_);
     if (!stored) return default_;
@@ -104,7 +140,19 @@ T SaveValue<T>::Get() const {
 
 template <class T>
 void SaveValue<T>::Set(const T& value) {
-    if (store_ != nullptr) store_->Write(key_, policy_, SaveValueData{value});
+    if (store_ == nullptr) return;
+    if (slot_ == nullptr) {
+        store_->Write(key_, policy_, SaveValueData{value});
+        return;
+    }
+    // In place while the slot holds this type; otherwise built first, so that the variant is
+    // never left empty by a failed allocation.
+    if (T* held = std::get_if<T>(&slot_->stored.value)) {
+        *held = value;
+    } else {
+        slot_->stored.value.template emplace<T>(T(value));
+    }
+    store_->CommitSlot(*slot_, policy_);
 }
 
 enum class SettingType { Text, Int, Float };

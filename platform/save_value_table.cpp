@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/game_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bm {
@@ -56,99 +57,161 @@ std::int64_t SaveValueTable::NowMs() const {
     return static_cast<std::int64_t>(std::llround(clock_->UnixSecondsPrecise() * 1000.0));
 }
 
-void SaveValueTable::Declare(const std::string& key, SaveValueType type, ConflictPolicy policy) {
-    const auto declared = declared_.find(key);
-    if (declared != declared_.end() && declared->second != type) {
-        throw GameError("SaveStoreException: the save value \"" + key + "\" is declared as " +
-                        std::string(SaveValueTypeName(declared->second)) + " and cannot be declared as " +
-                        std::string(SaveValueTypeName(type)));
-    }
-    const auto stored = entries_.find(key);
-    if (stored != entries_.end()) {
-        const SaveValueType storedType = stored->second.stored.type;
-        if (storedType != type) {
-            throw GameError("SaveStoreException: the save value \"" + key + "\" is stored as " +
-                            std::string(SaveValueTypeName(storedType)) + " but declared as " +
-                            std::string(SaveValueTypeName(type)));
-        }
-        if (stored->second.stored.policy != policy) {
-            stored->second.stored.policy = policy;
-            changed_.insert(key);
-        }
-    }
-    declared_[key] = type;
+namespace {
+[[noreturn]] void TypeClash(std::string_view key, std::string_view held, SaveValueType heldType,
+                            std::string_view clause, SaveValueType wantedType, std::string_view tail = "") {
+    throw GameError("SaveStoreException: the save value \"" + std::string(key) + "\" is " + std::string(held) +
+                    std::string(SaveValueTypeName(heldType)) + std::string(clause) +
+                    std::string(SaveValueTypeName(wantedType)) + std::string(tail));
+}
+}  // namespace
+
+const SaveSlot* SaveValueTable::Find(std::string_view key) const {
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? nullptr : found->second;
 }
 
-std::optional<StoredValue> SaveValueTable::Read(const std::string& key) const {
-    const auto found = entries_.find(key);
-    if (found == entries_.end()) return std::nullopt;
-    return found->second.stored;
+SaveSlot* SaveValueTable::Find(std::string_view key) {
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? nullptr : found->second;
 }
 
-void SaveValueTable::Write(const std::string& key, ConflictPolicy policy, SaveValueData value) {
+SaveSlot& SaveValueTable::SlotFor(std::string_view key) {
+    if (SaveSlot* slot = Find(key)) return *slot;
+    const auto added = slots_.emplace(std::string(key), SaveSlot{}).first;
+    SaveSlot& slot = added->second;
+    slot.stored.key = added->first;
+    byKey_.emplace(std::string_view(added->first), &slot);
+    return slot;
+}
+
+void SaveValueTable::MarkChanged(SaveSlot& slot) {
+    if (slot.changed) return;
+    slot.changed = true;
+    changed_.push_back(&slot);
+}
+
+SaveSlot* SaveValueTable::DeclareSlot(std::string_view key, SaveValueType type, ConflictPolicy policy) {
+    if (SaveSlot* found = Find(key)) {
+        SaveSlot& slot = *found;
+        if (slot.declaredType && *slot.declaredType != type) {
+            TypeClash(key, "declared as ", *slot.declaredType, " and cannot be declared as ", type);
+        }
+        if (slot.present) {
+            if (slot.stored.type != type) TypeClash(key, "stored as ", slot.stored.type, " but declared as ", type);
+            if (slot.stored.policy != policy) {
+                slot.stored.policy = policy;
+                MarkChanged(slot);
+            }
+        }
+        slot.declaredType = type;
+        return &slot;
+    }
+    SaveSlot& slot = SlotFor(key);
+    slot.declaredType = type;
+    return &slot;
+}
+
+std::optional<StoredValue> SaveValueTable::Read(std::string_view key) const {
+    const SaveSlot* slot = Find(key);
+    if (slot == nullptr || !slot->present) return std::nullopt;
+    return slot->stored;
+}
+
+void SaveValueTable::Write(std::string_view key, ConflictPolicy policy, SaveValueData value) {
     const SaveValueType type = TypeOf(value);
-    const auto declared = declared_.find(key);
-    if (declared != declared_.end() && declared->second != type) {
-        throw GameError("SaveStoreException: the save value \"" + key + "\" is declared as " +
-                        std::string(SaveValueTypeName(declared->second)) + " and cannot hold a " +
-                        std::string(SaveValueTypeName(type)) + " value");
+    SaveSlot* slot = Find(key);
+    if (slot != nullptr) {
+        if (slot->declaredType) {
+            if (*slot->declaredType != type) {
+                TypeClash(key, "declared as ", *slot->declaredType, " and cannot hold a ", type, " value");
+            }
+        } else if (slot->present && slot->stored.type != type) {
+            TypeClash(key, "stored as ", slot->stored.type, " and cannot hold a ", type, " value");
+        }
+    } else {
+        slot = &SlotFor(key);
     }
-    auto found = entries_.find(key);
-    if (found == entries_.end()) {
-        SaveEntry entry;
-        entry.stored.key = key;
-        found = entries_.emplace(key, std::move(entry)).first;
-    } else if (declared == declared_.end() && found->second.stored.type != type) {
-        throw GameError("SaveStoreException: the save value \"" + key + "\" is stored as " +
-                        std::string(SaveValueTypeName(found->second.stored.type)) + " and cannot hold a " +
-                        std::string(SaveValueTypeName(type)) + " value");
-    }
-    SaveEntry& entry = found->second;
-    entry.stored.type = type;
-    entry.stored.policy = policy;
-    entry.stored.value = std::move(value);
+    slot->stored.value = std::move(value);
+    Commit(*slot, policy);
+}
+
+void SaveValueTable::Commit(SaveSlot& slot, ConflictPolicy policy) {
+    slot.stored.type = TypeOf(slot.stored.value);
+    slot.stored.policy = policy;
+    slot.present = true;
     // Every write counts as the latest, even of an unchanged value: another device's older
     // write must not win over it.
-    entry.writtenAtMs = NowMs();
-    changed_.insert(key);
+    slot.writtenAtMs = NowMs();
+    MarkChanged(slot);
 }
 
 std::vector<StoredValue> SaveValueTable::All() const {
     std::vector<StoredValue> all;
-    all.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) all.push_back(entry.stored);
+    all.reserve(slots_.size());
+    for (const auto& [key, slot] : slots_) {
+        if (slot.present) all.push_back(slot.stored);
+    }
     return all;
 }
 
-void SaveValueTable::Replace(std::vector<SaveEntry> entries) {
-    entries_.clear();
+void SaveValueTable::EmptySlots() {
+    for (auto& [key, slot] : slots_) {
+        slot.present = false;
+        slot.changed = false;
+        slot.writtenAtMs = 0;
+        slot.stored.value.emplace<std::string>();  // lets go of a long text at once
+    }
     changed_.clear();
+}
+
+void SaveValueTable::Replace(std::vector<SaveEntry> entries) {
+    EmptySlots();
     for (SaveEntry& entry : entries) {
-        std::string key = entry.stored.key;
-        entries_.insert_or_assign(std::move(key), std::move(entry));
+        SaveSlot& slot = SlotFor(entry.stored.key);
+        slot.stored.type = entry.stored.type;
+        slot.stored.policy = entry.stored.policy;
+        slot.stored.value = std::move(entry.stored.value);
+        slot.writtenAtMs = entry.writtenAtMs;
+        slot.present = true;
     }
 }
 
 std::vector<SaveEntry> SaveValueTable::Entries() const {
     std::vector<SaveEntry> all;
-    all.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) all.push_back(entry);
+    all.reserve(slots_.size());
+    for (const auto& [key, slot] : slots_) {
+        if (slot.present) all.push_back(SaveEntry{slot.stored, slot.writtenAtMs});
+    }
     return all;
 }
 
 std::vector<SaveEntry> SaveValueTable::Changed() const {
-    std::vector<SaveEntry> changed;
-    changed.reserve(changed_.size());
-    for (const std::string& key : changed_) {
-        const auto found = entries_.find(key);
-        if (found != entries_.end()) changed.push_back(found->second);
+    std::vector<const SaveSlot*> slots;
+    slots.reserve(changed_.size());
+    for (const SaveSlot* slot : changed_) {
+        if (slot->present) slots.push_back(slot);
     }
+    std::sort(slots.begin(), slots.end(),
+              [](const SaveSlot* a, const SaveSlot* b) { return a->stored.key < b->stored.key; });
+    std::vector<SaveEntry> changed;
+    changed.reserve(slots.size());
+    for (const SaveSlot* slot : slots) changed.push_back(SaveEntry{slot->stored, slot->writtenAtMs});
     return changed;
 }
 
-void SaveValueTable::Clear() {
-    entries_.clear();
+void SaveValueTable::MarkChanged(std::string_view key) {
+    SaveSlot* slot = Find(key);
+    if (slot != nullptr && slot->present) MarkChanged(*slot);
+}
+
+void SaveValueTable::ClearChanged() {
+    for (SaveSlot* slot : changed_) slot->changed = false;
     changed_.clear();
+}
+
+void SaveValueTable::Clear() {
+    EmptySlots();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bm {
@@ -32,36 +33,61 @@ std::optional<SettingType> ParseSettingType(std::string_view name);
 
 SaveValueType TypeOf(const SaveValueData& value);
 
-// The working copy of a save store: values by key, the declared type and policy of each key,
-// and which keys changed since the last durable save. Shared by every SaveStore.
+// The working copy of a save store: one slot per key ever declared or written, holding the
+// declared type, the value with its policy and moment of writing, and whether it changed since
+// the last durable save. Shared by every SaveStore.
+//
+// Slots are never removed, and std::map keeps every slot at its address, so the slots handed
+// out stay valid for the life of the table: Clear and Replace change what slots hold, not
+// where they are.
 class SaveValueTable {
 public:
     explicit SaveValueTable(const Clock* clock) : clock_(clock) {}
+    // Slots are handed out by address: a table is never copied or moved.
+    SaveValueTable(const SaveValueTable&) = delete;
+    SaveValueTable& operator=(const SaveValueTable&) = delete;
 
     // GameError "SaveStoreException: ..." when the key is declared or stored with another type.
-    void Declare(const std::string& key, SaveValueType type, ConflictPolicy policy);
-    bool Exists(const std::string& key) const { return entries_.count(key) != 0; }
-    std::optional<StoredValue> Read(const std::string& key) const;
-    void Write(const std::string& key, ConflictPolicy policy, SaveValueData value);
+    void Declare(std::string_view key, SaveValueType type, ConflictPolicy policy) { DeclareSlot(key, type, policy); }
+    SaveSlot* DeclareSlot(std::string_view key, SaveValueType type, ConflictPolicy policy);
+    bool Exists(std::string_view key) const {
+        const SaveSlot* slot = Find(key);
+        return slot != nullptr && slot->present;
+    }
+    std::optional<StoredValue> Read(std::string_view key) const;
+    void Write(std::string_view key, ConflictPolicy policy, SaveValueData value);
+    // Completes a write whose value was put into the slot in place (see SaveStore::CommitSlot).
+    void Commit(SaveSlot& slot, ConflictPolicy policy);
     std::vector<StoredValue> All() const;
 
     // Replaces every value (declarations stay) and marks nothing changed.
     void Replace(std::vector<SaveEntry> entries);
     // Every value, ordered by key.
     std::vector<SaveEntry> Entries() const;
+    // The values changed since the last ClearChanged, ordered by key.
     std::vector<SaveEntry> Changed() const;
-    void MarkChanged(const std::string& key) { changed_.insert(key); }
-    void ClearChanged() { changed_.clear(); }
+    void MarkChanged(std::string_view key);
+    void ClearChanged();
     bool HasChanges() const { return !changed_.empty(); }
+    // Forgets every value (declarations stay).
     void Clear();
 
 private:
     std::int64_t NowMs() const;
+    const SaveSlot* Find(std::string_view key) const;
+    SaveSlot* Find(std::string_view key);
+    SaveSlot& SlotFor(std::string_view key);
+    void MarkChanged(SaveSlot& slot);
+    // Empties every slot and forgets the changes.
+    void EmptySlots();
 
     const Clock* clock_;
-    std::map<std::string, SaveEntry, std::less<>> entries_;
-    std::map<std::string, SaveValueType, std::less<>> declared_;
-    std::set<std::string, std::less<>> changed_;
+    // Owns the slots, ordered by key.
+    std::map<std::string, SaveSlot, std::less<>> slots_;
+    // Lookup by key without ordered comparisons; the views point at the keys in slots_.
+    std::unordered_map<std::string_view, SaveSlot*> byKey_;
+    // Slots with `changed` set, each once.
+    std::vector<SaveSlot*> changed_;
 };
 
 // The working copy of a settings store, with the keys changed or deleted since the last flush.

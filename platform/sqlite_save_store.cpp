@@ -89,6 +89,11 @@ void SqliteSaveStore::Declare(const std::string& key, SaveValueType type, Confli
     table_.Declare(key, type, policy);
 }
 
+SaveSlot* SqliteSaveStore::DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) {
+    RequireReady("Declare");
+    return table_.DeclareSlot(key, type, policy);
+}
+
 bool SqliteSaveStore::Exists(const std::string& key) const {
     RequireReady("Exists");
     return table_.Exists(key);

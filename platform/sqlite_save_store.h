@@ -52,6 +52,9 @@ public:
     std::optional<StoredValue> Read(const std::string& key) const override;
     void Write(const std::string& key, ConflictPolicy policy, SaveValueData value) override;
     std::vector<StoredValue> All() const override;
+    SaveSlot* DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) override;
+    // A slot exists only once the store is ready, so no readiness test here.
+    void CommitSlot(SaveSlot& slot, ConflictPolicy policy) override { table_.Commit(slot, policy); }
 
     void SaveNow() override;
     void DeleteAll() override;

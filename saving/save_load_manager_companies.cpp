@@ -12,8 +12,8 @@ namespace bm {
 
 namespace {
 [[noreturn]] void CompanyNotFound(std::int32_t id) {
-    throw GameError("CompanyPropertiesNotFoundException: Could not find CompanyProperties with id " + std::to_string(id) +
-                    "!");
+    throw GameError("CompanyPropertiesNotFoundException: Could not find CompanyProperties with id " +
+                    std::to_string(id) + "!");
 }
 
 std::vector<CompanyProperties*> CompaniesOfHomes(const CityScene& scene, CompanyPropertiesList& companies,

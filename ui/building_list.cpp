@@ -32,7 +32,8 @@ T* FindWidget(const Node& node, std::string_view name) {
 }
 
 std::string WithoutAll(std::string text, std::string_view part) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
     return text;
 }
 
@@ -80,9 +81,8 @@ std::vector<const BuildingPrefabProperties*> BuildingList::OfferedEntries() cons
         if (page_ != kAllEntries && ConstructionPageOf(*slot) != page_) continue;
         entries.push_back(&*slot);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
     return entries;
 }
 
@@ -95,7 +95,8 @@ void BuildingList::LoadList() {
     const Vec2 tileSize{buildingItemWidth - 10.0f, Height(*strip)};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const BuildingPrefabProperties& entry = *entries[i];
-        BuildingItem& item = BuildBuildingItem(*strip, *this, entry, buildingItemWidth * static_cast<float>(i), tileSize);
+        BuildingItem& item =
+            BuildBuildingItem(*strip, *this, entry, buildingItemWidth * static_cast<float>(i), tileSize);
         try {
             item.price = entry.GetEffectivePrice(scene);
         } catch (const std::exception& error) {
@@ -154,8 +155,12 @@ void BuildingList::Build() {
 }
 
 void BuildingList::CalculateBuildingSizes(const BuildingPrefabProperties& entry) {
-    CityScene& scene = context_.scene;
-    context_.buildingSizes.clear();
+    context_.CalculateBuildingSizes(entry);
+}
+
+void ConstructionContext::CalculateBuildingSizes(const BuildingPrefabProperties& entry) {
+    buildingSizes.clear();
+    buildingSizesEntry = &entry;
     for (const std::string& path : entry.GetBuildingUpgradeLevel(1).assetPath) {
         const ModelDefinition* model = nullptr;
         try {
@@ -167,7 +172,7 @@ void BuildingList::CalculateBuildingSizes(const BuildingPrefabProperties& entry)
             scene.GetLog().Error("Invalid Building Asset Path: " + path);
             continue;
         }
-        context_.buildingSizes.push_back(model->bounds.Size());
+        buildingSizes.push_back(model->bounds.Size());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/building_list_panel.h"
 
 #include "engine/node.h"
+#include "localization/translate.h"
 #include "ui/building_list.h"
 #include "ui/building_list_pages.h"
 #include "ui/building_list_view_behavior.h"
@@ -21,16 +22,26 @@ constexpr float kPadding = 16.0f;
 constexpr std::array<std::string_view, kConstructionPageCount> kPageTitleKeys{
     "BuildingCategoryHomes", "BuildingCategoryBusiness", "BuildingCategoryServices"};
 
-constexpr Color PanelColor() { return {0.12f, 0.14f, 0.18f, 0.94f}; }
+constexpr Color PanelColor() {
+    return {0.12f, 0.14f, 0.18f, 0.94f};
+}
+
+// The panel is built with the city, before the translations may be there: its texts translate
+// themselves again when they first run.
+void Localize(Text* text, const std::string& key, const TextSource& texts) {
+    if (text == nullptr) return;
+    text->SetText(texts.Translate(key));
+    text->GetNode().AddBehavior<Translate>(key);
+}
 
 // Sizes of one orientation's panel.
 struct PanelLayout {
-    float height;        // of the whole panel
-    float rowHeight;     // back and revert buttons
+    float height;     // of the whole panel
+    float rowHeight;  // back and revert buttons
     float titleHeight;
     float descriptionHeight;
     float requirementsHeight;
-    float itemWidth;     // distance between tiles
+    float itemWidth;  // distance between tiles
 };
 
 constexpr PanelLayout kPortrait{560.0f, 60.0f, 40.0f, 70.0f, 36.0f, 240.0f};
@@ -66,9 +77,9 @@ Node& BuildOverviewPage(Node& parent, BuidingScrollContentManager& pages, const 
     auto& overview = page.AddBehavior<BuildingContentOverviewManager>(pages);
     const float buttonHeight = layout.height - kHeaderHeight - 2.0f * kPadding;
     for (int i = 0; i < kConstructionPageCount; ++i) {
-        Button& button = AddTextButton(page, "buttonContent" + std::to_string(i), {},
-                                       texts.Translate(kPageTitleKeys[static_cast<std::size_t>(i)]),
+        Button& button = AddTextButton(page, "buttonContent" + std::to_string(i), {}, {},
                                        "Images/Construction/Page" + std::to_string(i));
+        Localize(button.Caption(), std::string(kPageTitleKeys[static_cast<std::size_t>(i)]), texts);
         const float share = 1.0f / static_cast<float>(kConstructionPageCount);
         button.anchorMin = {share * static_cast<float>(i), 1.0f};
         button.anchorMax = {share * static_cast<float>(i + 1), 1.0f};
@@ -94,7 +105,8 @@ Node& BuildContentPage(Node& parent, BuidingScrollContentManager& pages, Constru
     const TextSource& texts = context.texts;
     Node& page = AddPage(parent, std::string(kContentPageName) + std::to_string(number));
 
-    Button& back = AddTextButton(page, "buttonBack", {}, texts.Translate("Back"), "Images/Construction/Back");
+    Button& back = AddTextButton(page, "buttonBack", {}, {}, "Images/Construction/Back");
+    Localize(back.Caption(), "Back", texts);
     back.anchorMin = back.anchorMax = {0.0f, 1.0f};
     back.pivot = {0.0f, 1.0f};
     back.GetNode().Ui().position = {kPadding, -10.0f};
@@ -102,7 +114,8 @@ Node& BuildContentPage(Node& parent, BuidingScrollContentManager& pages, Constru
     auto& arrow = back.GetNode().AddBehavior<BuildingListBackArrowBehavior>(context, pages);
     back.AddListener([&arrow] { arrow.GoBack(); });
 
-    Button& revert = AddTextButton(page, "buttonRevert", {}, texts.Translate("Revert"), "Images/Construction/Revert");
+    Button& revert = AddTextButton(page, "buttonRevert", {}, {}, "Images/Construction/Revert");
+    Localize(revert.Caption(), "Revert", texts);
     revert.anchorMin = revert.anchorMax = {1.0f, 1.0f};
     revert.pivot = {1.0f, 1.0f};
     revert.GetNode().Ui().position = {-kPadding, -10.0f};
@@ -144,7 +157,7 @@ BuildingListViewBehavior& BuildBuildingListPanel(Node& parent, ConstructionConte
     Node& panel = frame.GetNode();
     panel.AddTag(kWindowTag);
     frame.anchorMin = {0.0f, 0.0f};
-    frame.anchorMax = {landscape ? 0.6f : 1.0f, 0.0f};
+    frame.anchorMax = {landscape ? 0.48f : 1.0f, 0.0f};
     frame.pivot = {0.5f, 1.0f};
     SetOffsets(panel, {10.0f, 10.0f}, {-10.0f, 10.0f + layout.height});
 
@@ -153,8 +166,9 @@ BuildingListViewBehavior& BuildBuildingListPanel(Node& parent, ConstructionConte
     header.anchorMax = {1.0f, 1.0f};
     header.pivot = {0.5f, 1.0f};
     header.GetNode().Ui().size = {0.0f, kHeaderHeight};
-    Text& title = AddText(header.GetNode(), "textTitle", {}, texts.Translate("BuildingListTitle"), 30.0f,
-                          TextAlignment::MiddleLeft, Palette::HeaderText());
+    Text& title =
+        AddText(header.GetNode(), "textTitle", {}, {}, 30.0f, TextAlignment::MiddleLeft, Palette::HeaderText());
+    Localize(&title, "BuildingListTitle", texts);
     Stretch(title.GetNode(), {kPadding, 0.0f}, {kHeaderHeight + kPadding, 0.0f});
     title.bold = true;
     title.wrap = false;

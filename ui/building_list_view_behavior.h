@@ -18,6 +18,8 @@ inline constexpr std::string_view kBuildingListLandscapeName = "BuildingListLand
 
 // The sliding panel that holds the construction pages. It rests below the screen, slides up
 // when opened (never while a window is open) and back down when closed; it is never destroyed.
+// Its places are its offsets from its anchors on the screen's bottom edge: the vertical one is
+// the height of its top edge, and a canvas that changes size keeps the panel in its place.
 class BuildingListViewBehavior final : public Behavior {
 public:
     static constexpr float kPortraitClosedHeight = -600.0f;
@@ -43,6 +45,8 @@ public:
     BuidingScrollContentManager* Pages() const { return pages; }
     BuildingList* CurrentList() const;
     Vec2 ClosedPosition() const;
+    Vec2 Position() const;
+    void SetPosition(Vec2 position);
 
     bool isLandscape;
     bool disabled = false;

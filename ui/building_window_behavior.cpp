@@ -64,6 +64,8 @@ void BuildingWindowBehavior::Start() {
     FillUserInterface();
     AdaptWindowSize();
     if (auto* scroll = window.GetBehaviorInDescendants<ScrollView>()) scroll->verticalNormalizedPosition = 1.0f;
+    // Closed before it came up (in the frame it was opened): it goes now.
+    if (closeBeforeStart_) CloseWindow();
 }
 
 Routine BuildingWindowBehavior::FirstFrameHook() {
@@ -138,6 +140,7 @@ void BuildingWindowBehavior::AdaptWindowSize() {
 }
 
 void BuildingWindowBehavior::CloseWindow() {
+    if (!Started()) closeBeforeStart_ = true;
     environment_.SetCameraLocked(false);
     Node& window = GetNode();
     const Vec2 position = PivotPosition(window);

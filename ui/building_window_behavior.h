@@ -122,6 +122,7 @@ private:
     WindowFrame defaultFrame_;
     bool bound_ = false;
     bool purchaseDone_ = false;
+    bool closeBeforeStart_ = false;
     Lifetime lifetime_;
 };
 

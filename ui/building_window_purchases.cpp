@@ -58,7 +58,11 @@ void BuildingWindowBehavior::Upgrade() {
 }
 
 void BuildingWindowBehavior::UpgradeConfirmed() {
-    if (purchaseDone_ || IsClosing()) return;
+    // Confirmed already, or the window was closed under its dialog: nothing more to buy.
+    if (purchaseDone_ || IsClosing()) {
+        CloseUpgradeConfirmationDialog();
+        return;
+    }
     const UpgradeFacts upgrade = environment_.GetUpgradeFacts(plotId);
     // At the highest level the next price reads 0: confirming must not give a level away.
     if (upgrade.atMaximumLevel) {
@@ -105,7 +109,10 @@ void BuildingWindowBehavior::DemolishBuilding() {
 }
 
 void BuildingWindowBehavior::DemolitionConfirmed() {
-    if (purchaseDone_ || IsClosing()) return;
+    if (purchaseDone_ || IsClosing()) {
+        CloseDemolitionConfirmationDialog();
+        return;
+    }
     purchaseDone_ = true;
     environment_.Game().DemolishBuilding(plotId);
     CloseAllWindows();

@@ -1,6 +1,7 @@
 #include "ui/city_interface.h"
 
 #include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -129,7 +130,12 @@ void CityInterface::LoadConstructionList() {
     }
 }
 
-bool CityInterface::ConstructionListOffersFittingSize(const PlotBehavior& plot) const {
+bool CityInterface::ConstructionListOffersFittingSize(const PlotBehavior& plot) {
+    // Placement started without the strip (by the tutorial, say) measures the entry it places.
+    const BuildingPrefabProperties* placing = scene_.Hub().selectedBuildingPrefabProperties;
+    // With nothing being placed the list offers no sizes and restricts nothing.
+    if (placing == nullptr) return true;
+    if (placing != construction_.buildingSizesEntry) construction_.CalculateBuildingSizes(*placing);
     return plot.AnyBuildingFitsOnPlot(construction_.buildingSizes);
 }
 
@@ -138,7 +144,7 @@ void CityInterface::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64
         list->BuildingBuilt(plot, price);
         return;
     }
-    scene_.GetLog().Warning("A building was placed on " + plot.GetPlotId() + " without a construction strip shown");
+    scene_.GetLog().Info("A building was placed on " + plot.GetPlotId() + " without a construction strip shown");
 }
 
 void CityInterface::OpenBuildingList(Menu& menu, bool landscape) {

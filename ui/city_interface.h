@@ -79,7 +79,7 @@ public:
     void LoadConstructionList();
 
     // What the hub's placement steps ask of the construction list.
-    bool ConstructionListOffersFittingSize(const PlotBehavior& plot) const;
+    bool ConstructionListOffersFittingSize(const PlotBehavior& plot);
     void ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price);
 
     // The main menu's items.

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace bm {
+struct BuildingPrefabProperties;
 class CityScene;
-}
+}  // namespace bm
 
 namespace bm::ui {
 
@@ -26,6 +27,8 @@ struct ConstructionContext {
 
     // Footprints (x, z used) of the level-1 models of the entry being placed.
     std::vector<Vec3> buildingSizes;
+    // The entry those footprints belong to.
+    const BuildingPrefabProperties* buildingSizesEntry = nullptr;
     BuildingList* buildingList = nullptr;           // portrait
     BuildingList* buildingListLandscape = nullptr;  // landscape
     // The height of the tutorial's current instruction while the tutorial runs (the panel
@@ -34,6 +37,9 @@ struct ConstructionContext {
 
     // The strip of the screen's current orientation, or null while its panel shows no strip.
     BuildingList* FindBuildingList() const;
+    // The footprints of the entry's level-1 models, measured on their definitions. A missing
+    // model logs "Invalid Building Asset Path: " and its path.
+    void CalculateBuildingSizes(const BuildingPrefabProperties& entry);
 };
 
 }  // namespace bm::ui

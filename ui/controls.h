@@ -149,6 +149,8 @@ public:
     bool vertical = true;
     // The scroll bar: 1 is scrolled to the top, 0 to the bottom.
     float verticalNormalizedPosition = 1.0f;
+    // The horizontal bar: 0 is scrolled to the left end, 1 to the right end.
+    float horizontalNormalizedPosition = 0.0f;
 
     float ContentHeight() const;
 };

@@ -43,6 +43,8 @@ void TwoChoiceDialogBehavior::Start() {
     targetPos = PivotPosition(dialog);
     if (!WindowAnimationsDisabled(GetScene())) SetPivotPosition(dialog, {targetPos.x, kWindowHiddenHeight});
     originalPos = PivotPosition(dialog);
+    // Closed before it came up (in the frame it was opened): it goes now.
+    if (closeBeforeStart_) CloseWindow();
 }
 
 void TwoChoiceDialogBehavior::Update(double deltaSeconds) {
@@ -110,6 +112,7 @@ void TwoChoiceDialogBehavior::AdaptWindowSize() {
 
 void TwoChoiceDialogBehavior::CloseWindow() {
     if (cannotCancel) return;
+    if (!Started()) closeBeforeStart_ = true;
     Node& dialog = GetNode();
     const Vec2 position = PivotPosition(dialog);
     targetPos = {position.x, kWindowHiddenHeight};

@@ -57,6 +57,7 @@ private:
 
     WindowEnvironment environment_;
     bool bound_ = false;
+    bool closeBeforeStart_ = false;
     Lifetime lifetime_;
 };
 

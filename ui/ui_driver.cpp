@@ -2,19 +2,30 @@
 
 #include "engine/game_error.h"
 #include "engine/node.h"
+#include "ui/building_list_view_behavior.h"
 #include "ui/building_window_behavior.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/player_message.h"
 #include "ui/slide.h"
+#include "ui/two_choice_dialog_behavior.h"
+#include "ui/upgrade_window_behavior.h"
 #include "ui/widget.h"
 #include "ui/window_parts.h"
+
+#include <cmath>
 
 namespace bm::ui {
 
 namespace {
 
+// Dumps are compared as text (golden play tests): three decimals keep them stable.
+double Rounded(float value) {
+    return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
+}
+
 nlohmann::ordered_json ColorJson(Color color) {
-    return {color.r, color.g, color.b, color.a};
+    return {Rounded(color.r), Rounded(color.g), Rounded(color.b), Rounded(color.a)};
 }
 
 std::string Describe(std::string_view windowName, std::string_view widgetPath) {
@@ -53,9 +64,9 @@ void AddWidgetState(nlohmann::ordered_json& out, const Widget& widget) {
         case WidgetKind::Slider: {
             const auto& slider = static_cast<const Slider&>(widget);
             out["interactable"] = slider.interactable;
-            out["value"] = slider.Value();
-            out["min"] = slider.minValue;
-            out["max"] = slider.maxValue;
+            out["value"] = Rounded(slider.Value());
+            out["min"] = Rounded(slider.minValue);
+            out["max"] = Rounded(slider.maxValue);
             break;
         }
         case WidgetKind::InputField: {
@@ -74,8 +85,8 @@ void AddWidgetState(nlohmann::ordered_json& out, const Widget& widget) {
         }
         case WidgetKind::ScrollView: {
             const auto& scroll = static_cast<const ScrollView&>(widget);
-            out["contentHeight"] = scroll.ContentHeight();
-            out["verticalPosition"] = scroll.verticalNormalizedPosition;
+            out["contentHeight"] = Rounded(scroll.ContentHeight());
+            out["verticalPosition"] = Rounded(scroll.verticalNormalizedPosition);
             break;
         }
         case WidgetKind::ColorPicker: {
@@ -96,7 +107,7 @@ nlohmann::ordered_json DumpWidgetTree(const Node& node) {
     out["type"] = widget == nullptr ? std::string("Node") : std::string(WidgetKindName(widget->Kind()));
     out["shown"] = node.IsActiveInHierarchy() && (widget == nullptr || widget->enabled);
     const Rect rect = LocalRect(node);
-    out["rect"] = {rect.x, rect.y, rect.width, rect.height};
+    out["rect"] = {Rounded(rect.x), Rounded(rect.y), Rounded(rect.width), Rounded(rect.height)};
     if (widget != nullptr) AddWidgetState(out, *widget);
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& child : node.Children()) {
@@ -106,8 +117,26 @@ nlohmann::ordered_json DumpWidgetTree(const Node& node) {
     return out;
 }
 
+bool IsOpenWindow(const Node& window) {
+    if (window.IsDestroyed() || !window.IsActiveInHierarchy()) return false;
+    if (const auto* base = window.GetBehavior<BuildingWindowBehavior>()) return !base->IsClosing();
+    if (const auto* upgrade = window.GetBehavior<UpgradeWindowBehavior>()) return !upgrade->IsClosing();
+    if (const auto* dialog = window.GetBehavior<TwoChoiceDialogBehavior>()) return !dialog->IsClosing();
+    if (const auto* message = window.GetBehavior<PlayerMessage>()) return message->targetPos.y >= 0.0f;
+    if (const auto* panel = window.GetBehavior<BuildingListViewBehavior>()) return panel->isOpen;
+    return true;
+}
+
 std::vector<Node*> UiDriver::Windows() const {
     return root_.FindDescendantsWithTag(kWindowTag);
+}
+
+std::vector<Node*> UiDriver::OpenWindows() const {
+    std::vector<Node*> open;
+    for (Node* window : Windows()) {
+        if (IsOpenWindow(*window)) open.push_back(window);
+    }
+    return open;
 }
 
 Node* UiDriver::FindWindow(std::string_view windowName) const {
@@ -196,16 +225,17 @@ std::string UiDriver::ReadText(std::string_view windowName, std::string_view wid
     }
 }
 
-nlohmann::ordered_json UiDriver::DumpJson() const {
+namespace {
+nlohmann::ordered_json DumpWindows(const std::vector<Node*>& list) {
     nlohmann::ordered_json windows = nlohmann::ordered_json::array();
-    for (Node* window : Windows()) {
+    for (Node* window : list) {
         nlohmann::ordered_json entry;
         entry["window"] = window->Name();
         entry["shown"] = window->IsActiveInHierarchy();
         const Vec2 position = PivotPosition(*window);
         // Windows below the screen (message strips at rest, closing windows) are off screen.
         entry["onScreen"] = window->IsActiveInHierarchy() && position.y > 0.0f;
-        entry["position"] = {position.x, position.y};
+        entry["position"] = {Rounded(position.x), Rounded(position.y)};
         if (const auto* base = window->GetBehavior<BuildingWindowBehavior>()) {
             entry["plotId"] = base->plotId;
             entry["closing"] = base->IsClosing();
@@ -216,6 +246,15 @@ nlohmann::ordered_json UiDriver::DumpJson() const {
     nlohmann::ordered_json out;
     out["windows"] = std::move(windows);
     return out;
+}
+}  // namespace
+
+nlohmann::ordered_json UiDriver::DumpJson() const {
+    return DumpWindows(Windows());
+}
+
+nlohmann::ordered_json UiDriver::DumpOpenWindowsJson() const {
+    return DumpWindows(OpenWindows());
 }
 
 }  // namespace bm::ui

@@ -24,6 +24,8 @@ public:
     explicit UiDriver(Node& root) : root_(root) {}
 
     std::vector<Node*> Windows() const;
+    // The windows the player sees now (see IsOpenWindow), in drawing order.
+    std::vector<Node*> OpenWindows() const;
     // The first window with this object name that is not destroyed, or null.
     Node* FindWindow(std::string_view windowName) const;
     Widget* Find(std::string_view windowName, std::string_view widgetPath) const;
@@ -43,11 +45,17 @@ public:
 
     nlohmann::ordered_json DumpJson() const;
     std::string Dump(int indent = 2) const { return DumpJson().dump(indent); }
+    // The same for the open windows only.
+    nlohmann::ordered_json DumpOpenWindowsJson() const;
 
 private:
     Node& root_;
 };
 
 nlohmann::ordered_json DumpWidgetTree(const Node& node);
+
+// Whether a window node is open for the player: not destroyed nor hidden, and not closing (a
+// window or dialog sliding out, a message strip at rest, a construction panel put away).
+bool IsOpenWindow(const Node& window);
 
 }  // namespace bm::ui

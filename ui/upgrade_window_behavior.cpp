@@ -82,8 +82,8 @@ void UpgradeWindowBehavior::Start() {
     AdaptWindowSize();
     if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->interactable = environment_.RewardedVideoAvailable();
     if (!filled_) FillUserInterface();
-    // An upgrade that ended between the opening and this first frame.
-    if (remainingSeconds_ <= 0) CloseWindow();
+    // An upgrade that ended between the opening and this first frame, or a close before it.
+    if (remainingSeconds_ <= 0 || closeBeforeStart_) CloseWindow();
 }
 
 void UpgradeWindowBehavior::Update(double deltaSeconds) {
@@ -178,6 +178,7 @@ void SkipWaitingTimeOf(GameAccess& game, const std::string& plotId) {
 }
 
 void UpgradeWindowBehavior::CloseWindow() {
+    if (!Started()) closeBeforeStart_ = true;
     environment_.SetCameraLocked(false);
     Node& window = GetNode();
     const Vec2 position = PivotPosition(window);

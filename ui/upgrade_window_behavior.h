@@ -64,6 +64,7 @@ private:
     WindowEnvironment environment_;
     bool bound_ = false;
     bool filled_ = false;
+    bool closeBeforeStart_ = false;
     std::int64_t remainingSeconds_ = 0;
     Lifetime lifetime_;
 };

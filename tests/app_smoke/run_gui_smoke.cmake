@@ -1,21 +1,50 @@
-# Runs the real program under Xvfb on an empty data folder, taps a plot, takes a screenshot
-# and checks that the frame is not blank. The PNG stays in the build folder as an artefact.
-# Variables: BINARY, CHECKER, XVFB_RUN, OUT, WORK.
+# Runs the real program under Xvfb on a prepared city (six houses, the one on "Plot (5)" to be
+# tapped), taps that house, takes a screenshot and checks that the frame is not blank, that the
+# house's window is open and that quitting saved. The PNG stays in the build folder.
+# Variables: BINARY, CHECKER, XVFB_RUN, CITY (save template), OUT, WORK.
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
 file(REMOVE "${OUT}")
+# HOME and the XDG folders point into WORK: the player's own files are never read or written.
+set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
+    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+
+# Last online now: a later calendar day would open the daily reward window over the city.
+string(TIMESTAMP now "%s" UTC)
+file(READ "${CITY}" city)
+string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
+file(WRITE "${WORK}/city.json" "${city}")
+execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${WORK}/data"
+                RESULT_VARIABLE import_result OUTPUT_VARIABLE import_output ERROR_VARIABLE import_output)
+if(NOT import_result EQUAL 0)
+  message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
+endif()
+
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${BINARY}" --data-dir "${WORK}" --screenshot "${OUT}" --after 4 --click-plot "Plot (5)"
+  COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
+          "${BINARY}" --data-dir "${WORK}/data" --screenshot "${OUT}" --after 4 --click-plot "Plot (5)" --print-windows
   RESULT_VARIABLE run_result
   OUTPUT_VARIABLE run_output
-  ERROR_VARIABLE run_output
+  ERROR_VARIABLE run_errors
   TIMEOUT 90)
 message("${run_output}")
 if(NOT run_result EQUAL 0)
+  message("${run_errors}")
   message(FATAL_ERROR "brightmill exited with ${run_result}")
 endif()
+if(NOT run_output MATCHES "Open windows: [^\n]*RealEstateWindow")
+  message("${run_errors}")
+  message(FATAL_ERROR "the tap on the house of Plot (5) did not open its window")
+endif()
+
 execute_process(COMMAND "${CHECKER}" "${OUT}" 1280 720 RESULT_VARIABLE check_result)
 if(NOT check_result EQUAL 0)
   message(FATAL_ERROR "the screenshot ${OUT} failed the check")
+endif()
+
+# Quitting is a loss of focus: the camera's record must now be stored.
+execute_process(COMMAND ${isolated} "${BINARY}" save export --data-dir "${WORK}/data"
+                RESULT_VARIABLE export_result OUTPUT_VARIABLE export_output ERROR_VARIABLE export_errors)
+if(NOT export_result EQUAL 0 OR NOT export_output MATCHES "CameraProperties")
+  message(FATAL_ERROR "quitting did not save the camera (${export_result}):\n${export_errors}")
 endif()

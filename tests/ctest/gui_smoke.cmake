@@ -1,5 +1,6 @@
-# GUI smoke test: the real program under Xvfb, a screenshot after a few seconds, and a check
-# that the frame is not blank (tests/app_smoke/).
+# GUI smoke test: the real program under Xvfb on a prepared save, a tap on a building, a
+# screenshot after a few seconds; fails when the frame is blank, the building's window did not
+# open or quitting did not save (tests/app_smoke/). The PNG stays in the build folder.
 if(BRIGHTMILL_APP)
   add_executable(png_check ${CMAKE_CURRENT_SOURCE_DIR}/app_smoke/png_check.cpp)
   target_link_libraries(png_check PRIVATE PkgConfig::STB)
@@ -10,6 +11,7 @@ if(BRIGHTMILL_APP)
                      -DBINARY=$<TARGET_FILE:brightmill>
                      -DCHECKER=$<TARGET_FILE:png_check>
                      -DXVFB_RUN=${XVFB_RUN_PROGRAM}
+                     -DCITY=${CMAKE_CURRENT_SOURCE_DIR}/ctest/data/gui_smoke_city.json.in
                      -DOUT=${CMAKE_BINARY_DIR}/gui_smoke.png
                      -DWORK=${CMAKE_BINARY_DIR}/gui_smoke_data
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/app_smoke/run_gui_smoke.cmake)

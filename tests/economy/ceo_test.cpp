@@ -61,7 +61,7 @@ TEST(CeoTest, MostEmployeesChangedPerDecision) {
 }
 
 TEST(CeoTest, TwentyOneDistinctCandidatesWithTheirCompetences) {
-    const std::int32_t competences[kCeoCandidateCount] = {4, 3, 6, 7, 9, 8, 3, 1, 5, 8, 5,
+    const std::int32_t competences[kCeoCandidateCount] = {4, 3, 6,  7, 9, 8, 3, 1, 5, 8, 5,
                                                           4, 2, 10, 9, 6, 3, 4, 5, 2, 7};
     Random random(4);
     const std::vector<Ceo> candidates = GetAllCeo(random);

@@ -82,9 +82,9 @@ TEST(CompanyRecordTest, SavedJsonKeepsTheFieldOrder) {
 }
 
 TEST(CompanyRecordTest, UpgradeWaitingTimeByLevel) {
-    const std::pair<std::int32_t, std::int64_t> table[] = {{1, 60},     {2, 180},     {3, 600},     {4, 3600},
-                                                            {5, 10800},  {6, 18000},   {7, 36000},   {8, 86400},
-                                                            {9, 172800}, {10, 360000}, {0, 360000}, {-1, 360000}};
+    const std::pair<std::int32_t, std::int64_t> table[] = {{1, 60},     {2, 180},     {3, 600},    {4, 3600},
+                                                           {5, 10800},  {6, 18000},   {7, 36000},  {8, 86400},
+                                                           {9, 172800}, {10, 360000}, {0, 360000}, {-1, 360000}};
     for (const auto& [level, seconds] : table) EXPECT_EQ(Product::UpgradeWaitingTime(level), seconds) << level;
 }
 
@@ -100,8 +100,8 @@ TEST_F(CompanyCityTest, LookupByIdFailsWithTheGameMessage) {
     EXPECT_FALSE(city.Persistence().CompanyExists(0));
     const std::int32_t missing = acme.id == 5 ? 6 : 5;
     EXPECT_EQ(MessageOf([&] { city.Persistence().GetCompanyProperties(missing); }),
-              "CompanyPropertiesNotFoundException: Could not find CompanyProperties with id " + std::to_string(missing) +
-                  "!");
+              "CompanyPropertiesNotFoundException: Could not find CompanyProperties with id " +
+                  std::to_string(missing) + "!");
     EXPECT_THROW(city.Persistence().RemoveCompanyProperties(missing), GameError);
     city.Persistence().RemoveCompanyProperties(acme.id);
     EXPECT_FALSE(city.Persistence().CompanyExists(acme.id));
@@ -129,8 +129,10 @@ TEST_F(CompanyCityTest, HomeBuildingLookup) {
     CompanyProperties& goods = city.Found(warehouse, "Goods");
     EXPECT_EQ(&goods.GetCompanyHq(city.City()), &warehouse);
     goods.companyHqId = "Plot (404)";
-    EXPECT_EQ(MessageOf([&] { goods.GetCompanyHq(city.City()); }), "CompanyHQNotFoundException: Could not find CompanyHQ!");
-    EXPECT_TRUE(city.world.logCapture->Contains(LogLevel::Warning, "Could not find BuildingProperties with id Plot (404)"));
+    EXPECT_EQ(MessageOf([&] { goods.GetCompanyHq(city.City()); }),
+              "CompanyHQNotFoundException: Could not find CompanyHQ!");
+    EXPECT_TRUE(
+        city.world.logCapture->Contains(LogLevel::Warning, "Could not find BuildingProperties with id Plot (404)"));
 }
 
 TEST_F(CompanyCityTest, BuildingsOfACompanyInPlotOrderAndTheirSums) {

@@ -72,11 +72,8 @@ TEST(ProductListTest, ACostThatIsNoWholeNumberFailsNamingTheLine) {
         const char* text;
         const char* line;
     } cases[] = {
-        {"h\nTea;10\nMilk;2.5", "line 3"},
-        {"h\nTea;ten", "line 2"},
-        {"h\nTea;1\nSoap;1\nMilk;2147483648", "line 4"},
-        {"h\nTea;12abc", "line 2"},
-        {"h\nTea;-", "line 2"},
+        {"h\nTea;10\nMilk;2.5", "line 3"}, {"h\nTea;ten", "line 2"}, {"h\nTea;1\nSoap;1\nMilk;2147483648", "line 4"},
+        {"h\nTea;12abc", "line 2"},        {"h\nTea;-", "line 2"},
     };
     for (const auto& c : cases) {
         Random random(1);

@@ -1,6 +1,6 @@
 #include "economy/company_hq_behavior.h"
-#include "economy/numeric.h"
 #include "economy/factory_behavior.h"
+#include "economy/numeric.h"
 #include "economy/research_dept_behavior.h"
 #include "economy/shop_behavior.h"
 #include "economy/warehouse_behavior.h"
@@ -106,7 +106,8 @@ TEST_F(ProductionChainTest, MissingCompanyProductOrHomeBuilding) {
     } cases[] = {
         {"company gone", [&] { factory.companyId = 987654; }, [&] { factory.companyId = goods->id; }},
         {"product gone", [&] { factory.productId = 5; }, [&] { factory.productId = tea->productId; }},
-        {"home building gone", [&] { goods->companyHqId = "Plot (404)"; }, [&] { goods->companyHqId = warehouse->plotId; }},
+        {"home building gone", [&] { goods->companyHqId = "Plot (404)"; },
+         [&] { goods->companyHqId = warehouse->plotId; }},
     };
     for (const auto& c : cases) {
         c.breakIt();
@@ -139,9 +140,8 @@ TEST(WarehouseRulesTest, CatchUpStepsFromTheChance) {
     const struct {
         float percent, seconds;
         std::int64_t steps;
-    } cases[] = {{50, 36000, 0},   {40, 36000, 0},      {60, 36000, 7200},      {100, 10, 10},
-                 {60, 0, 0},       {55, 9, 0},          {INFINITY, 10, 0},      {NAN, 10, 0},
-                 {-INFINITY, 10, 0}};
+    } cases[] = {{50, 36000, 0}, {40, 36000, 0},    {60, 36000, 7200}, {100, 10, 10},     {60, 0, 0},
+                 {55, 9, 0},     {INFINITY, 10, 0}, {NAN, 10, 0},      {-INFINITY, 10, 0}};
     for (const auto& c : cases) EXPECT_EQ(CatchUpGrowthSteps(c.percent, c.seconds), c.steps) << c.percent;
     EXPECT_FLOAT_EQ(GrowDemandNormalized(17280.0f, 1), 17281.0f);
     EXPECT_TRUE(std::isinf(GrowDemandNormalized(3e38f, std::int64_t{1} << 40))) << "a runaway demand ends the steps";
@@ -507,7 +507,7 @@ TEST_F(ProductionChainTest, AWarehouseCompanyProducesStoresAndSells) {
     city.Persistence().SetEarningsMultiplier(2.0f);
     BuildingProperties& first = city.Join(BuildingType::Factory, *goods, tea->productId, 360);   // 10 a second
     BuildingProperties& second = city.Join(BuildingType::Factory, *goods, tea->productId, 360);  // wages 2 a second
-    BuildingProperties& shop = city.Join(BuildingType::Commercial, *goods, 0, 8);  // handles 222 a second
+    BuildingProperties& shop = city.Join(BuildingType::Commercial, *goods, 0, 8);                // handles 222 a second
     const std::int32_t companyId = goods->id;
     shop.companyId = 0;  // the shop joins later
     tea->demand = 20.0f;

@@ -72,6 +72,68 @@ TEST_F(SceneTest, InactiveNodesNeitherStartNorUpdateUntilActive) {
     EXPECT_EQ(trace, (Trace{"child.start", "child.update"}));
 }
 
+TEST_F(SceneTest, WaitingBehavioursStartByStartOrderWithLaterOnesOnceActive) {
+    Node& hidden = scene.CreateNode("Hidden");
+    hidden.SetActive(false);
+    hidden.CreateChild("Late").AddBehavior<Probe>(trace, "late", 5);
+    hidden.CreateChild("Early").AddBehavior<Probe>(trace, "early", -5);
+    Step(0.3);  // several frames with nothing able to start
+    hidden.CreateChild("Middle").AddBehavior<Probe>(trace, "middle", 0);
+    hidden.CreateChild("Late2").AddBehavior<Probe>(trace, "late2", 5);
+    scene.Frame(0.1);
+    EXPECT_TRUE(trace.empty());
+    hidden.SetActive(true);
+    scene.Frame(0.1);
+    EXPECT_EQ(trace, (Trace{"early.start", "middle.start", "late.start", "late2.start", "late.update", "early.update",
+                            "middle.update", "late2.update"}));
+}
+
+// The update list is fixed before the first update, and only started behaviours are on it: one
+// attached by a timer (before the updates) and started from an update waits for the next frame.
+TEST_F(SceneTest, BehaviourStartedDuringTheUpdatesFirstUpdatesNextFrame) {
+    Node& node = scene.CreateNode("Node");
+    auto& starter = node.AddBehavior<Probe>(trace, "starter");
+    scene.Frame(0.1);
+    trace.clear();
+    scene.GetScheduler().Delay(&node, 0.0, [&] { node.CreateChild("Child").AddBehavior<Probe>(trace, "child"); });
+    starter.onUpdate = [&] {
+        starter.onUpdate = nullptr;
+        scene.StartPending();
+    };
+    scene.Frame(0.1);
+    EXPECT_EQ(trace, (Trace{"starter.update", "child.start"}));
+    trace.clear();
+    scene.Frame(0.1);
+    EXPECT_EQ(trace, (Trace{"starter.update", "child.update"}));
+}
+
+TEST_F(SceneTest, UpdateThatDeactivatesOrMovesLaterNodesSkipsThemThisFrame) {
+    Node& first = scene.CreateNode("First");
+    Node& group = scene.CreateNode("Group");
+    Node& member = group.CreateChild("Member");
+    Node& wanderer = scene.CreateNode("Wanderer");
+    Node& parked = scene.CreateNode("Parked");
+    parked.SetActive(false);
+    auto& switcher = first.AddBehavior<Probe>(trace, "first");
+    member.AddBehavior<Probe>(trace, "member");
+    wanderer.AddBehavior<Probe>(trace, "wanderer");
+    auto& self = scene.CreateNode("Self").AddBehavior<Probe>(trace, "self");
+    self.GetNode().AddBehavior<Probe>(trace, "selfSibling");
+    scene.Frame(0.1);
+    trace.clear();
+    switcher.onUpdate = [&] {
+        switcher.onUpdate = nullptr;
+        group.SetActive(false);
+        wanderer.SetParent(parked);
+    };
+    self.onUpdate = [&] {
+        self.onUpdate = nullptr;
+        self.GetNode().SetActive(false);  // its second behaviour must not run either
+    };
+    scene.Frame(0.1);
+    EXPECT_EQ(trace, (Trace{"first.update", "self.update"}));
+}
+
 TEST_F(SceneTest, LookupByNameAndTagIsDepthFirstInChildOrder) {
     Node& a = scene.CreateNode("A");
     Node& deep = a.CreateChild("Target");

@@ -218,13 +218,78 @@ TEST_F(SchedulerTest, ManyTimersWithCancellationsFireInDueThenCreationOrder) {
     for (const Planned& timer : planned) {
         if (!timer.cancelled) expected.push_back(timer);
     }
-    std::stable_sort(expected.begin(), expected.end(), [](const Planned& a, const Planned& b) { return a.due < b.due; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Planned& a, const Planned& b) { return a.due < b.due; });
     ASSERT_EQ(fired.size(), expected.size());
     for (std::size_t i = 0; i < fired.size(); ++i) {
         EXPECT_EQ(fired[i].first, expected[i].created) << "at " << i;
         EXPECT_NEAR(fired[i].second, expected[i].due, 1e-9) << "at " << i;
     }
     EXPECT_EQ(scheduler.TimerCount(), 0u);
+}
+
+// Repeating timers of more periods than get a queue of their own, ties included, some
+// cancelling others from inside their runs: the order must match a plain reading of the rules
+// (earliest due first, ties by creation, a cancelled timer never runs again).
+TEST_F(SchedulerTest, RepeatingTimersOfManyPeriodsMatchTheRulesOverLongFrames) {
+    const std::vector<double> periods{0.25, 0.5, 1.0, 0.3, 0.7, 1.1, 1.3, 1.7, 1.9, 2.3, 0.25, 0.5};
+    constexpr int kTimers = 300;
+    Random random(11);
+    struct Model {
+        double due;
+        double period;
+        int cancels;  // the timer it cancels on its third run
+        bool alive = true;
+        int runs = 0;
+    };
+    std::vector<Model> model;
+    std::vector<TimerId> ids(kTimers);
+    std::vector<std::pair<int, double>> fired;
+    std::vector<int> runs(kTimers, 0);
+    for (int i = 0; i < kTimers; ++i) {
+        const double firstDelay = static_cast<double>(random.Range(0, 40)) * 0.05;
+        const double period = periods[static_cast<std::size_t>(i) % periods.size()];
+        const int victim = (i * 7 + 3) % kTimers;
+        model.push_back({firstDelay, period, victim});
+        ids[static_cast<std::size_t>(i)] = scheduler.Repeat(&owner, firstDelay, period, [&, i, victim] {
+            fired.emplace_back(i, scheduler.Time());
+            if (++runs[static_cast<std::size_t>(i)] == 3) scheduler.Cancel(ids[static_cast<std::size_t>(victim)]);
+        });
+    }
+    constexpr double kFrame = 0.4;
+    for (int frame = 0; frame < 25; ++frame) scheduler.Advance(kFrame);
+
+    std::vector<std::pair<int, double>> expected;
+    double time = 0.0;
+    for (int frame = 0; frame < 25; ++frame) {
+        const double until = time + kFrame;
+        for (;;) {
+            int next = -1;
+            for (int i = 0; i < kTimers; ++i) {
+                const Model& timer = model[static_cast<std::size_t>(i)];
+                if (timer.alive && timer.due <= until + 1e-9 &&
+                    (next < 0 || timer.due < model[static_cast<std::size_t>(next)].due))
+                    next = i;
+            }
+            if (next < 0) break;
+            Model& timer = model[static_cast<std::size_t>(next)];
+            time = std::max(time, timer.due);
+            expected.emplace_back(next, time);
+            timer.due += timer.period;
+            if (++timer.runs == 3) model[static_cast<std::size_t>(timer.cancels)].alive = false;
+        }
+        time = std::max(time, until);
+    }
+    ASSERT_EQ(fired.size(), expected.size());
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        ASSERT_EQ(fired[i], expected[i]) << "run " << i;
+    }
+    int alive = 0;
+    for (int i = 0; i < kTimers; ++i) {
+        EXPECT_EQ(scheduler.IsActive(ids[static_cast<std::size_t>(i)]), model[static_cast<std::size_t>(i)].alive);
+        alive += model[static_cast<std::size_t>(i)].alive ? 1 : 0;
+    }
+    EXPECT_EQ(scheduler.TimerCount(), static_cast<std::size_t>(alive));
 }
 
 struct CancelsOnDestruction {

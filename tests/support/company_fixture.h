@@ -35,19 +35,26 @@ namespace bm::test {
 // Catalogue ids of the synthetic entries, by kind.
 inline std::string EntryIdOf(BuildingType kind) {
     switch (kind) {
-        case BuildingType::RealEstate: return "Suburbs";
-        case BuildingType::Commercial: return "Shop";
-        case BuildingType::Factory: return "Factory";
-        case BuildingType::Warehouse: return "Warehouse";
-        case BuildingType::CompanyHQ: return "Hq";
-        case BuildingType::ResearchDepartment: return "Research";
-        default: return "Other";
+        case BuildingType::RealEstate:
+            return "Suburbs";
+        case BuildingType::Commercial:
+            return "Shop";
+        case BuildingType::Factory:
+            return "Factory";
+        case BuildingType::Warehouse:
+            return "Warehouse";
+        case BuildingType::CompanyHQ:
+            return "Hq";
+        case BuildingType::ResearchDepartment:
+            return "Research";
+        default:
+            return "Other";
     }
 }
 
 struct ChainCity {
-    // plots: how many plots the row has (plotSize by plotSize each); translations: load a small table holding the problem
-    // texts with their placeholders, so problem messages can be read.
+    // plots: how many plots the row has (plotSize by plotSize each); translations: load a small table holding the
+    // problem texts with their placeholders, so problem messages can be read.
     explicit ChainCity(int plots = 40, bool translations = false, std::uint64_t seed = 1, float plotSize = 20.0f) {
         AddEntry("01_Suburbs", BuildingType::RealEstate, 10);
         AddEntry("02_Shop", BuildingType::Commercial, 5);
@@ -85,8 +92,8 @@ struct ChainCity {
 
     void AddEntry(const std::string& assetName, BuildingType kind, std::int32_t maxLevel) {
         const std::string id = assetName.substr(assetName.find('_') + 1);
-        world.AddCatalogueEntry(assetName, CatalogueEntryJson(1000, maxLevel, kind, {{1, {"B/" + id + "1"}},
-                                                                                       {3, {"B/" + id + "3"}}}));
+        world.AddCatalogueEntry(
+            assetName, CatalogueEntryJson(1000, maxLevel, kind, {{1, {"B/" + id + "1"}}, {3, {"B/" + id + "3"}}}));
         world.AddBoxModel("B/" + id + "1", 8, 8);
         world.AddBoxModel("B/" + id + "3", 10, 10);
     }
@@ -121,12 +128,18 @@ struct ChainCity {
     BuildingBehavior* Attach(BuildingType kind, Node& node) {
         CityScene& scene = world.City();
         switch (kind) {
-            case BuildingType::Commercial: return &node.AddBehavior<ShopBehavior>(scene);
-            case BuildingType::Factory: return &node.AddBehavior<FactoryBehavior>(scene);
-            case BuildingType::Warehouse: return &node.AddBehavior<WarehouseBehavior>(scene);
-            case BuildingType::CompanyHQ: return &node.AddBehavior<CompanyHqBehavior>(scene);
-            case BuildingType::ResearchDepartment: return &node.AddBehavior<ResearchDeptBehavior>(scene);
-            default: return nullptr;
+            case BuildingType::Commercial:
+                return &node.AddBehavior<ShopBehavior>(scene);
+            case BuildingType::Factory:
+                return &node.AddBehavior<FactoryBehavior>(scene);
+            case BuildingType::Warehouse:
+                return &node.AddBehavior<WarehouseBehavior>(scene);
+            case BuildingType::CompanyHQ:
+                return &node.AddBehavior<CompanyHqBehavior>(scene);
+            case BuildingType::ResearchDepartment:
+                return &node.AddBehavior<ResearchDeptBehavior>(scene);
+            default:
+                return nullptr;
         }
     }
 

@@ -132,11 +132,11 @@ TEST_F(PurchaseTest, NoConfirmationNorChargeWhenTheNextLevelDoesNotFit) {
     // window is gone.
     window.CloseAllWindows();
     EXPECT_FALSE(noSpace.IsClosing());
-    Frames(4);
+    Frames(6);
     EXPECT_TRUE(ShownWindows().empty());
     noSpace.buttonUniversal->Click();
     EXPECT_TRUE(noSpace.IsClosing());
-    Frames(4);
+    Frames(6);
     EXPECT_TRUE(container.Children().empty());
     EXPECT_TRUE(game.charges.empty());
 }
@@ -163,7 +163,7 @@ TEST_F(PurchaseTest, DemolitionAsksFirstAndRemovesTheBuildingOnce) {
     refused.buttonNo->Click();
     EXPECT_TRUE(refused.IsClosing());
     EXPECT_FALSE(window.IsClosing());
-    Frames(4);
+    Frames(6);
 
     window.buttonDemolish->Click();
     TwoChoiceDialogBehavior& confirmed = *ShownDialogs().at(0);
@@ -173,7 +173,7 @@ TEST_F(PurchaseTest, DemolitionAsksFirstAndRemovesTheBuildingOnce) {
     EXPECT_EQ(game.money, 5000);
     EXPECT_TRUE(window.IsClosing());
     EXPECT_TRUE(confirmed.IsClosing());
-    Frames(4);
+    Frames(6);
     EXPECT_TRUE(container.Children().empty());
     EXPECT_TRUE(game.defaultWindows.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(PurchaseTest, AWindowWhoseRecordIsGoneOffersNothingAndCrashesNothing) {
     EXPECT_TRUE(game.charges.empty());
 
     // Opened for a plot without a record: the window shows, without building facts.
-    Frames(4);
+    Frames(6);
     Node* again = Manager().OpenRealEstateWindow("plot7");
     ASSERT_NE(again, nullptr);
     logCapture.Clear();
@@ -201,14 +201,26 @@ TEST_F(PurchaseTest, AWindowWhoseRecordIsGoneOffersNothingAndCrashesNothing) {
 TEST_F(PurchaseTest, TheDialogsOfAWindowClosedMeanwhileOnlyClose) {
     RealEstateWindowBehavior& window = OpenWindow();
     window.buttonUpgrade->Click();
-    TwoChoiceDialogBehavior& dialog = *ShownDialogs().at(0);
+    TwoChoiceDialogBehavior& sliding = *ShownDialogs().at(0);
     // The player closes the window itself (its own button) and the dialog stays.
     window.CloseWindow();
-    Frames(4);
+    sliding.buttonYes->Click();
+    EXPECT_TRUE(sliding.IsClosing());
+    Frames(6);
     ASSERT_TRUE(ShownWindows().empty());
-    dialog.buttonYes->Click();
-    EXPECT_TRUE(dialog.IsClosing());
+
+    // The same once the window is gone altogether.
+    Node* again = Manager().OpenRealEstateWindow("plot7");
+    ASSERT_NE(again, nullptr);
+    Frame();
+    again->GetBehavior<RealEstateWindowBehavior>()->DemolishBuilding();
+    TwoChoiceDialogBehavior& left = *ShownDialogs().at(0);
+    again->GetBehavior<RealEstateWindowBehavior>()->CloseWindow();
+    Frames(6);
+    left.buttonYes->Click();
+    EXPECT_TRUE(left.IsClosing());
     EXPECT_TRUE(game.charges.empty());
+    EXPECT_TRUE(game.demolished.empty());
 }
 
 TEST_F(PurchaseTest, AtTheLowestQualityTheUpgradedWindowReopensAtOnce) {
@@ -219,9 +231,9 @@ TEST_F(PurchaseTest, AtTheLowestQualityTheUpgradedWindowReopensAtOnce) {
     EXPECT_TRUE(window.GetNode().IsDestroyed());
     EXPECT_EQ(game.defaultWindows, (std::vector<std::pair<std::string, bool>>{{"plot7", false}}));
     EXPECT_EQ(ShownWindows().size(), 1u);
-    EXPECT_FALSE(cameraLock.locked) << "the reopened window locks the camera on its first frame";
+    EXPECT_FALSE(Manager().GetCameraLock().locked) << "the reopened window locks the camera on its first frame";
     Frame();
-    EXPECT_TRUE(cameraLock.locked);
+    EXPECT_TRUE(Manager().GetCameraLock().locked);
 }
 
 }  // namespace

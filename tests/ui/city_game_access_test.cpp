@@ -50,6 +50,31 @@ TEST_F(CityGameAccessTest, MoneyGoesThroughTheLedger) {
     EXPECT_EQ(access.Money(), 850);
     EXPECT_EQ(world.Money().Money(), 850);
     EXPECT_EQ(CityGameAccess(world.City()).RewardedVideoReward(), 0);
+    access.SubtractMoney(900);
+    EXPECT_EQ(world.Money().Money(), -50);
+    EXPECT_EQ(world.Money().Counter().ShownMoney(), -50);
+}
+
+TEST_F(CityGameAccessTest, UpgradeAndDemolitionGoThroughTheRecordAndThePlot) {
+    BuildingProperties& record = world.PlaceBuilding("Plot (1)", "Suburbs", BuildingType::RealEstate, 1, 0, 1000);
+    record.tenants = 2.7f;
+    CityGameAccess access(world.City());
+    const BuildingWindowFacts facts = access.GetBuildingFacts("Plot (1)");
+    EXPECT_EQ(facts.level, 1);
+    EXPECT_EQ(facts.tenants, 2) << "truncated";
+    EXPECT_EQ(facts.maxTenants, record.GetMaxTenants());
+    EXPECT_EQ(access.GetUpgradeFacts("Plot (1)").price, 1000);
+
+    access.UpgradeBuilding("Plot (1)");
+    EXPECT_EQ(world.Persistence().GetBuildingProperties("Plot (1)").level, 2);
+    EXPECT_EQ(access.GetUpgradeFacts("Plot (1)").price, 3000);
+
+    access.DemolishBuilding("Plot (1)");
+    EXPECT_FALSE(world.Persistence().BuildingPropertiesDoesExist("Plot (1)"));
+    EXPECT_FALSE(world.Hub().GetPlotById("Plot (1)")->PlotOccupied());
+    // Demolishing what is gone already changes nothing and fails nothing.
+    EXPECT_NO_THROW(access.DemolishBuilding("Plot (1)"));
+    EXPECT_NO_THROW(access.DemolishBuilding("Plot (77)"));
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ struct CityUiWorld {
     CityUiWorld() {
         // Homes: two level-1 models; Shop: needs a residential building; Lab: one per city;
         // Giant: fits no plot; Odd: a requirement naming no kind.
-        world.AddCatalogueEntry("1_Homes", CatalogueEntryJson(1000, 3, BuildingType::RealEstate,
-                                                              {{1, {"B/H1a", "B/H1b"}}, {2, {"B/H2"}}}));
-        world.AddCatalogueEntry("2_Shop", CatalogueEntryJson(2000, 5, BuildingType::Commercial, {{1, {"B/S1"}}},
-                                                             {"buildRealEstate"}));
-        world.AddCatalogueEntry("3_Lab", CatalogueEntryJson(3000, 2, BuildingType::ResearchDepartment,
-                                                            {{1, {"B/L1"}}}, {"unique"}));
+        world.AddCatalogueEntry(
+            "1_Homes", CatalogueEntryJson(1000, 3, BuildingType::RealEstate, {{1, {"B/H1a", "B/H1b"}}, {2, {"B/H2"}}}));
+        world.AddCatalogueEntry(
+            "2_Shop", CatalogueEntryJson(2000, 5, BuildingType::Commercial, {{1, {"B/S1"}}}, {"buildRealEstate"}));
+        world.AddCatalogueEntry(
+            "3_Lab", CatalogueEntryJson(3000, 2, BuildingType::ResearchDepartment, {{1, {"B/L1"}}}, {"unique"}));
         world.AddCatalogueEntry("4_Giant", CatalogueEntryJson(1200, 2, BuildingType::RealEstate, {{1, {"B/G1"}}}));
-        world.AddCatalogueEntry("5_Odd", CatalogueEntryJson(1300, 2, BuildingType::ResearchDepartment,
-                                                            {{1, {"B/L1"}}}, {"buildSpaceport"}));
+        world.AddCatalogueEntry("5_Odd", CatalogueEntryJson(1300, 2, BuildingType::ResearchDepartment, {{1, {"B/L1"}}},
+                                                            {"buildSpaceport"}));
         world.AddBoxModel("B/H1a", 8, 8);
         world.AddBoxModel("B/H1b", 9, 9);
         world.AddBoxModel("B/H2", 10, 10);
@@ -77,7 +77,9 @@ struct CityUiWorld {
     ui::BuildingListViewBehavior& Panel() { return interface->FindBuildingListView(); }
     ui::BuildingList* Strip() { return interface->FindBuildingList(); }
     std::string PanelName() { return Panel().GetNode().Name(); }
-    const BuildingProperties* Record(const std::string& plotId) { return world.Persistence().FindBuildingProperties(plotId); }
+    const BuildingProperties* Record(const std::string& plotId) {
+        return world.Persistence().FindBuildingProperties(plotId);
+    }
 
     CityWorld world;
     DeviceInfo device;

@@ -2,14 +2,16 @@
 // prices, pages and the panel's slide, and the loop a player plays from the menu to demolition.
 #include "economy/building_behavior.h"
 #include "economy/building_prefab_properties.h"
+#include "platform/config.h"
+#include "platform/memory_analytics.h"
 #include "saving/save_load_manager.h"
 #include "ui/building_item.h"
 #include "ui/construction_effects.h"
 #include "ui/layout.h"
-#include "ui/window_parts.h"
 #include "ui/player_message.h"
 #include "ui/real_estate_window_behavior.h"
 #include "ui/two_choice_dialog_behavior.h"
+#include "ui/window_parts.h"
 
 #include "city_ui_fixture.h"
 
@@ -258,11 +260,16 @@ TEST_F(ConstructionListTest, ThePanelOpensOnlyOverAnEmptyContainerAndClosingEnds
     EXPECT_EQ(Plot("Plot (2)").Marking(), PlotMarking::Normal);
     Frames(4);
     EXPECT_FLOAT_EQ(PivotPosition(Panel().GetNode()).y, BuildingListViewBehavior::kPortraitClosedHeight);
+    EXPECT_EQ(Panel().Position(), Panel().ClosedPosition());
     // Opening again disables the revert of the earlier opening.
     Panel().Open();
     EXPECT_FALSE(homes.buttonRevert->interactable);
     Frames(4);
     EXPECT_FLOAT_EQ(PivotPosition(Panel().GetNode()).y, Panel().openedPosition.y);
+    // A canvas that changes size keeps the panel across the screen's bottom.
+    interface->SetCanvasSize({1600.0f, 1000.0f});
+    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).x, 10.0f);
+    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).width, 1580.0f);
 }
 
 TEST_F(ConstructionListTest, ALandscapeScreenUsesTheLandscapePanel) {
@@ -298,6 +305,77 @@ TEST_F(ConstructionListTest, EffectsLastTwoSecondsAndAreOffAtTheLowestQuality) {
     Plot("Plot (2)").OnSelected();
     ASSERT_NE(Record("Plot (2)"), nullptr);
     EXPECT_EQ(Plot("Plot (2)").GetNode().FindChild(kBuildingConstructedEffectName), nullptr);
+}
+
+}  // namespace
+}  // namespace bm::ui
+
+namespace bm::ui {
+namespace {
+
+TEST_F(ConstructionListTest, StackedWindowsOfTheCityGetTheDarkPaneAndGuardedOnesWait) {
+    Launch();
+    world.PlaceBuilding("Plot (1)", "Homes", BuildingType::RealEstate);
+    world.PlaceBuilding("Plot (3)", "Homes", BuildingType::RealEstate);
+    Hub().OpenDefaultWindowAccordingToBuildingType("Plot (1)", false);
+    Frame();
+    ASSERT_TRUE(Driver().Click("RealEstateWindow", "buttonDemolish"));
+    Frame();
+    const auto names = [this] {
+        std::vector<std::string> list;
+        for (Node* child : interface->Windows().GetOpenWindows()) list.push_back(child->Name());
+        return list;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"RealEstateWindow", "DarkPane", "TwoChoiceDialog"}));
+
+    // Guarded: another building's window waits for an empty container.
+    Hub().OpenDefaultWindowAccordingToBuildingType("Plot (3)", false);
+    Frame();
+    EXPECT_EQ(names().size(), 3u);
+    // Allowed beside the others, but its name is taken: the newer one goes.
+    Hub().OpenDefaultWindowAccordingToBuildingType("Plot (3)", true);
+    Frames(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"RealEstateWindow", "DarkPane", "TwoChoiceDialog"}));
+
+    // Declining closes the dialog; the pane goes in the frame the list changes.
+    Driver().Click("TwoChoiceDialog", "buttonNo");
+    Frames(6);
+    EXPECT_EQ(names(), (std::vector<std::string>{"RealEstateWindow"}));
+    EXPECT_NE(Record("Plot (1)"), nullptr);
+}
+
+}  // namespace
+}  // namespace bm::ui
+
+namespace bm::ui {
+namespace {
+
+TEST_F(ConstructionListTest, MenuItemsOpenTheirWindowsAndTheLeaderboardsFollowTheBuildSwitch) {
+    Launch();
+    MemoryAnalytics analytics;
+    City().GetServices().Register<Analytics>(&analytics);
+    for (const char* item : {"OpenSettings", "OpenCityWindow", "OpenBuildingFinder", "Share"}) {
+        ASSERT_TRUE(Driver().Click("Menu", item)) << item;
+    }
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"opened_settings_window", "opened_city_window",
+                                                          "opened_building_finder_window", "opened_postcard"}));
+    EXPECT_TRUE(world.Logged("Would open the settings window"));
+
+    int overlays = 0;
+    interface->showLeaderboardsOverlay = [&overlays] { ++overlays; };
+    Driver().Click("Menu", "OpenLeaderboards");
+    EXPECT_EQ(overlays, 1);
+    GameConfig config;
+    config.leaderboardsActivated = false;
+    City().GetServices().Register<GameConfig>(&config);
+    Driver().Click("Menu", "OpenLeaderboards");
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(Driver().ReadText("TwoChoiceDialog", "textTitle"), "Leaderboards not activated in this build");
+    ASSERT_TRUE(Driver().Click("TwoChoiceDialog", "buttonUniversal"));
+    Frames(6);
+    EXPECT_TRUE(interface->Windows().GetOpenWindows().empty());
+    City().GetServices().Unregister<GameConfig>(&config);
+    City().GetServices().Unregister<Analytics>(&analytics);
 }
 
 }  // namespace

@@ -53,17 +53,17 @@ TEST_F(ConstructionWindowsTest, TheUpgradeWindowCountsDownAndClosesWhenTheUpgrad
     EXPECT_EQ(window.textName->GetText(), "Tall Tower");
     EXPECT_EQ(window.textTimeCounter->GetText(), "125");
     Frame();
-    EXPECT_TRUE(cameraLock.locked);
+    EXPECT_TRUE(Manager().GetCameraLock().locked);
     game.buildings["plot3"].upgradeTimeRemaining = 60;
-    Frames(4);
+    Frames(3);
     EXPECT_EQ(window.textTimeCounter->GetText(), "125") << "the counter runs every half second";
-    Frame();
+    Frames(2);
     EXPECT_EQ(window.textTimeCounter->GetText(), "60");
     game.buildings["plot3"].upgradeTimeRemaining = 0;
     Frames(5);
     EXPECT_TRUE(window.IsClosing());
-    EXPECT_FALSE(cameraLock.locked);
-    Frames(4);
+    EXPECT_FALSE(Manager().GetCameraLock().locked);
+    Frames(6);
     EXPECT_TRUE(container.Children().empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(ConstructionWindowsTest, AWatchedVideoFinishesTheUpgradeOnceAndOpensTheBu
     advertising.GrantReward();
     EXPECT_EQ(game.upgraded, (std::vector<std::string>{"plot3"}));
     EXPECT_TRUE(window.GetNode().IsDestroyed()) << "removed without sliding";
-    EXPECT_FALSE(cameraLock.locked);
+    EXPECT_FALSE(Manager().GetCameraLock().locked);
     EXPECT_EQ(game.defaultWindows, (std::vector<std::pair<std::string, bool>>{{"plot3", true}}));
     // A reward granted twice gives no second level.
     advertising.GrantReward();
@@ -116,16 +116,17 @@ TEST_F(ConstructionWindowsTest, BuildingsNamedAfterTheirKindHideTheNameInTheUpgr
 }
 
 TEST_F(ConstructionWindowsTest, AnUpgradeWindowWhoseRecordIsGoneClosesWithoutAnError) {
-    UpgradeWindowBehavior& window = OpenUpgradeWindow();
+    OpenUpgradeWindow();
     Frame();
     game.buildings.erase("plot3");
-    Frames(5);
-    EXPECT_TRUE(window.IsClosing());
+    // The next count (after half a second) closes it; the slide takes a quarter.
+    Frames(10);
+    EXPECT_TRUE(container.Children().empty());
     EXPECT_FALSE(logCapture.Contains(LogLevel::Error, "BuildingProperties"));
     // Opened for a plot that has none: it goes on its first frame.
-    UpgradeWindowBehavior& none = OpenUpgradeWindow("nowhere");
+    OpenUpgradeWindow("nowhere");
     Frame();
-    EXPECT_TRUE(none.IsClosing());
+    EXPECT_TRUE(container.Children().empty());
 }
 
 TEST_F(ConstructionWindowsTest, RenamingInTheUpgradeWindowRefusesNamesThatWouldBreakTheSave) {

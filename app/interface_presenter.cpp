@@ -1,0 +1,243 @@
+#include "app/interface_presenter.h"
+
+#include "app/game_window.h"
+#include "app/gui_layer.h"
+#include "app/picture_cache.h"
+#include "economy/money_manager.h"
+#include "engine/node.h"
+#include "platform/input.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace bm::app {
+namespace {
+
+ImVec4 ToImVec4(ui::Color color) { return ImVec4(color.r, color.g, color.b, color.a); }
+
+constexpr ImGuiWindowFlags kEditorFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoNav;
+
+}  // namespace
+
+void InterfacePresenter::BeginFrame(Node* canvas, const WindowSize& size, float pixelsPerUnit, InputState& input) {
+    pixelsPerUnit_ = pixelsPerUnit;
+    pixelsPerPoint_ = size.PixelScale();
+    const bool imguiTakesMouse = ImGui::GetIO().WantCaptureMouse;
+    if (canvas == nullptr) {
+        input.pointerOverInterface = imguiTakesMouse;
+        return;
+    }
+    const float pixelHeight = static_cast<float>(size.pixelHeight);
+    canvas->Ui().size = {static_cast<float>(size.pixelWidth) / pixelsPerUnit, pixelHeight / pixelsPerUnit};
+    const auto toInterface = [&](Vec2 pixels) { return Vec2{pixels.x / pixelsPerUnit, (pixelHeight - pixels.y) / pixelsPerUnit}; };
+
+    InterfacePointerInput pointer;
+    if (input.touches.size() == 1) {
+        const TouchPoint& touch = input.touches.front();
+        pointer.position = toInterface(touch.position);
+        pointer.wentDown = touch.phase == TouchPhase::Began;
+        pointer.held = touch.phase != TouchPhase::Ended;
+        pointer.wentUp = touch.phase == TouchPhase::Ended;
+    } else if (input.touches.empty()) {
+        pointer.position = toInterface(input.mousePosition);
+        pointer.wentDown = input.mouseWentDown[0];
+        pointer.held = input.mouseHeld[0];
+        pointer.wentUp = mouseWasHeld_ && !input.mouseHeld[0];
+        pointer.wheel = input.scrollDelta;
+    } else {
+        pointer.position = {-1e6f, -1e6f};
+    }
+    mouseWasHeld_ = input.mouseHeld[0];
+    if (imguiTakesMouse) {
+        // An editor or option list of the presenter has the pointer.
+        pointer.wentDown = pointer.held = pointer.wentUp = false;
+        pointer.wheel = 0.0f;
+    }
+    bool over = pointer_.Update(*canvas, pointer);
+    for (const TouchPoint& touch : input.touches) over = over || pointer_.OverInterface(toInterface(touch.position));
+    input.pointerOverInterface = over || imguiTakesMouse;
+    if (Node* opened = pointer_.Opened()) OpenEditor(*opened);
+}
+
+void InterfacePresenter::OpenEditor(Node& node) {
+    editing_ = &node;
+    editorJustOpened_ = true;
+    if (const auto* field = node.GetBehavior<ui::InputField>()) editBuffer_ = field->GetText();
+}
+
+void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
+    PaintContext context;
+    context.list = ImGui::GetBackgroundDrawList();
+    context.pointsPerUnit = pixelsPerUnit_ / std::max(pixelsPerPoint_, 1e-3f);
+    context.pixelsPerPoint = pixelsPerPoint_;
+    context.theme = &theme_;
+    context.gui = &gui_;
+    context.texts = &texts_;
+    context.pictures = &pictures_;
+    context.hovered = pointer_.Hovered();
+    context.pressed = pointer_.Pressed();
+    context.focused = editing_;
+    painter_.Begin(context);
+    if (counter != nullptr) DrawMoneyCounter(*counter);
+
+    widgetsDrawn_ = 0;
+    ui::Widget* edited = nullptr;
+    Rect editedRect;
+    if (canvas != nullptr) {
+        walk_.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
+            painter_.Paint(frame);
+            ++widgetsDrawn_;
+            if (&frame.node == editing_) {
+                edited = &frame.widget;
+                editedRect = ui::detail::Intersect(frame.rect, frame.clip);
+            }
+        });
+    }
+    painter_.End();
+    texts_.EndFrame();
+    if (edited != nullptr) {
+        RunEditor(*edited, editedRect);
+    } else {
+        editing_ = nullptr;  // the widget went away or out of sight
+    }
+    editorJustOpened_ = false;
+}
+
+void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
+    const std::string& text = counter.Text();
+    if (text.empty()) return;
+    ImFont* reference = gui_.ReferenceFont(true);
+    const std::string display = StripBidiMarks(text);
+    const float textWidth = reference->CalcTextSizeA(theme_.counterFontSize, FLT_MAX, 0.0f, display.c_str()).x;
+    const float height = theme_.counterHeight;
+    const float coin = height * 0.34f;
+    const float width = textWidth + height * 1.25f + 2.0f * coin;
+    const float canvasWidth = static_cast<float>(ImGui::GetIO().DisplaySize.x) * pixelsPerPoint_ / pixelsPerUnit_;
+    const Rect pill{(canvasWidth - width) * 0.5f, theme_.counterTop, width, height};
+    const float k = painter_.Points(1.0f);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (int layer = 4; layer >= 1; --layer) {
+        const float grow = 3.0f * static_cast<float>(layer);
+        list.AddRectFilled(ImVec2((pill.x - grow) * k, (pill.y - grow + 5.0f) * k),
+                           ImVec2((pill.x + pill.width + grow) * k, (pill.y + pill.height + grow + 5.0f) * k),
+                           IM_COL32(20, 30, 60, 10), (height * 0.5f + grow) * k);
+    }
+    list.AddRectFilled(ImVec2(pill.x * k, pill.y * k), ImVec2((pill.x + pill.width) * k, (pill.y + pill.height) * k),
+                       ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.counterFill)), height * 0.5f * k);
+    const ImVec2 centre((pill.x + height * 0.5f + coin * 0.3f) * k, (pill.y + height * 0.5f) * k);
+    list.AddCircleFilled(ImVec2(centre.x, centre.y + 2.5f * k), coin * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)));
+    list.AddCircleFilled(centre, coin * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coin)));
+    list.AddCircle(centre, coin * 0.68f * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)), 0, 3.0f * k);
+    painter_.PaintLabel(display, {pill.x + height * 0.5f + coin * 1.6f, pill.y, textWidth + coin, height},
+                        theme_.counterFontSize, true, theme_.counterText, 0.5f);
+}
+
+void InterfacePresenter::UseInterfaceFont(float units) {
+    const float points = painter_.Points(units);
+    ImFont* font = gui_.FontFor(false, points * pixelsPerPoint_);
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(points / font->FontSize);
+}
+
+void InterfacePresenter::RunEditor(ui::Widget& widget, Rect rect) {
+    switch (widget.Kind()) {
+        case ui::WidgetKind::InputField: RunTextEditor(static_cast<ui::InputField&>(widget), rect); break;
+        case ui::WidgetKind::Dropdown: RunOptionList(static_cast<ui::Dropdown&>(widget), rect); break;
+        case ui::WidgetKind::ColorPicker: RunColorChooser(static_cast<ui::ColorPicker&>(widget), rect); break;
+        default: editing_ = nullptr; break;
+    }
+}
+
+void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
+    const float k = painter_.Points(1.0f);
+    const float fontUnits = std::clamp(rect.height * 0.45f, 12.0f, 34.0f);
+    const float inset = rect.height * 0.3f;
+    ImGui::SetNextWindowPos(ImVec2(rect.x * k, rect.y * k));
+    ImGui::SetNextWindowSize(ImVec2(rect.width * k, rect.height * k));
+    if (editorJustOpened_) ImGui::SetNextWindowFocus();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(inset * k, (rect.height - fontUnits) * 0.5f * k));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, ToImVec4(theme_.text));
+    bool finished = false;
+    if (ImGui::Begin("##textEditor", nullptr, kEditorFlags)) {
+        UseInterfaceFont(fontUnits);
+        if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
+        ImGui::SetNextItemWidth(-1.0f);
+        const bool entered = ImGui::InputText("##text", &editBuffer_, ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+        if (ImGui::IsItemEdited()) {
+            field.Type(editBuffer_);
+            editBuffer_ = field.GetText();  // the field may cut what was typed
+        }
+        finished = entered || (!editorJustOpened_ && !ImGui::IsItemActive());
+        ImGui::PopFont();
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(3);
+    if (finished) {
+        editing_ = nullptr;
+        field.EndEdit();
+    }
+}
+
+void InterfacePresenter::RunOptionList(ui::Dropdown& dropdown, Rect rect) {
+    const float k = painter_.Points(1.0f);
+    ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y + rect.height) * k));
+    ImGui::SetNextWindowSize(ImVec2(1.0f, 1.0f));
+    ImGui::Begin("##optionHost", nullptr, kEditorFlags | ImGuiWindowFlags_NoInputs);
+    if (editorJustOpened_) ImGui::OpenPopup("##options");
+    ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y + rect.height + 6.0f) * k));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(rect.width * k, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    if (ImGui::BeginPopup("##options")) {
+        UseInterfaceFont(std::clamp(rect.height * 0.45f, 12.0f, 34.0f));
+        for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Selectable(dropdown.options[i].c_str(), static_cast<std::int32_t>(i) == dropdown.Value())) {
+                dropdown.SetValue(static_cast<std::int32_t>(i));
+                ImGui::CloseCurrentPopup();
+                editing_ = nullptr;
+            }
+            ImGui::PopID();
+        }
+        ImGui::PopFont();
+        ImGui::EndPopup();
+    } else if (!editorJustOpened_) {
+        editing_ = nullptr;
+    }
+    ImGui::End();
+}
+
+void InterfacePresenter::RunColorChooser(ui::ColorPicker& picker, Rect rect) {
+    const float k = painter_.Points(1.0f);
+    ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y + rect.height) * k));
+    ImGui::SetNextWindowSize(ImVec2(1.0f, 1.0f));
+    ImGui::Begin("##colorHost", nullptr, kEditorFlags | ImGuiWindowFlags_NoInputs);
+    if (editorJustOpened_) ImGui::OpenPopup("##colors");
+    ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y + rect.height + 6.0f) * k));
+    if (ImGui::BeginPopup("##colors")) {
+        ui::Color color = picker.GetColor();
+        float rgb[3] = {color.r, color.g, color.b};
+        ImGui::SetNextItemWidth(std::max(rect.width, 360.0f) * k);
+        if (ImGui::ColorPicker3("##picker", rgb, ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs)) {
+            picker.SetColor({rgb[0], rgb[1], rgb[2], color.a});
+        }
+        ImGui::EndPopup();
+    } else if (!editorJustOpened_) {
+        editing_ = nullptr;
+    }
+    ImGui::End();
+}
+
+}  // namespace bm::app

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/interface_theme.h"
+#include "app/text_layout.h"
+#include "app/widget_painter.h"
+#include "cityview/interface_pointer.h"
+#include "cityview/interface_walk.h"
+
+#include <cstddef>
+#include <string>
+
+namespace bm {
+class MoneyCounter;
+class Node;
+struct InputState;
+}  // namespace bm
+
+namespace bm::app {
+
+class GuiLayer;
+class PictureCache;
+struct WindowSize;
+
+// Shows the interface model over the city and hands the player's input back to it: the money
+// counter, then every widget below the canvas in drawing order at its model rectangle. Presses
+// and drags go to the widgets before the scene's frame (InterfacePointer); typing, option lists
+// and colour choices run in Dear ImGui editors over the widget that was clicked.
+class InterfacePresenter {
+public:
+    InterfacePresenter(const GuiLayer& gui, PictureCache& pictures) : gui_(gui), pictures_(pictures) {}
+
+    // Before the scene's frame: sizes the canvas to the window (pixelsPerUnit from
+    // InterfacePixelsPerUnit), routes the pointer (the mouse, or a single finger) and marks the
+    // input as taken when it is over the interface.
+    void BeginFrame(Node* canvas, const WindowSize& size, float pixelsPerUnit, InputState& input);
+    // After the scene's frame: draws the money counter and the interface, and runs the open editor.
+    void Draw(Node* canvas, const MoneyCounter* counter);
+
+    std::size_t WidgetsDrawn() const { return widgetsDrawn_; }
+    const InterfaceTheme& Theme() const { return theme_; }
+
+private:
+    void DrawMoneyCounter(const MoneyCounter& counter);
+    void OpenEditor(Node& node);
+    void RunEditor(ui::Widget& widget, Rect rect);
+    void RunTextEditor(ui::InputField& field, Rect rect);
+    void RunOptionList(ui::Dropdown& dropdown, Rect rect);
+    void RunColorChooser(ui::ColorPicker& picker, Rect rect);
+    void UseInterfaceFont(float units);
+
+    const GuiLayer& gui_;
+    PictureCache& pictures_;
+    InterfaceTheme theme_;
+    TextLayoutCache texts_;
+    InterfacePointer pointer_;
+    InterfaceWalk walk_;
+    WidgetPainter painter_;
+    float pixelsPerUnit_ = 1.0f;
+    float pixelsPerPoint_ = 1.0f;
+    bool mouseWasHeld_ = false;
+    std::size_t widgetsDrawn_ = 0;
+
+    // The widget whose editor is open; compared only, it may be gone.
+    const Node* editing_ = nullptr;
+    bool editorJustOpened_ = false;
+    std::string editBuffer_;
+};
+
+}  // namespace bm::app

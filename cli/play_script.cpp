@@ -1,0 +1,266 @@
+#include "cli/play_script.h"
+
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "cityview/plot_behavior.h"
+#include "economy/building_behavior.h"
+#include "economy/building_prefab_properties.h"
+#include "ui/building_item.h"
+#include "ui/building_list.h"
+#include "ui/building_list_pages.h"
+#include "ui/building_list_view_behavior.h"
+#include "ui/city_interface.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
+#include "ui/two_choice_dialog_behavior.h"
+#include "ui/ui_driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace bm::cli {
+
+namespace {
+
+class PlayScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& problem) {
+    throw PlayScriptError(problem);
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// "WINDOW/WIDGET" (the widget may itself be a path of names).
+struct WidgetTarget {
+    std::string window;
+    std::string widget;
+};
+
+WidgetTarget SplitTarget(std::string_view text) {
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == text.size()) {
+        Fail("expected WINDOW/WIDGET, not \"" + std::string(text) + "\"");
+    }
+    return {std::string(text.substr(0, slash)), std::string(text.substr(slash + 1))};
+}
+
+// The widget at a path of names below the window, each found depth first below the previous.
+ui::Widget* FindIn(const Node& window, std::string_view path) {
+    const Node* node = &window;
+    std::size_t start = 0;
+    while (node != nullptr && start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        node = node->FindDescendant(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return node == nullptr ? nullptr : ui::WidgetOf(*node);
+}
+
+bool IsDialog(const Node& window) {
+    return window.GetBehavior<ui::TwoChoiceDialogBehavior>() != nullptr;
+}
+
+// The widget a target names: topmost windows first, open ones before the rest.
+ui::Widget& Resolve(const ui::UiDriver& driver, const WidgetTarget& target) {
+    const bool anyWindow = target.window == "*";
+    const bool dialog = target.window == "dialog";
+    const auto matches = [&](const Node& window) {
+        if (anyWindow) return true;
+        if (dialog) return IsDialog(window);
+        return window.Name() == target.window;
+    };
+    bool windowSeen = false;
+    for (const std::vector<Node*>& windows : {driver.OpenWindows(), driver.Windows()}) {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            if (!matches(**it)) continue;
+            windowSeen = true;
+            if (ui::Widget* widget = FindIn(**it, target.widget)) return *widget;
+        }
+        // Only open windows count for "*" and "dialog".
+        if (anyWindow || dialog) break;
+    }
+    if (anyWindow) Fail("no open window has a widget " + target.widget);
+    if (dialog)
+        Fail(windowSeen ? "the two-choice dialog has no widget " + target.widget : "no two-choice dialog is open");
+    if (!windowSeen) Fail("no window " + target.window);
+    Fail("no widget " + target.widget + " in window " + target.window);
+}
+
+}  // namespace
+
+PlayScript::PlayScript(CityScene& city, std::function<void(double)> runSeconds, std::ostream& out, std::ostream& err)
+    : city_(city), runSeconds_(std::move(runSeconds)), out_(out), err_(err) {}
+
+int PlayScript::Run(std::istream& script) {
+    std::string line;
+    lineNumber_ = 0;
+    while (std::getline(script, line)) {
+        ++lineNumber_;
+        try {
+            RunLine(line);
+        } catch (const std::exception& error) {
+            err_ << "line " << lineNumber_ << ": " << error.what() << "\n";
+            return kPlayScriptFailed;
+        }
+    }
+    return 0;
+}
+
+void PlayScript::RunLine(const std::string& text) {
+    const std::string_view line = Trim(text);
+    if (line.empty() || line.front() == '#') return;
+    const auto space = line.find_first_of(" \t");
+    const std::string_view command = line.substr(0, space);
+    const std::string arguments(space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1)));
+    const auto needsArgument = [&] {
+        if (arguments.empty()) Fail(std::string(command) + " needs an argument");
+    };
+    if (command == "wait") {
+        needsArgument();
+        Wait(arguments);
+        return;
+    }
+    if (command == "dump") {
+        Dump();
+        return;
+    }
+    if (command == "menu") {
+        needsArgument();
+        Menu(arguments);
+    } else if (command == "select") {
+        needsArgument();
+        Select(arguments);
+    } else if (command == "tap") {
+        needsArgument();
+        Tap(arguments);
+    } else if (command == "click") {
+        needsArgument();
+        Click(arguments);
+    } else if (command == "type") {
+        needsArgument();
+        Type(arguments);
+    } else {
+        Fail("unknown command \"" + std::string(command) + "\"");
+    }
+    runSeconds_(kFrameSeconds);
+}
+
+void PlayScript::Menu(const std::string& name) {
+    const ui::CityInterface& interface = city_.Hub().Interface();
+    ui::Menu* menu = interface.GetMenu();
+    Node* item = menu == nullptr ? nullptr : menu->GetNode().FindChild(name);
+    auto* button = item == nullptr ? nullptr : item->GetBehavior<ui::Button>();
+    if (button == nullptr) Fail("no main-menu item " + name);
+    if (!button->Click()) err_ << "line " << lineNumber_ << ": the main-menu item " << name << " is not usable\n";
+}
+
+void PlayScript::Select(const std::string& entryId) {
+    ui::CityInterface& interface = city_.Hub().Interface();
+    ui::BuildingListViewBehavior& panel = interface.FindBuildingListView();
+    if (!panel.isOpen) Fail("the construction panel is not open");
+    const BuildingPrefabProperties* entry = city_.Hub().Catalogue().Find(entryId);
+    if (entry == nullptr) Fail("no catalogue entry " + entryId);
+    ui::BuildingList* list = panel.CurrentList();
+    if (list == nullptr || list->FindItem(entryId) == nullptr) {
+        // As the player would: back to the overview, then the page that holds the entry.
+        ui::BuidingScrollContentManager* pages = panel.Pages();
+        if (list != nullptr) {
+            if (Node* back = list->GetNode().FindDescendant("buttonBack")) {
+                if (auto* button = back->GetBehavior<ui::Button>()) button->Click();
+            }
+        }
+        Node* overview = pages == nullptr ? nullptr : pages->ShownPageNode();
+        Node* pageButton =
+            overview == nullptr
+                ? nullptr
+                : overview->FindDescendant("buttonContent" + std::to_string(ui::ConstructionPageOf(*entry)));
+        if (auto* button = pageButton == nullptr ? nullptr : pageButton->GetBehavior<ui::Button>()) button->Click();
+        list = panel.CurrentList();
+    }
+    ui::BuildingItem* item = list == nullptr ? nullptr : list->FindItem(entryId);
+    if (item == nullptr) Fail("the construction panel has no tile for " + entryId);
+    auto* tile = item->GetNode().GetBehavior<ui::Button>();
+    if (tile == nullptr || !tile->Click())
+        err_ << "line " << lineNumber_ << ": the tile " << entryId << " is not usable\n";
+}
+
+void PlayScript::Tap(const std::string& plotId) {
+    CityViewManager& hub = city_.Hub();
+    PlotBehavior* plot = hub.GetPlotById(plotId);
+    if (plot == nullptr) Fail("no plot " + plotId);
+    if (hub.Interface().Windows().WindowOpened()) {
+        err_ << "line " << lineNumber_ << ": the tap on " << plotId << " lands on an open window\n";
+        return;
+    }
+    if (plot->buildingBehavior != nullptr) {
+        plot->buildingBehavior->OnSelected();
+    } else {
+        plot->OnSelected();
+    }
+}
+
+void PlayScript::Click(const std::string& target) {
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    bool used = false;
+    switch (widget.Kind()) {
+        case ui::WidgetKind::Button:
+            used = static_cast<ui::Button&>(widget).Click();
+            break;
+        case ui::WidgetKind::Toggle:
+            used = static_cast<ui::Toggle&>(widget).Click();
+            break;
+        default:
+            Fail("cannot click the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
+    }
+    if (!used) err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+}
+
+void PlayScript::Type(const std::string& arguments) {
+    const auto space = arguments.find(' ');
+    const std::string target = arguments.substr(0, space);
+    const std::string text = space == std::string::npos ? std::string() : arguments.substr(space + 1);
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    if (widget.Kind() != ui::WidgetKind::InputField) {
+        Fail("cannot type into the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
+    }
+    auto& input = static_cast<ui::InputField&>(widget);
+    if (!input.Type(text)) {
+        err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+        return;
+    }
+    input.EndEdit();
+}
+
+void PlayScript::Wait(const std::string& seconds) {
+    double value = 0.0;
+    const char* first = seconds.data();
+    const char* last = first + seconds.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value) || value < 0.0 || value > kMaximumWait) {
+        Fail("wait needs a number of seconds from 0 to 86400, not \"" + seconds + "\"");
+    }
+    runSeconds_(value);
+}
+
+void PlayScript::Dump() {
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    out_ << driver.DumpOpenWindowsJson().dump(1) << "\n";
+    out_.flush();
+}
+
+}  // namespace bm::cli

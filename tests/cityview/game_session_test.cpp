@@ -1,0 +1,200 @@
+#include "cityview/game_session.h"
+
+#include "cityview/city_camera_behavior.h"
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "cityview/plot_behavior.h"
+#include "economy/building_properties.h"
+#include "economy/math_utils.h"
+#include "engine/clock.h"
+#include "engine/game_error.h"
+#include "engine/log.h"
+#include "localization/translation_manager.h"
+#include "platform/audio.h"
+#include "platform/culture.h"
+#include "platform/device_info.h"
+#include "platform/input.h"
+#include "platform/sqlite_save_store.h"
+#include "saving/loading_progress.h"
+#include "saving/save_load_manager.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace bm {
+namespace {
+
+constexpr double kFrame = 0.125;
+
+// Launches of one data folder on a manual clock, with the desktop's city view parts on a
+// silent music voice.
+struct SessionFixture : ::testing::Test {
+    std::unique_ptr<GameSession> Launch(const std::string& culture = "en-US", bool withView = true) {
+        GameSessionOptions options;
+        options.dataDir = dataDirectory.Path().string();
+        options.culture = culture;
+        options.log = &log;
+        options.seed = 7;
+        auto session = std::make_unique<GameSession>(clock, options);
+        CityViewParts parts;
+        if (withView) parts.music = &music;
+        EXPECT_TRUE(session->LaunchHeadless(kFrame, 600, parts)) << "the load failed";
+        return session;
+    }
+
+    test::TempDirectory dataDirectory;
+    ManualClock clock{1'700'000'000.0};
+    Log log;
+    LogCapture logCapture{log};
+    SilentAudioSource music;
+};
+
+TEST_F(SessionFixture, ALaunchBuildsTheCityWithEverythingItsWindowsLookUp) {
+    auto session = Launch("de-DE");
+    CityScene& city = session->City();
+    Services& services = city.GetServices();
+    EXPECT_NE(services.Find<TranslationManager>(), nullptr);
+    EXPECT_NE(services.Find<MathUtils>(), nullptr);
+    EXPECT_NE(services.Find<GameConfig>(), nullptr);
+    ASSERT_NE(services.Find<DeviceInfo>(), nullptr);
+    EXPECT_EQ(services.Find<DeviceInfo>()->culture, "de-DE");
+    EXPECT_EQ(services.Find<DeviceInfo>()->language, "German");
+    EXPECT_TRUE(session->Loading().StoreReady());
+    EXPECT_TRUE(city.Persistence().loaded);
+
+    // The default buildings stand on their plots from the first launch on.
+    int defaultBuildings = 0;
+    for (const PlotBehavior* plot : city.Hub().PlotBehaviors()) {
+        if (!plot->HasDefaultBuilding()) continue;
+        ++defaultBuildings;
+        EXPECT_NE(plot->buildingOnPlot, nullptr) << plot->GetPlotId();
+        EXPECT_NE(plot->buildingBehavior, nullptr) << plot->GetPlotId();
+    }
+    EXPECT_GT(defaultBuildings, 0);
+    EXPECT_TRUE(session->SaveStore().IsReady());
+}
+
+TEST_F(SessionFixture, TheCameraComesBackWhereThePlayerLeftIt) {
+    {
+        auto session = Launch();
+        ASSERT_NE(session->Camera(), nullptr);
+        session->City().Frame(kFrame);
+        CityCamera& camera = session->Camera()->Camera();
+        camera.position = {120.0f, 5.0f, -40.0f};
+        camera.orthographicSize = 150.0f;
+        session->Camera()->EnableTopdownView(true);
+        session->OnApplicationFocus(false);
+    }
+    auto again = Launch();
+    const CityCamera& camera = again->Camera()->Camera();
+    EXPECT_FLOAT_EQ(camera.position.x, 120.0f);
+    EXPECT_FLOAT_EQ(camera.position.z, -40.0f);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 150.0f);
+    EXPECT_TRUE(again->Camera()->TopdownViewEnabled());
+    EXPECT_TRUE(camera.IsTopdown());
+    EXPECT_FLOAT_EQ(camera.farClipPlane, 30.0f * 150.0f) << "clipping follows the restored zoom";
+}
+
+TEST_F(SessionFixture, AHeadlessLaunchHasNoCameraAndLeavesTheSavedOneAlone) {
+    {
+        auto session = Launch();
+        session->City().Frame(kFrame);
+        session->Camera()->Camera().position = {60.0f, 5.0f, 60.0f};
+        session->OnApplicationFocus(false);
+    }
+    {
+        auto replay = Launch("en-US", false);
+        EXPECT_EQ(replay->Camera(), nullptr);
+        replay->City().Frame(kFrame);
+        replay->OnApplicationFocus(false);
+    }
+    auto again = Launch();
+    EXPECT_FLOAT_EQ(again->Camera()->Camera().position.x, 60.0f);
+}
+
+TEST_F(SessionFixture, TapsReachBuildingsThroughTheirModelOrAChildOfIt) {
+    auto session = Launch();
+    CityScene& city = session->City();
+    PlotBehavior* plot = nullptr;
+    for (PlotBehavior* candidate : city.Hub().PlotBehaviors()) {
+        if (candidate->buildingOnPlot != nullptr) plot = candidate;
+    }
+    ASSERT_NE(plot, nullptr);
+    Node& part = plot->buildingOnPlot->CreateChild("Chimney");
+
+    SelectTappedObject(part);
+    EXPECT_EQ(city.Hub().selectedPlot, plot);
+
+    city.Hub().selectedPlot = nullptr;
+    SelectTappedObject(plot->GetNode());  // outside build mode a plot takes no tap
+    EXPECT_EQ(city.Hub().selectedPlot, nullptr);
+}
+
+TEST_F(SessionFixture, TheTapSelectorTurnsAMousePressIntoASelection) {
+    auto session = Launch();
+    CityScene& city = session->City();
+    InputState input;
+    input.screenSize = {1280.0f, 720.0f};
+    city.GetServices().Register<InputState>(&input);
+    city.Frame(kFrame);
+
+    PlotBehavior* plot = nullptr;
+    for (PlotBehavior* candidate : city.Hub().PlotBehaviors()) {
+        if (candidate->buildingOnPlot != nullptr && candidate->GetPlotId() == "Plot (53)") plot = candidate;
+    }
+    ASSERT_NE(plot, nullptr) << "the stock exchange stands on Plot (53) in the shipped layout";
+    CityCamera& camera = session->Camera()->Camera();
+    camera.SetPlotInFocus(plot->buildingOnPlot->WorldPosition());
+    Vec3 aim = plot->buildingOnPlot->WorldPosition();
+    aim.y = plot->buildingOnPlot->LocalBounds()->Center().y;
+    input.mousePosition = camera.WorldToScreenPoint(aim, input.screenSize);
+    input.mouseWentDown[0] = true;
+    city.Frame(kFrame);
+    EXPECT_EQ(city.Hub().selectedPlot, plot);
+    city.GetServices().Unregister<InputState>(&input);
+}
+
+TEST_F(SessionFixture, ALogFileIsWrittenInTheDataFolderOfARun) {
+    GameSessionOptions options;
+    options.dataDir = dataDirectory.Path().string();
+    {
+        GameSession session(clock, options);
+        session.GetLog().Info("hello from the test");
+    }
+    EXPECT_NE(test::ReadWholeFile(dataDirectory / kLogFileName).find("hello from the test"), std::string::npos);
+}
+
+TEST_F(SessionFixture, ASaveThatIsNotADatabaseStopsTheLaunchWithAMessage) {
+    test::WriteWholeFile(dataDirectory / "brightmill.db", "this is not a database, it is a letter");
+    GameSessionOptions options;
+    options.dataDir = dataDirectory.Path().string();
+    options.log = &log;
+    GameSession session(clock, options);
+    try {
+        session.StartLoading();
+        FAIL() << "a broken save must not open";
+    } catch (const GameError& error) {
+        EXPECT_NE(std::string(error.what()).find("SaveStoreException"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(session.HasCity());
+    EXPECT_EQ(test::ReadWholeFile(dataDirectory / "brightmill.db"), "this is not a database, it is a letter");
+}
+
+TEST_F(SessionFixture, NothingOfTheCityIsReachableBeforeItsTurn) {
+    GameSessionOptions options;
+    options.dataDir = dataDirectory.Path().string();
+    options.log = &log;
+    GameSession session(clock, options);
+    EXPECT_THROW(session.CreateCity(), GameError);
+    EXPECT_THROW(session.City(), GameError);
+    EXPECT_FALSE(session.ActivationAllowed());
+    session.OnApplicationFocus(false);  // a focus loss during start-up is harmless
+    session.StartLoading();
+    EXPECT_THROW(session.StartLoading(), GameError);
+}
+
+}  // namespace
+}  // namespace bm
