@@ -3,148 +3,35 @@
 #include "app/game_window.h"
 #include "cityview/city_camera.h"
 #include "cityview/scene_data.h"
+#include "cityview/scene_ray_cast.h"
 #include "engine/model_library.h"
-#include "engine/node.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <exception>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace bm::app {
 namespace {
 
 Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
-void AddBox(Mesh& mesh, Vec3 centreOfBase, Vec3 size, float rotationY, ModelColor color) {
-    ModelPart part;
-    part.shape = ModelPartShape::Box;
-    part.size = size;
-    part.offset = centreOfBase;
-    part.rotationY = rotationY;
-    part.color = color;
-    AppendPart(mesh, part);
-}
-
-void AddTree(Mesh& mesh, Vec3 at, float scale, std::uint32_t seed) {
-    ModelPart trunk;
-    trunk.shape = ModelPartShape::Cylinder;
-    trunk.sides = 6;
-    trunk.size = {0.5f * scale, 1.4f * scale, 0.5f * scale};
-    trunk.offset = at;
-    trunk.color = {0.55f, 0.38f, 0.24f};
-    AppendPart(mesh, trunk);
-    ModelPart crown;
-    const bool round = (seed & 1u) != 0u;
-    crown.shape = round ? ModelPartShape::Cylinder : ModelPartShape::Pyramid;
-    crown.sides = 7;
-    crown.size = round ? Vec3{2.4f * scale, 2.2f * scale, 2.4f * scale} : Vec3{2.6f * scale, 3.4f * scale, 2.6f * scale};
-    crown.offset = at + Vec3{0.0f, 1.2f * scale, 0.0f};
-    crown.rotationY = static_cast<float>(seed % 90u);
-    const float shade = static_cast<float>((seed >> 3) % 20u) / 100.0f;
-    crown.color = {0.22f + shade * 0.5f, 0.58f + shade, 0.26f};
-    AppendPart(mesh, crown);
-}
-
-// A small hash so the trees stand in the same places on every launch.
-std::uint32_t Hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
-bool NearAnyStreetOrPlot(const SceneData& layout, float x, float z) {
-    for (const auto& plot : layout.plots) {
-        if (std::abs(x - plot.position.x) < plot.colliderSize.x * 0.5f + 3.0f &&
-            std::abs(z - plot.position.z) < plot.colliderSize.z * 0.5f + 3.0f) {
-            return true;
-        }
-    }
-    for (const auto& street : layout.streets) {
-        const float dx = street.to.x - street.from.x;
-        const float dz = street.to.z - street.from.z;
-        const float lengthSquared = dx * dx + dz * dz;
-        float t = lengthSquared > 0.0f ? ((x - street.from.x) * dx + (z - street.from.z) * dz) / lengthSquared : 0.0f;
-        t = std::clamp(t, 0.0f, 1.0f);
-        const float px = street.from.x + dx * t - x;
-        const float pz = street.from.z + dz * t - z;
-        if (px * px + pz * pz < (street.width * 0.5f + 3.5f) * (street.width * 0.5f + 3.5f)) return true;
-    }
-    for (const auto& runway : layout.runways) {
-        const Vec3 a = runway.runwayStart.position;
-        const Vec3 b = runway.runwayEnd.position;
-        if (x > std::min(a.x, b.x) - 40.0f && x < std::max(a.x, b.x) + 40.0f && std::abs(z - a.z) < 60.0f) return true;
-    }
-    return false;
-}
+// Pieces lying just beyond the edge still cast shadows into view or stick into it.
+constexpr float kViewMargin = 4.0f;
+// Marked plots are painted a hair above the ground's own tile.
+constexpr float kMarkedTileHeight = 0.095f;
+// Shadows lie on this plane.
+constexpr float kShadowHeight = 0.06f;
 
 }  // namespace
 
 void CityPainter::SetLayout(const SceneData* layout) {
-    ground_ = Mesh{};
-    ++layoutVersion_;
-    renderer_.Forget(groundKey_);
-    groundKey_ = "city/ground/" + std::to_string(layoutVersion_);
+    for (const GroundChunk& chunk : ground_.Chunks()) renderer_.Forget(chunk.key);
+    ground_.Build(layout, palette_, ++layoutVersion_);
+    hasLayout_ = true;
     plotTile_ = Mesh{};
-    AddBox(plotTile_, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {1.0f, 1.0f, 1.0f});
-
-    Vec3 low{-200.0f, 0.0f, -200.0f};
-    Vec3 high{200.0f, 0.0f, 200.0f};
-    if (layout != nullptr && layout->groundMax.x > layout->groundMin.x && layout->groundMax.z > layout->groundMin.z) {
-        low = layout->groundMin;
-        high = layout->groundMax;
-    }
-    const Vec3 centre{(low.x + high.x) * 0.5f, -1.0f, (low.z + high.z) * 0.5f};
-    AddBox(ground_, centre, {high.x - low.x + 8.0f, 0.98f, high.z - low.z + 8.0f}, 0.0f, palette_.grassEdge);
-    AddBox(ground_, centre, {high.x - low.x, 1.0f, high.z - low.z}, 0.0f, palette_.grass);
-    if (layout == nullptr) return;
-
-    for (const auto& street : layout->streets) {
-        const float dx = street.to.x - street.from.x;
-        const float dz = street.to.z - street.from.z;
-        const float length = std::sqrt(dx * dx + dz * dz);
-        if (length <= 0.0f || street.width <= 0.0f) continue;
-        const float angle = std::atan2(dx, dz) * 180.0f / 3.14159265f;
-        const Vec3 middle{(street.from.x + street.to.x) * 0.5f, 0.0f, (street.from.z + street.to.z) * 0.5f};
-        AddBox(ground_, middle, {street.width + 3.0f, 0.03f, length + street.width + 3.0f}, angle, palette_.sidewalk);
-        AddBox(ground_, middle + Vec3{0.0f, 0.0f, 0.0f}, {street.width, 0.045f, length + street.width}, angle, palette_.asphalt);
-        // Dashed centre line.
-        const float dash = 2.4f;
-        const int dashes = static_cast<int>(length / (dash * 2.0f));
-        for (int i = 0; i < dashes; ++i) {
-            const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(dashes) - 0.5f;
-            const Vec3 at{middle.x + dx * t, 0.0f, middle.z + dz * t};
-            if (street.width >= 6.0f) AddBox(ground_, at, {0.25f, 0.055f, dash}, angle, palette_.marking);
-        }
-    }
-    for (const auto& runway : layout->runways) {
-        const Vec3 a = runway.runwayStart.position;
-        const Vec3 b = runway.runwayEnd.position;
-        const float length = std::abs(b.x - a.x);
-        const Vec3 middle{(a.x + b.x) * 0.5f, 0.0f, (a.z + b.z) * 0.5f};
-        AddBox(ground_, middle, {length + 20.0f, 0.05f, 26.0f}, 0.0f, palette_.asphalt);
-        for (int i = 0; i < static_cast<int>(length / 24.0f); ++i) {
-            AddBox(ground_, {std::min(a.x, b.x) + 12.0f + static_cast<float>(i) * 24.0f, 0.0f, middle.z}, {10.0f, 0.06f, 0.8f},
-                   0.0f, palette_.marking);
-        }
-    }
-    // Trees on the grass between and around the blocks.
-    const float step = 9.0f;
-    std::uint32_t index = 0;
-    for (float x = low.x + 6.0f; x < high.x - 6.0f; x += step) {
-        for (float z = low.z + 6.0f; z < high.z - 6.0f; z += step) {
-            const std::uint32_t h = Hash(++index * 2654435761U);
-            if (h % 100u > 34u) continue;
-            const float jx = (static_cast<float>(h % 1000u) / 1000.0f - 0.5f) * step * 0.7f;
-            const float jz = (static_cast<float>((h / 1000u) % 1000u) / 1000.0f - 0.5f) * step * 0.7f;
-            if (NearAnyStreetOrPlot(*layout, x + jx, z + jz)) continue;
-            AddTree(ground_, {x + jx, 0.0f, z + jz}, 0.9f + static_cast<float>(h % 7u) * 0.1f, h);
-        }
-    }
+    AddGroundBox(plotTile_, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {1.0f, 1.0f, 1.0f});
 }
 
 bool CityPainter::MeshFor(const std::string& path, const Mesh*& mesh) {
@@ -164,33 +51,65 @@ bool CityPainter::MeshFor(const std::string& path, const Mesh*& mesh) {
     }
 }
 
+bool CityPainter::InView(const Bounds& box) const {
+    const Vec3 centre = box.Center();
+    const Vec3 half = box.Size() * 0.5f;
+    const Vec3 offset = centre - view_.position;
+    const auto reach = [&](Vec3 axis) {
+        return std::abs(axis.x) * half.x + std::abs(axis.y) * half.y + std::abs(axis.z) * half.z + kViewMargin;
+    };
+    return std::abs(Dot(offset, view_.right)) <= view_.halfWidth + reach(view_.right) &&
+           std::abs(Dot(offset, view_.up)) <= view_.halfHeight + reach(view_.up);
+}
+
+const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey) {
+    char facing[128];
+    const auto q = [](float value) { return static_cast<int>(std::lround(value * 1000.0f)); };
+    std::snprintf(facing, sizeof(facing), "|front|%d,%d,%d,%d|%d,%d,%d", q(rotation.x), q(rotation.y), q(rotation.z),
+                  q(rotation.w), q(view_.forward.x), q(view_.forward.y), q(view_.forward.z));
+    cachedKey = key + facing;
+    if (auto found = frontFaces_.find(cachedKey); found != frontFaces_.end()) return found->second;
+    Mesh front;
+    front.positions = mesh.positions;
+    front.normals = mesh.normals;
+    front.colors = mesh.colors;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t last = mesh.indices[t + 2];
+        const Vec3 normal = last < mesh.normals.size() ? rotation.Rotate(mesh.normals[last]) : Vec3{0.0f, 1.0f, 0.0f};
+        // A small allowance keeps faces seen edge-on (walls in the top-down view).
+        if (Dot(normal, view_.forward) > 1e-3f) continue;
+        front.indices.insert(front.indices.end(), {mesh.indices[t], mesh.indices[t + 1], last});
+    }
+    return frontFaces_.emplace(cachedKey, std::move(front)).first->second;
+}
+
 void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds) {
     if (Skipped(node)) return;
     const Vec3 scale = Mul(parentScale, node.World().scale);
-    if (plotColor) {
-        if (auto color = plotColor(node); color && node.LocalBounds()) {
+    if (plotColor && node.LocalBounds()) {
+        // The ground holds every plot in its normal marking; others are painted over it.
+        if (auto color = plotColor(node); color && !(*color == palette_.plotNormal)) {
             const Bounds& b = *node.LocalBounds();
             const Vec3 size = b.Size();
-            const Vec3 base{b.Center().x, 0.0f, b.Center().z};
             Tint tint{*color, 1.0f, 1.0f};
             if (*color == palette_.plotEmergency) {
                 tint.brightness = 0.85f + 0.15f * static_cast<float>(std::sin(timeSeconds * 6.0));
             }
-            // Kerb, then the paved tile a little inside it.
-            const Mat4 at = Compose(node.WorldPosition(), node.WorldRotation(), {1.0f, 1.0f, 1.0f});
+            const Mat4 at = Compose(node.WorldPosition() + Vec3{b.Center().x, 0.0f, b.Center().z}, {}, {1.0f, 1.0f, 1.0f});
             renderer_.Draw("city/plot", plotTile_,
-                           at * Compose(base, {}, {size.x * scale.x, 0.07f, size.z * scale.z}),
-                           Tint{palette_.sidewalk, 1.0f, 0.97f});
-            renderer_.Draw("city/plot", plotTile_,
-                           at * Compose(base, {}, {std::max(size.x * scale.x - 1.2f, 0.2f), 0.09f,
-                                                    std::max(size.z * scale.z - 1.2f, 0.2f)}),
+                           at * Compose({}, {}, {std::max(size.x * scale.x - 1.2f, 0.2f), kMarkedTileHeight,
+                                                 std::max(size.z * scale.z - 1.2f, 0.2f)}),
                            tint);
         }
     }
     if (!node.Model().empty()) {
+        const auto box = WorldBounds(node);
         const Mesh* mesh = nullptr;
-        if (MeshFor(node.Model(), mesh)) {
-            renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), node.WorldRotation(), scale));
+        if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
+            const Quat rotation = node.WorldRotation();
+            std::string key;
+            const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key);
+            renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
         }
     }
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
@@ -200,9 +119,26 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
     if (Skipped(node)) return;
     const Vec3 scale = Mul(parentScale, node.World().scale);
     if (!node.Model().empty()) {
+        const Vec3 light = renderer_.LightDirection();
+        const Vec3 position = node.WorldPosition();
+        bool visible = true;
+        if (const auto box = WorldBounds(node)) {
+            // Where the shadow falls: the box swept down along the light onto the ground.
+            const float down = light.y < -1e-3f ? light.y : -1e-3f;
+            const Vec3 reach{-light.x * box->max.y / down, 0.0f, -light.z * box->max.y / down};
+            const Bounds shadow{{std::min(box->min.x, box->min.x + reach.x), 0.0f, std::min(box->min.z, box->min.z + reach.z)},
+                                {std::max(box->max.x, box->max.x + reach.x), 0.0f, std::max(box->max.z, box->max.z + reach.z)}};
+            visible = InView(shadow);
+        }
         const Mesh* mesh = nullptr;
-        if (MeshFor(node.Model(), mesh)) {
-            renderer_.DrawShadow(node.Model(), *mesh, Compose(node.WorldPosition(), node.WorldRotation(), scale));
+        if (visible && MeshFor(node.Model(), mesh)) {
+            if (std::abs(position.y) < 0.01f) {
+                const ShadowShapes::Shape& shape = shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
+                renderer_.DrawShadow(shape.key, shape.mesh, Compose({position.x, 0.0f, position.z}, {}, {1.0f, 1.0f, 1.0f}));
+            } else {
+                // Off the ground (a plane in the air): the whole model, squashed onto the ground.
+                renderer_.DrawShadow(node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
+            }
         }
     }
     for (const auto& child : node.Children()) PaintShadows(*child, scale);
@@ -211,17 +147,28 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
 void CityPainter::Paint(const Node& root, const CityCamera& camera, const WindowSize& size, const PlotColor& plotColor,
                         double timeSeconds, const Node* skip) {
     skip_ = skip;
+    view_.position = camera.position;
+    view_.right = camera.Right();
+    view_.up = camera.Up();
+    view_.forward = camera.Forward();
+    view_.halfHeight = camera.orthographicSize;
+    view_.halfWidth = camera.orthographicSize * size.Aspect();
     renderer_.Begin(camera, size, palette_.sky);
-    if (ground_.indices.empty()) SetLayout(nullptr);
-    renderer_.Draw(groundKey_, ground_, Mat4{});
-    const std::size_t t0 = renderer_.Triangles();
+    if (!hasLayout_) SetLayout(nullptr);
+    for (const GroundChunk& chunk : ground_.Chunks()) {
+        if (!InView(chunk.bounds)) continue;
+        std::string key;
+        const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key);
+        renderer_.Draw(key, front, Mat4{});
+    }
+    static const bool devNoNodes = std::getenv("BM_DEV_NO_NODES") != nullptr;
+    if (devNoNodes) return;
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
-    const std::size_t t1 = renderer_.Triangles();
+    static const bool devNoShadows = std::getenv("BM_DEV_NO_SHADOWS") != nullptr;
+    if (devNoShadows) return;
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
     renderer_.EndShadows();
-    static int devCount = 0;
-    if (++devCount == 100) std::fprintf(stderr, "DEV ground %zu nodes %zu shadows %zu\n", t0, t1 - t0, renderer_.Triangles() - t1);
 }
 
 }  // namespace bm::app

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/city_ground.h"
 #include "app/renderer.h"
+#include "app/shadow_shapes.h"
 #include "engine/model.h"
 #include "engine/node.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,7 +15,6 @@
 namespace bm {
 class CityCamera;
 class ModelLibrary;
-class Node;
 struct SceneData;
 }  // namespace bm
 
@@ -34,9 +36,9 @@ struct CityPalette {
     ModelColor plotEmergency{1.00f, 0.58f, 0.16f};
 };
 
-// Draws the city: the ground and streets of the layout once meshed, every plot with its
-// marking colour, and every node of the scene tree that carries a model (buildings, cars,
-// effects), each with a soft shadow.
+// Draws the city: the ground of the layout (meshed once, in chunks), plots whose marking is not
+// the normal one, and every node of the scene tree that carries a model (buildings, cars,
+// effects), each with a soft shadow. Only what the camera sees is submitted.
 class CityPainter {
 public:
     // The marking colour of a plot node, or none when the node is not a plot.
@@ -51,20 +53,37 @@ public:
     const CityPalette& Palette() const { return palette_; }
 
 private:
+    struct View {
+        Vec3 position;
+        Vec3 right;
+        Vec3 up;
+        Vec3 forward;
+        float halfWidth = 1.0f;
+        float halfHeight = 1.0f;
+    };
+
     void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
     void PaintShadows(const Node& node, Vec3 parentScale);
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
+    bool InView(const Bounds& box) const;
+    // The triangles of the mesh, turned by `rotation`, that face the camera (the view is
+    // orthographic, so that depends only on the view's direction): about half of each model.
+    // Cached under the returned key.
+    const Mesh& FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey);
 
     Renderer& renderer_;
     const ModelLibrary& models_;
     CityPalette palette_;
-    Mesh ground_;
+    CityGround ground_;
+    ShadowShapes shadows_;
+    std::map<std::string, Mesh, std::less<>> frontFaces_;
     Mesh plotTile_;
-    std::string groundKey_ = "city/ground";
     int layoutVersion_ = 0;
+    bool hasLayout_ = false;
     std::set<std::string, std::less<>> broken_;
     const Node* skip_ = nullptr;
+    View view_;
 };
 
 }  // namespace bm::app

@@ -44,6 +44,11 @@ Node* CityView::Canvas() const {
     return top;
 }
 
+const Node* CityView::WindowContainer() const {
+    auto* windows = city_.GetServices().Find<ui::WindowManager>();
+    return windows != nullptr ? &windows->Container() : nullptr;
+}
+
 bool CityView::TapPlot(std::string_view plotId, InputState& input) const {
     PlotBehavior* plot = city_.Hub().GetPlotById(plotId);
     if (plot == nullptr) return false;

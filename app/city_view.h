@@ -33,6 +33,8 @@ public:
     // The interface's canvas: the top of the tree holding the window container; null while the
     // city has no window manager.
     Node* Canvas() const;
+    // The window container, null while the city has no window manager.
+    const Node* WindowContainer() const;
 
     // Presses the mouse over the plot's building (or the plot when it is empty), bringing it into
     // view first. False when there is no such plot.

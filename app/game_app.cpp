@@ -279,6 +279,7 @@ int RunGame(const cli::PlayOptions& options) {
                 }
             }
             CityScene& scene = city->City();
+            presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
             scene.Frame(delta);
             Node* canvas = city->Canvas();

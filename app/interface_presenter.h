@@ -33,6 +33,11 @@ public:
     // InterfacePixelsPerUnit), routes the pointer (the mouse, or a single finger) and marks the
     // input as taken when it is over the interface.
     void BeginFrame(Node* canvas, const WindowSize& size, float pixelsPerUnit, InputState& input);
+    // The window container: a window wholly under an opaque one is neither drawn nor hit.
+    void SetWindowStack(const Node* container) {
+        walk_.SetStack(container);
+        pointer_.SetStack(container);
+    }
     // After the scene's frame: draws the money counter and the interface, and runs the open editor.
     void Draw(Node* canvas, const MoneyCounter* counter);
 

@@ -2,6 +2,7 @@
 
 #include "app/game_window.h"
 #include "app/gl.h"
+#include "app/mesh_weld.h"
 #include "cityview/city_camera.h"
 
 #include <cmath>
@@ -17,8 +18,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
-out vec3 vNormal;
-out vec3 vColor;
+flat out vec3 vNormal;
+flat out vec3 vColor;
 out float vHeight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -30,8 +31,8 @@ void main() {
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vColor;
+flat in vec3 vNormal;
+flat in vec3 vColor;
 in float vHeight;
 uniform vec4 uTint;
 uniform float uBrightness;
@@ -123,6 +124,8 @@ bool Renderer::Init(std::string& error) {
         error = "shader program did not link";
         return false;
     }
+    // Normals and colours are taken from each triangle's last vertex (see WeldForFlatShading).
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     viewProjectionLocation_ = glGetUniformLocation(program_, "uViewProjection");
     modelLocation_ = glGetUniformLocation(program_, "uModel");
     tintLocation_ = glGetUniformLocation(program_, "uTint");
@@ -157,8 +160,10 @@ void Renderer::Begin(const CityCamera& camera, const WindowSize& size, ModelColo
     glUniform1i(shadowLocation_, 0);
 }
 
-const Renderer::GpuMesh& Renderer::Upload(std::string_view key, const Mesh& mesh) {
+const Renderer::GpuMesh& Renderer::Upload(std::string_view key, const Mesh& source) {
     if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    // Far fewer vertices to transform: the software renderer does that on this thread.
+    const Mesh mesh = WeldForFlatShading(source);
     std::vector<float> vertices;
     vertices.reserve(mesh.VertexCount() * 9);
     for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {

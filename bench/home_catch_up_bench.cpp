@@ -26,10 +26,11 @@ struct HomeCity {
         world.Money().LoadMoney();
         for (int i = 1; i <= kHomes; ++i) {
             const std::int32_t level = growing ? 10 : 1 + i % 5;
-            BuildingProperties record("Plot (" + std::to_string(i) + ")", "Home", level, 1000, BuildingType::RealEstate);
+            BuildingProperties record("Plot (" + std::to_string(i) + ")", "Home", level, 1000,
+                                      BuildingType::RealEstate);
             record.buildingPropertiesId = "Suburbs";
-            record.tenants = growing ? static_cast<float>(1 + (i * 37) % 600) + 0.25f
-                                     : static_cast<float>(level * level * level);
+            record.tenants =
+                growing ? static_cast<float>(1 + (i * 37) % 600) + 0.25f : static_cast<float>(level * level * level);
             startTenants.push_back(record.tenants);
             world.Persistence().AddBuildingProperties(std::move(record));
         }

@@ -60,8 +60,8 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
 
     const Vec2 position = input.position;
     const Target* top = TopmostAt(position);
-    const std::optional<Target> handler = top != nullptr ? HandlerOf(*top) : std::nullopt;
-    hovered_ = handler ? handler->node : nullptr;
+    const Target handler = top != nullptr ? HandlerOf(*top) : Target{};
+    hovered_ = handler.node;
 
     if (input.wentDown) {
         pressPosition_ = position;
@@ -70,7 +70,9 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
         scrolling_ = nullptr;
         scrollCandidate_ = nullptr;
         if (top != nullptr) {
-            if (handler && static_cast<const ui::Selectable*>(handler->widget)->Usable()) pressed_ = handler->node;
+            if (handler.node != nullptr && static_cast<const ui::Selectable*>(handler.widget)->Usable()) {
+                pressed_ = handler.node;
+            }
             if (const Target* scroll = ScrollOf(*top)) scrollCandidate_ = scroll->node;
         }
     }
@@ -96,7 +98,7 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
 
     const bool ownedByInterface = top != nullptr || pressed_ != nullptr || scrolling_ != nullptr;
     if (input.wentUp) {
-        if (pressed_ != nullptr && handler && handler->node == pressed_) Release(*handler);
+        if (pressed_ != nullptr && handler.node == pressed_) Release(handler);
         pressed_ = nullptr;
         scrolling_ = nullptr;
         scrollCandidate_ = nullptr;
@@ -135,14 +137,14 @@ const InterfacePointer::Target* InterfacePointer::Find(const Node* node) const {
     return nullptr;
 }
 
-std::optional<InterfacePointer::Target> InterfacePointer::HandlerOf(const Target& hit) const {
+InterfacePointer::Target InterfacePointer::HandlerOf(const Target& hit) const {
     for (Node* node = hit.node; node != nullptr && node != canvas_; node = node->Parent()) {
         ui::Widget* widget = node == hit.node ? hit.widget : ui::WidgetOf(*node);
         if (widget == nullptr || !IsSelectable(*widget)) continue;
         if (const Target* own = Find(node)) return *own;
         return Target{node, widget, hit.rect, hit.full};
     }
-    return std::nullopt;
+    return Target{};
 }
 
 const InterfacePointer::Target* InterfacePointer::ScrollOf(const Target& hit) const {

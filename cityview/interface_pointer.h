@@ -4,7 +4,6 @@
 #include "engine/math_types.h"
 #include "ui/widget.h"
 
-#include <optional>
 #include <vector>
 
 namespace bm {
@@ -35,6 +34,8 @@ public:
     // Interface units one wheel notch scrolls.
     static constexpr float kWheelStep = 90.0f;
 
+    // Windows under this node hide the ones below them (see InterfaceWalk::SetStack).
+    void SetStack(const Node* parent) { walk_.SetStack(parent); }
     // Routes one frame; true when the pointer is over the interface.
     bool Update(Node& canvas, const InterfacePointerInput& input);
     // Whether a point (another finger, say) is over the interface as of the last Update.
@@ -52,16 +53,17 @@ public:
 
 private:
     struct Target {
-        Node* node;
-        ui::Widget* widget;
+        Node* node = nullptr;
+        ui::Widget* widget = nullptr;
         Rect rect;  // visible part
         Rect full;  // whole rectangle, for slider values
     };
 
     const Target* TopmostAt(Vec2 position) const;
     const Target* Find(const Node* node) const;
-    // The nearest selectable at or above the hit (its own entry, or the hit's when it has none).
-    std::optional<Target> HandlerOf(const Target& hit) const;
+    // The nearest selectable at or above the hit (its own entry, or the hit's when it has none);
+    // a target without node when there is none.
+    Target HandlerOf(const Target& hit) const;
     const Target* ScrollOf(const Target& hit) const;
     void Release(const Target& handler);
     // Moves the content of a scroll view along with the pointer (interface units, y down).

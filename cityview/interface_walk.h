@@ -27,18 +27,36 @@ inline float HorizontalScrollOffset(const ui::ScrollView& scroll, float viewport
     return std::clamp(scroll.horizontalNormalizedPosition, 0.0f, 1.0f) * overflow;
 }
 
+// The children of `parent` that a later sibling hides completely: a shown panel of full
+// opacity whose rectangle holds theirs. Only children that carry a panel themselves count
+// (what a window draws stays inside its frame).
+void CoveredChildren(const Node& parent, std::vector<const Node*>& covered);
+
 // The interface as the player sees it: ui::VisitWidgets with every scroll view's content moved
 // by its scroll positions and clipped to the (moved) viewports around it. Rectangles are in
 // interface units from the canvas's top-left corner, y down. Keeps its stack between walks, so
 // a walk allocates nothing once warmed up.
 class InterfaceWalk {
 public:
+    // Leaves out, from the next walks on, the children of `parent` that a later sibling hides
+    // completely (CoveredChildren): windows stacked under an opaque window. Null: none.
+    void SetStack(const Node* parent) { stackParent_ = parent; }
+
     template <class F>
     void Visit(Node& canvas, F&& f) {
         stack_.clear();
+        covered_.clear();
+        if (stackParent_ != nullptr) CoveredChildren(*stackParent_, covered_);
+        int hiddenDepth = -1;
         const Vec2 size = ui::SizeOf(canvas);
         const Rect canvasRect{0.0f, 0.0f, size.x, size.y};
         ui::VisitWidgets(canvas, [&](const ui::WidgetFrame& frame) {
+            if (hiddenDepth >= 0 && frame.depth > hiddenDepth) return;
+            hiddenDepth = -1;
+            if (!covered_.empty() && std::find(covered_.begin(), covered_.end(), &frame.node) != covered_.end()) {
+                hiddenDepth = frame.depth;
+                return;
+            }
             while (!stack_.empty() && stack_.back().depth >= frame.depth) stack_.pop_back();
             const Vec2 offset = stack_.empty() ? Vec2{} : stack_.back().offset;
             const Rect clip = stack_.empty() ? canvasRect : stack_.back().clip;
@@ -61,6 +79,8 @@ private:
         Rect clip;
     };
     std::vector<Scroll> stack_;
+    const Node* stackParent_ = nullptr;
+    std::vector<const Node*> covered_;
 };
 
 }  // namespace bm

@@ -193,7 +193,7 @@ std::string BuildingProperties::GetListName(CityScene& scene) const {
 }
 
 std::int64_t BuildingProperties::GetInventorySpaceLeft(const BuildingProperties& companyHq,
-                                                      const CompanyProperties& company) {
+                                                       const CompanyProperties& company) {
     return InventorySpaceLeft(companyHq, company);
 }
 

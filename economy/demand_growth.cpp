@@ -16,7 +16,7 @@
 //    quieted) leaves it so for ever: the remaining steps are skipped. A step never lowers a
 //    t ≥ 0, so once t is above a limit the loop's result is too (the "until above" form).
 // 4. Runs. In the binade [2^E, 2^(E+1)) with spacing u, t = m·u and the increment
-//    d(t) = (t × 5) × k never decreases as t grows. The sum t + d rounds to t + D, D = K·u,
+//    d(t) = (t × 5) × k never decreases as t grows. The sum t + d rounds to t + D, D = n·u,
 //    whenever d lies strictly inside (D − u/2, D + u/2) and the sum stays in the binade. When
 //    that holds at a state t and at the later state t + (j−1)·D, it holds at every state in
 //    between (d is monotone), so the next j steps each add exactly D and t becomes t + j·D at

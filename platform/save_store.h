@@ -71,7 +71,9 @@ public:
     // A handle has just put a value of the slot's declared type into slot.stored.value; the
     // store completes the write exactly as Write does (policy, moment of the write, a change
     // for SaveNow).
-    virtual void CommitSlot(SaveSlot& slot, ConflictPolicy policy) { Write(slot.stored.key, policy, slot.stored.value); }
+    virtual void CommitSlot(SaveSlot& slot, ConflictPolicy policy) {
+        Write(slot.stored.key, policy, slot.stored.value);
+    }
 
     // Persists every change since the last save in one transaction (and to the cloud copy
     // when one is configured). Throws GameError when the data cannot be written; the working

@@ -212,5 +212,37 @@ TEST_F(StripFixture, ASidewaysDragAndTheWheelMoveTheStripAndTilesFollow) {
         << "turning the wheel away goes back towards the first tiles";
 }
 
+TEST_F(PointerFixture, WindowsWhollyUnderAnOpaqueWindowAreLeftOut) {
+    Node& container = canvas.CreateChild("WindowContainer");
+    container.Ui().size = {1000.0f, 1000.0f};
+    struct Layer {
+        const char* name;
+        Rect rect;
+        float alpha;
+    };
+    // In drawing order: a large window, a smaller one inside it, a see-through pane, the top.
+    const Layer layers[] = {{"first", {100, 100, 800, 800}, 1.0f},
+                            {"inside", {200, 200, 300, 300}, 1.0f},
+                            {"pane", {0, 0, 1000, 1000}, 0.5f},
+                            {"top", {100, 100, 800, 800}, 1.0f},
+                            {"beside", {900, 0, 100, 100}, 1.0f}};
+    for (const Layer& layer : layers) {
+        AddWidget<ui::Panel>(container, layer.name, layer.rect, ui::Color::White().WithAlpha(layer.alpha));
+    }
+    AddWidget<ui::Text>(*container.FindChild("first"), "label", {0, 0, 100, 50}, "hidden");
+
+    std::vector<const Node*> covered;
+    CoveredChildren(container, covered);
+    std::vector<std::string> names;
+    for (const Node* node : covered) names.push_back(node->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "inside"})) << "the pane and the windows beside stay";
+
+    InterfaceWalk walk;
+    walk.SetStack(&container);
+    std::vector<std::string> drawn;
+    walk.Visit(canvas, [&](const ui::WidgetFrame& frame) { drawn.push_back(frame.node.Name()); });
+    EXPECT_EQ(drawn, (std::vector<std::string>{"pane", "top", "beside"}));
+}
+
 }  // namespace
 }  // namespace bm

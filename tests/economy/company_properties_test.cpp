@@ -103,8 +103,10 @@ TEST_F(CompanyCityTest, LookupByIdFailsWithTheGameMessage) {
               "CompanyPropertiesNotFoundException: Could not find CompanyProperties with id " +
                   std::to_string(missing) + "!");
     EXPECT_THROW(city.Persistence().RemoveCompanyProperties(missing), GameError);
-    city.Persistence().RemoveCompanyProperties(acme.id);
-    EXPECT_FALSE(city.Persistence().CompanyExists(acme.id));
+    // The reference dies with the record: keep the id.
+    const std::int32_t acmeId = acme.id;
+    city.Persistence().RemoveCompanyProperties(acmeId);
+    EXPECT_FALSE(city.Persistence().CompanyExists(acmeId));
 }
 
 TEST_F(CompanyCityTest, CompanyListsFollowTheHomeBuildings) {

@@ -1,8 +1,8 @@
 // The catch-up's growth steps, taken in runs, against the plain loop they replace: every
 // result must be the same float, bit for bit.
+#include "economy/demand_growth.h"
 #include "economy/building_behavior.h"
 #include "economy/chief_executive_hooks.h"
-#include "economy/demand_growth.h"
 
 #include "support/city_fixture.h"
 
@@ -52,8 +52,8 @@ TEST(DemandGrowthTest, RunsGiveTheStepByStepResultForATableOfValuesAndTimes) {
         for (const std::int64_t steps : stepCounts) {
             const float expected = StepByStep(start, steps);
             const float grown = GrowDemandByNormalizedSteps(start, steps);
-            EXPECT_EQ(Bits(grown), Bits(expected)) << start << " after " << steps << " steps: " << grown << " instead of "
-                                                   << expected;
+            EXPECT_EQ(Bits(grown), Bits(expected))
+                << start << " after " << steps << " steps: " << grown << " instead of " << expected;
         }
     }
 }
@@ -77,8 +77,10 @@ TEST(DemandGrowthTest, GrowingUntilAboveALimitStopsOnTheWayOfTheLoop) {
         std::int64_t steps;
         float limit;
     } cases[] = {
-        {1.0f, 7200, 1.0f},     {1.0f, 7200, 1.2f},  {1.0f, 7200, 1000.0f}, {64.0f, 7200, 64.0f},
-        {50.0f, 7200, 64.0f},   {27.0f, 1, 8.0f},    {1.0f, 0, 0.5f},       {Below(2.0f), 100, 2.0f},
+        {1.0f, 7200, 1.0f},     {1.0f, 7200, 1.2f},
+        {1.0f, 7200, 1000.0f},  {64.0f, 7200, 64.0f},
+        {50.0f, 7200, 64.0f},   {27.0f, 1, 8.0f},
+        {1.0f, 0, 0.5f},        {Below(2.0f), 100, 2.0f},
         {1e-40f, 5000, 1e-41f}, {3e38f, 50'000, std::numeric_limits<float>::max()},
         {-5.0f, 720, 0.0f},     {0.0f, 10, -1.0f},
     };
@@ -101,7 +103,8 @@ TEST(DemandGrowthTest, GrowingUntilAboveALimitStopsOnTheWayOfTheLoop) {
 class RealEstateCatchUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.AddCatalogueEntry("1_Suburbs", test::CatalogueEntryJson(1000, 10, BuildingType::RealEstate, {{1, {"B/S1"}}}));
+        world.AddCatalogueEntry("1_Suburbs",
+                                test::CatalogueEntryJson(1000, 10, BuildingType::RealEstate, {{1, {"B/S1"}}}));
         world.AddBoxModel("B/S1", 8, 8);
         world.Create(test::PlotRow(1));
         world.Launch();
@@ -130,9 +133,9 @@ TEST_F(RealEstateCatchUpTest, TenantsAfterTheCatchUpAreThoseOfOneStepPerFiveSeco
         float tenants;
         std::int64_t seconds;
     } cases[] = {
-        {10, 1.0f, 36'000},   {10, 0.0f, 36'000},  {10, 250.5f, 36'000}, {10, 999.0f, 36'000},
-        {10, 700.0f, 10'799}, {10, 1.0f, 4},       {4, 64.0f, 36'000},   {4, 50.0f, 36'000},
-        {3, 20.0f, 3'600},    {2, 1.0f, 36'000},   {10, -3.0f, 600},     {10, 0.7f, 25},
+        {10, 1.0f, 36'000},   {10, 0.0f, 36'000}, {10, 250.5f, 36'000}, {10, 999.0f, 36'000},
+        {10, 700.0f, 10'799}, {10, 1.0f, 4},      {4, 64.0f, 36'000},   {4, 50.0f, 36'000},
+        {3, 20.0f, 3'600},    {2, 1.0f, 36'000},  {10, -3.0f, 600},     {10, 0.7f, 25},
     };
     BuildingProperties& record = world.PlaceBuilding("Plot (1)", "Suburbs", BuildingType::RealEstate, 1, 0);
     BuildingBehavior& home = *world.Hub().GetPlotById("Plot (1)")->buildingBehavior;
@@ -143,8 +146,8 @@ TEST_F(RealEstateCatchUpTest, TenantsAfterTheCatchUpAreThoseOfOneStepPerFiveSeco
         expected = StepByStep(expected, c.seconds / 5);
         expected = std::min(expected, static_cast<float>(c.level * c.level * c.level));
         home.BuildingBackgroundProcess(true, c.seconds);
-        EXPECT_EQ(Bits(record.tenants), Bits(expected)) << c.tenants << " tenants at level " << c.level << ", "
-                                                        << c.seconds << " s";
+        EXPECT_EQ(Bits(record.tenants), Bits(expected))
+            << c.tenants << " tenants at level " << c.level << ", " << c.seconds << " s";
     }
 }
 
@@ -157,7 +160,7 @@ TEST_F(RealEstateCatchUpTest, AnUpgradeOnTheWayGivesTheTenantsOfTheWholeLoop) {
         std::int64_t seconds;
     } cases[] = {
         // Overfull at the start, then room again at the next level, which it reaches or not.
-        {4, 64.0f, 36'000}, {4, 50.0f, 36'000}, {2, 8.0f, 36'000}, {1, 1.0f, 36'000},
+        {4, 64.0f, 36'000}, {4, 50.0f, 36'000}, {2, 8.0f, 36'000},   {1, 1.0f, 36'000},
         {3, 26.0f, 3'600},  {5, 125.0f, 600},   {6, 200.0f, 36'000},
     };
     BuildingProperties& record = world.PlaceBuilding("Plot (1)", "Suburbs", BuildingType::RealEstate, 1, 0);
@@ -175,8 +178,8 @@ TEST_F(RealEstateCatchUpTest, AnUpgradeOnTheWayGivesTheTenantsOfTheWholeLoop) {
         home.BuildingBackgroundProcess(true, c.seconds);
         EXPECT_EQ(record.level, level) << c.tenants << " tenants at level " << c.level;
         EXPECT_EQ(ceo.asked, level != c.level ? 1 : 0);
-        EXPECT_EQ(Bits(record.tenants), Bits(expected)) << c.tenants << " tenants at level " << c.level << ", "
-                                                        << c.seconds << " s";
+        EXPECT_EQ(Bits(record.tenants), Bits(expected))
+            << c.tenants << " tenants at level " << c.level << ", " << c.seconds << " s";
     }
     world.City().GetServices().Unregister<ChiefExecutiveHooks>(&ceo);
 }

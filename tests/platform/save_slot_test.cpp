@@ -45,7 +45,8 @@ TEST(SaveSlotTest, HandleWritesAreStampedAndSavedLikeWritesByKey) {
     store.SaveNow();
     EXPECT_EQ(DurableEntry(store, "money")->writtenAtMs, 101'500);
     EXPECT_EQ(std::get<std::int64_t>(DurableEntry(store, "money")->stored.value), 10);
-    EXPECT_EQ(std::get<std::string>(DurableEntry(store, "cityProperties")->stored.value), "eyJuYW1lIjoiUm9zZXZpbGxlIn0=");
+    EXPECT_EQ(std::get<std::string>(DurableEntry(store, "cityProperties")->stored.value),
+              "eyJuYW1lIjoiUm9zZXZpbGxlIn0=");
 }
 
 TEST(SaveSlotTest, HandlesAndKeysSeeOneValue) {

@@ -5,7 +5,10 @@
 #include "saving/record_codec.h"
 #include "saving/save_keys.h"
 #include "saving/save_load_manager.h"
+#include "cityview/city_view_manager.h"
+#include "ui/city_interface.h"
 #include "ui/critical_error_behavior.h"
+#include "ui/ui_driver.h"
 #include "ui/window_manager.h"
 
 #include "support/launch_fixture.h"
@@ -62,7 +65,7 @@ TEST(DefaultHooksTest, AFailedLoadOpensTheCriticalErrorPanelWithMessageAndStackT
     EXPECT_EQ(world.Persistence().FallbackHooks().MenuReloads(), 1);
 }
 
-TEST(DefaultHooksTest, WithoutWindowsTheLaunchLogsWhatItWouldOpen) {
+TEST(DefaultHooksTest, WithoutTemplatesTheLaunchLogsWhatItWouldOpen) {
     DefaultHooksWorld world;
     world.StoreLastSaveSecondsAgo(86'400);
     world.LaunchWithoutHooks(false);
@@ -71,12 +74,11 @@ TEST(DefaultHooksTest, WithoutWindowsTheLaunchLogsWhatItWouldOpen) {
     EXPECT_TRUE(world.Logged("Would open the daily reward window"));
     EXPECT_TRUE(world.Logged("Main menu rebuilt"));
 
+    // Every city has its window manager, so the restart question is a real one-button dialog.
     world.Persistence().ResetProgress();
     world.Run(1.5);
-    DefaultPersistenceHooks& hooks = world.Persistence().FallbackHooks();
-    ASSERT_TRUE(hooks.PendingDialogButton());
-    hooks.PendingDialogButton()();
-    EXPECT_TRUE(hooks.QuitRequested());
+    ui::UiDriver(world.Hub().Interface().Canvas()).Click("TwoChoiceDialog", "buttonUniversal");
+    EXPECT_TRUE(world.Persistence().FallbackHooks().QuitRequested());
     EXPECT_TRUE(world.saveStore.All().empty());
 }
 
