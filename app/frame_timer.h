@@ -27,9 +27,13 @@ public:
         return {Milliseconds(cpu), Milliseconds(wall)};
     }
 
-    void Add(const Mark& start, const Mark& end) {
+    // The frame's start, the scene's update done, the city drawn, the interface drawn and submitted.
+    void Add(const Mark& start, const Mark& updated, const Mark& painted, const Mark& end) {
         cpu_.push_back(end.cpu - start.cpu);
         wall_.push_back(end.wall - start.wall);
+        update_.push_back(updated.cpu - start.cpu);
+        city_.push_back(painted.cpu - updated.cpu);
+        interface_.push_back(end.cpu - painted.cpu);
     }
     std::size_t Count() const { return cpu_.size(); }
 
@@ -37,13 +41,15 @@ public:
                      std::size_t windows) const {
         const std::vector<double> cpu = Sorted(cpu_);
         const std::vector<double> wall = Sorted(wall_);
-        char text[640];
+        char text[800];
         std::snprintf(text, sizeof(text),
                       "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"draw_calls\": %zu, \"triangles\": %zu, \"widgets\": %zu, "
                       "\"windows\": %zu, \"cpu_ms_median\": %.3f, \"cpu_ms_p99\": %.3f, \"cpu_ms_max\": %.3f, "
-                      "\"wall_ms_median\": %.3f, \"wall_ms_p99\": %.3f}",
+                      "\"wall_ms_median\": %.3f, \"wall_ms_p99\": %.3f, \"update_cpu_ms_median\": %.3f, "
+                      "\"city_cpu_ms_median\": %.3f, \"interface_cpu_ms_median\": %.3f}",
                       cpu.size(), width, height, drawCalls, triangles, widgets, windows, At(cpu, 0.5), At(cpu, 0.99),
-                      cpu.empty() ? 0.0 : cpu.back(), At(wall, 0.5), At(wall, 0.99));
+                      cpu.empty() ? 0.0 : cpu.back(), At(wall, 0.5), At(wall, 0.99), At(Sorted(update_), 0.5),
+                      At(Sorted(city_), 0.5), At(Sorted(interface_), 0.5));
         return text;
     }
 
@@ -64,6 +70,9 @@ private:
 
     std::vector<double> cpu_;
     std::vector<double> wall_;
+    std::vector<double> update_;
+    std::vector<double> city_;
+    std::vector<double> interface_;
 };
 
 }  // namespace bm::app

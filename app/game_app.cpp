@@ -210,6 +210,8 @@ int RunGame(const cli::PlayOptions& options) {
         input.State().pointerOverInterface = gui.WantsPointer();
 
         const FrameTimer::Mark workStart = FrameTimer::Now();
+        FrameTimer::Mark updated = workStart;
+        FrameTimer::Mark painted = workStart;
         gui.BeginFrame();
         if (!cityShown) {
             // The city is built in the frame after the loading screen first shows, then held
@@ -282,17 +284,19 @@ int RunGame(const cli::PlayOptions& options) {
             presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
             scene.Frame(delta);
+            updated = FrameTimer::Now();
             Node* canvas = city->Canvas();
             painter.Paint(scene.Root(), city->Camera().Camera(), size,
                           [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed,
                           canvas);
+            painted = FrameTimer::Now();
             presenter.Draw(canvas, &scene.MoneyLedger().Counter());
         }
         input.EndFrame();
         gui.EndFrame();
         // The benchmark times the running city: the load's frame and the windows' slides are over.
         if (cityShown && options.benchFrames > 0 && elapsed - cityShownAt > kBenchWarmUpSeconds) {
-            timer.Add(workStart, FrameTimer::Now());
+            timer.Add(workStart, updated, painted, FrameTimer::Now());
             if (static_cast<int>(timer.Count()) >= options.benchFrames) {
                 std::printf("%s\n", timer.Json(renderer.DrawCalls(), renderer.Triangles(), size.pixelWidth, size.pixelHeight,
                                                 presenter.WidgetsDrawn(), city->OpenWindowNames().size())
