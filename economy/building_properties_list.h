@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/building_properties.h"
+#include "economy/record_list_iterator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,36 +23,9 @@ namespace bm {
 // plotId is the key: change it only by removing and adding the record again.
 class BuildingPropertiesList {
 public:
-    template <class Record, class Inner>
-    class BasicIterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = BuildingProperties;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Record*;
-        using reference = Record&;
-
-        BasicIterator() = default;
-        explicit BasicIterator(Inner inner) : inner_(inner) {}
-        reference operator*() const { return **inner_; }
-        pointer operator->() const { return inner_->get(); }
-        BasicIterator& operator++() {
-            ++inner_;
-            return *this;
-        }
-        BasicIterator operator++(int) {
-            BasicIterator copy = *this;
-            ++inner_;
-            return copy;
-        }
-        friend bool operator==(const BasicIterator& a, const BasicIterator& b) { return a.inner_ == b.inner_; }
-
-    private:
-        Inner inner_{};
-    };
     using Storage = std::vector<std::unique_ptr<BuildingProperties>>;
-    using iterator = BasicIterator<BuildingProperties, Storage::const_iterator>;
-    using const_iterator = BasicIterator<const BuildingProperties, Storage::const_iterator>;
+    using iterator = RecordListIterator<BuildingProperties>;
+    using const_iterator = RecordListIterator<const BuildingProperties>;
 
     BuildingPropertiesList() = default;
     BuildingPropertiesList(const BuildingPropertiesList&) = delete;

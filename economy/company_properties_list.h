@@ -2,6 +2,7 @@
 
 #include "economy/company_properties.h"
 #include "economy/product_index.h"
+#include "economy/record_list_iterator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,36 +23,8 @@ namespace bm {
 // production chain needs in every tick (they depend on the building records only).
 class CompanyPropertiesList {
 public:
-    template <class Record>
-    class BasicIterator {
-    public:
-        using Inner = std::vector<std::unique_ptr<CompanyProperties>>::const_iterator;
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = CompanyProperties;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Record*;
-        using reference = Record&;
-
-        BasicIterator() = default;
-        explicit BasicIterator(Inner inner) : inner_(inner) {}
-        reference operator*() const { return **inner_; }
-        pointer operator->() const { return inner_->get(); }
-        BasicIterator& operator++() {
-            ++inner_;
-            return *this;
-        }
-        BasicIterator operator++(int) {
-            BasicIterator copy = *this;
-            ++inner_;
-            return copy;
-        }
-        friend bool operator==(const BasicIterator& a, const BasicIterator& b) { return a.inner_ == b.inner_; }
-
-    private:
-        Inner inner_{};
-    };
-    using iterator = BasicIterator<CompanyProperties>;
-    using const_iterator = BasicIterator<const CompanyProperties>;
+    using iterator = RecordListIterator<CompanyProperties>;
+    using const_iterator = RecordListIterator<const CompanyProperties>;
 
     CompanyPropertiesList() = default;
     CompanyPropertiesList(const CompanyPropertiesList&) = delete;
