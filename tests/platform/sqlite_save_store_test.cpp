@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <bit>
@@ -140,11 +142,36 @@ TEST_F(SqliteSaveStoreTest, AMissingFolderGivesAClearError) {
     EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
 }
 
+// The superuser ignores file permissions while it holds CAP_DAC_OVERRIDE (CI runs as root):
+// this drops that capability from the effective set for the scope, so the permissions bind.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        active_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
 TEST_F(SqliteSaveStoreTest, AReadOnlyDatabaseIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     { (void)OpenDatabase(); }
     std::filesystem::permissions(DatabaseFile(), std::filesystem::perms::owner_read);
-    EXPECT_NE(ErrorOf([&] { (void)OpenDatabase(); }).find("cannot be written"), std::string::npos);
+    {
+        const WithoutPermissionOverride permissionsBind;
+        EXPECT_NE(ErrorOf([&] { (void)OpenDatabase(); }).find("cannot be written"), std::string::npos);
+    }
     std::filesystem::permissions(DatabaseFile(), std::filesystem::perms::owner_all);
 }
 
