@@ -23,7 +23,8 @@ void AddTree(Mesh& mesh, Vec3 at, float scale, std::uint32_t seed) {
     const bool round = (seed & 1u) != 0u;
     crown.shape = round ? ModelPartShape::Cylinder : ModelPartShape::Pyramid;
     crown.sides = 7;
-    crown.size = round ? Vec3{2.4f * scale, 2.2f * scale, 2.4f * scale} : Vec3{2.6f * scale, 3.4f * scale, 2.6f * scale};
+    crown.size =
+        round ? Vec3{2.4f * scale, 2.2f * scale, 2.4f * scale} : Vec3{2.6f * scale, 3.4f * scale, 2.6f * scale};
     crown.offset = at + Vec3{0.0f, 1.2f * scale, 0.0f};
     crown.rotationY = static_cast<float>(seed % 90u);
     const float shade = static_cast<float>((seed >> 3) % 20u) / 100.0f;
@@ -133,7 +134,8 @@ void CityGround::Build(const SceneData* layout, const CityPalette& palette, int 
             const float angle = std::atan2(dx, dz) * 180.0f / 3.14159265f;
             const Vec3 middle{(street.from.x + street.to.x) * 0.5f, 0.0f, (street.from.z + street.to.z) * 0.5f};
             Mesh& chunk = ChunkAt(middle.x, middle.z);
-            AddGroundBox(chunk, middle, {street.width + 3.0f, 0.03f, length + street.width + 3.0f}, angle, palette.sidewalk);
+            AddGroundBox(chunk, middle, {street.width + 3.0f, 0.03f, length + street.width + 3.0f}, angle,
+                         palette.sidewalk);
             AddGroundBox(chunk, middle, {street.width, 0.045f, length + street.width}, angle, palette.asphalt);
             // Dashed centre line.
             const float dash = 2.4f;
@@ -162,8 +164,10 @@ void CityGround::Build(const SceneData* layout, const CityPalette& palette, int 
             const Vec3 at{plot.position.x, 0.0f, plot.position.z};
             Mesh& chunk = ChunkAt(at.x, at.z);
             AddGroundBox(chunk, at, {plot.colliderSize.x, 0.07f, plot.colliderSize.z}, 0.0f, kerb);
-            AddGroundBox(chunk, at, {std::max(plot.colliderSize.x - 1.2f, 0.2f), 0.09f, std::max(plot.colliderSize.z - 1.2f, 0.2f)},
-                         0.0f, palette.plotNormal);
+            AddGroundBox(
+                chunk, at,
+                {std::max(plot.colliderSize.x - 1.2f, 0.2f), 0.09f, std::max(plot.colliderSize.z - 1.2f, 0.2f)}, 0.0f,
+                palette.plotNormal);
         }
         // Trees on the grass between and around the blocks.
         const float step = 9.0f;

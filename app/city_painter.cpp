@@ -9,20 +9,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace bm::app {
 namespace {
 
-Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Mul(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 // Pieces lying just beyond the edge still cast shadows into view or stick into it.
 constexpr float kViewMargin = 4.0f;
 // Marked plots are painted a hair above the ground's own tile.
 constexpr float kMarkedTileHeight = 0.095f;
-// Shadows lie on this plane.
-constexpr float kShadowHeight = 0.06f;
+// FNV-1a over the bytes of a value.
+template <class T>
+void Mix(std::uint64_t& hash, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
 
 }  // namespace
 
@@ -95,10 +100,12 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             if (*color == palette_.plotEmergency) {
                 tint.brightness = 0.85f + 0.15f * static_cast<float>(std::sin(timeSeconds * 6.0));
             }
-            const Mat4 at = Compose(node.WorldPosition() + Vec3{b.Center().x, 0.0f, b.Center().z}, {}, {1.0f, 1.0f, 1.0f});
+            const Mat4 at =
+                Compose(node.WorldPosition() + Vec3{b.Center().x, 0.0f, b.Center().z}, {}, {1.0f, 1.0f, 1.0f});
             renderer_.Draw("city/plot", plotTile_,
-                           at * Compose({}, {}, {std::max(size.x * scale.x - 1.2f, 0.2f), kMarkedTileHeight,
-                                                 std::max(size.z * scale.z - 1.2f, 0.2f)}),
+                           at * Compose({}, {},
+                                        {std::max(size.x * scale.x - 1.2f, 0.2f), kMarkedTileHeight,
+                                         std::max(size.z * scale.z - 1.2f, 0.2f)}),
                            tint);
         }
     }
@@ -126,15 +133,18 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
             // Where the shadow falls: the box swept down along the light onto the ground.
             const float down = light.y < -1e-3f ? light.y : -1e-3f;
             const Vec3 reach{-light.x * box->max.y / down, 0.0f, -light.z * box->max.y / down};
-            const Bounds shadow{{std::min(box->min.x, box->min.x + reach.x), 0.0f, std::min(box->min.z, box->min.z + reach.z)},
-                                {std::max(box->max.x, box->max.x + reach.x), 0.0f, std::max(box->max.z, box->max.z + reach.z)}};
+            const Bounds shadow{
+                {std::min(box->min.x, box->min.x + reach.x), 0.0f, std::min(box->min.z, box->min.z + reach.z)},
+                {std::max(box->max.x, box->max.x + reach.x), 0.0f, std::max(box->max.z, box->max.z + reach.z)}};
             visible = InView(shadow);
         }
         const Mesh* mesh = nullptr;
         if (visible && MeshFor(node.Model(), mesh)) {
             if (std::abs(position.y) < 0.01f) {
-                const ShadowShapes::Shape& shape = shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
-                renderer_.DrawShadow(shape.key, shape.mesh, Compose({position.x, 0.0f, position.z}, {}, {1.0f, 1.0f, 1.0f}));
+                const ShadowShapes::Shape& shape =
+                    shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
+                renderer_.DrawShadow(shape.key, shape.mesh,
+                                     Compose({position.x, 0.0f, position.z}, {}, {1.0f, 1.0f, 1.0f}));
             } else {
                 // Off the ground (a plane in the air): the whole model, squashed onto the ground.
                 renderer_.DrawShadow(node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
@@ -144,9 +154,49 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
     for (const auto& child : node.Children()) PaintShadows(*child, scale);
 }
 
+void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash) const {
+    if (Skipped(node)) return;
+    if (!node.Model().empty() || node.LocalBounds()) {
+        Mix(hash, &node);
+        Mix(hash, std::hash<std::string>{}(node.Model()));
+        Mix(hash, node.WorldPosition());
+        Mix(hash, node.WorldRotation());
+        Mix(hash, node.World().scale);
+        if (plotColor) {
+            if (const auto color = plotColor(node)) {
+                Mix(hash, *color);
+                if (*color == palette_.plotEmergency) Mix(hash, timeSeconds);  // it pulses
+            }
+        }
+    }
+    for (const auto& child : node.Children()) Sign(*child, plotColor, timeSeconds, hash);
+}
+
+std::uint64_t CityPainter::Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
+                                     const PlotColor& plotColor, double timeSeconds) const {
+    std::uint64_t hash = 1469598103934665603ull;
+    Mix(hash, camera.position);
+    Mix(hash, camera.eulerDegrees);
+    Mix(hash, camera.orthographicSize);
+    Mix(hash, camera.nearClipPlane);
+    Mix(hash, camera.farClipPlane);
+    Mix(hash, size.pixelWidth);
+    Mix(hash, size.pixelHeight);
+    Mix(hash, layoutVersion_);
+    Sign(root, plotColor, timeSeconds, hash);
+    return hash;
+}
+
 void CityPainter::Paint(const Node& root, const CityCamera& camera, const WindowSize& size, const PlotColor& plotColor,
                         double timeSeconds, const Node* skip) {
     skip_ = skip;
+    showedStill_ = false;
+    const std::uint64_t signature = keepStillFrames_ ? Signature(root, camera, size, plotColor, timeSeconds) : 0;
+    if (keepStillFrames_ && still_.Matches(signature, size)) {
+        still_.Show();
+        showedStill_ = true;
+        return;
+    }
     view_.position = camera.position;
     view_.right = camera.Right();
     view_.up = camera.Up();
@@ -161,14 +211,14 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key);
         renderer_.Draw(key, front, Mat4{});
     }
-    static const bool devNoNodes = std::getenv("BM_DEV_NO_NODES") != nullptr;
-    if (devNoNodes) return;
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
-    static const bool devNoShadows = std::getenv("BM_DEV_NO_SHADOWS") != nullptr;
-    if (devNoShadows) return;
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
     renderer_.EndShadows();
+    if (keepStillFrames_) {
+        if (signature == lastSignature_) still_.Keep(signature, size);
+        lastSignature_ = signature;
+    }
 }
 
 }  // namespace bm::app

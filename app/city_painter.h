@@ -3,9 +3,11 @@
 #include "app/city_ground.h"
 #include "app/renderer.h"
 #include "app/shadow_shapes.h"
+#include "app/still_frame.h"
 #include "engine/model.h"
 #include "engine/node.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,6 +53,13 @@ public:
     void Paint(const Node& root, const CityCamera& camera, const WindowSize& size, const PlotColor& plotColor,
                double timeSeconds, const Node* skip = nullptr);
     const CityPalette& Palette() const { return palette_; }
+    // Whether a still city is shown from its kept picture (StillFrame); on by default.
+    void KeepStillFrames(bool keep) {
+        keepStillFrames_ = keep;
+        if (!keep) still_.Forget();
+    }
+    // The last Paint showed the kept picture.
+    bool ShowedStillFrame() const { return showedStill_; }
 
 private:
     struct View {
@@ -63,6 +72,11 @@ private:
     };
 
     void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
+    // Everything the picture depends on, hashed: the camera, the window, and every node that
+    // draws (model, place, turn, size, marking).
+    std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
+                            const PlotColor& plotColor, double timeSeconds) const;
+    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash) const;
     void PaintShadows(const Node& node, Vec3 parentScale);
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
@@ -84,6 +98,10 @@ private:
     std::set<std::string, std::less<>> broken_;
     const Node* skip_ = nullptr;
     View view_;
+    StillFrame still_;
+    bool keepStillFrames_ = true;
+    bool showedStill_ = false;
+    std::uint64_t lastSignature_ = 0;
 };
 
 }  // namespace bm::app

@@ -28,10 +28,14 @@ std::optional<ModelColor> CityView::PlotColor(const Node& node, const CityPalett
     const auto* plot = node.GetBehavior<PlotBehavior>();
     if (plot == nullptr) return std::nullopt;
     switch (plot->Marking()) {
-        case PlotMarking::Available: return palette.plotAvailable;
-        case PlotMarking::Unavailable: return palette.plotUnavailable;
-        case PlotMarking::Emergency: return palette.plotEmergency;
-        case PlotMarking::Normal: break;
+        case PlotMarking::Available:
+            return palette.plotAvailable;
+        case PlotMarking::Unavailable:
+            return palette.plotUnavailable;
+        case PlotMarking::Emergency:
+            return palette.plotEmergency;
+        case PlotMarking::Normal:
+            break;
     }
     return palette.plotNormal;
 }

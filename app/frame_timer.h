@@ -28,7 +28,8 @@ public:
     }
 
     // The frame's start, the scene's update done, the city drawn, the interface drawn and submitted.
-    void Add(const Mark& start, const Mark& updated, const Mark& painted, const Mark& end) {
+    void Add(const Mark& start, const Mark& updated, const Mark& painted, const Mark& end, bool stillFrame) {
+        if (stillFrame) ++stillFrames_;
         cpu_.push_back(end.cpu - start.cpu);
         wall_.push_back(end.wall - start.wall);
         update_.push_back(updated.cpu - start.cpu);
@@ -43,13 +44,14 @@ public:
         const std::vector<double> wall = Sorted(wall_);
         char text[800];
         std::snprintf(text, sizeof(text),
-                      "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"draw_calls\": %zu, \"triangles\": %zu, \"widgets\": %zu, "
+                      "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"draw_calls\": %zu, \"triangles\": %zu, "
+                      "\"widgets\": %zu, "
                       "\"windows\": %zu, \"cpu_ms_median\": %.3f, \"cpu_ms_p99\": %.3f, \"cpu_ms_max\": %.3f, "
                       "\"wall_ms_median\": %.3f, \"wall_ms_p99\": %.3f, \"update_cpu_ms_median\": %.3f, "
-                      "\"city_cpu_ms_median\": %.3f, \"interface_cpu_ms_median\": %.3f}",
+                      "\"city_cpu_ms_median\": %.3f, \"interface_cpu_ms_median\": %.3f, \"still_frames\": %zu}",
                       cpu.size(), width, height, drawCalls, triangles, widgets, windows, At(cpu, 0.5), At(cpu, 0.99),
                       cpu.empty() ? 0.0 : cpu.back(), At(wall, 0.5), At(wall, 0.99), At(Sorted(update_), 0.5),
-                      At(Sorted(city_), 0.5), At(Sorted(interface_), 0.5));
+                      At(Sorted(city_), 0.5), At(Sorted(interface_), 0.5), stillFrames_);
         return text;
     }
 
@@ -73,6 +75,7 @@ private:
     std::vector<double> update_;
     std::vector<double> city_;
     std::vector<double> interface_;
+    std::size_t stillFrames_ = 0;
 };
 
 }  // namespace bm::app

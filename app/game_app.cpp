@@ -8,14 +8,16 @@
 #include "app/gui_layer.h"
 #include "app/input_mapper.h"
 #include "app/interface_presenter.h"
-#include "app/picture_cache.h"
 #include "app/loading_view.h"
 #include "app/mixer_audio.h"
+#include "app/picture_cache.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
+#include "app/scripted_taps.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
+#include "cityview/interface_scale.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -24,12 +26,6 @@
 #include "platform/device_info.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
-#include "cityview/interface_scale.h"
-#include "ui/ui_driver.h"
-#include "cityview/interface_walk.h"
-#include <cstdlib>
-#include <sstream>
-#include <vector>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -37,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -47,7 +44,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-double Seconds(SteadyClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double Seconds(SteadyClock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
 
 constexpr double kBenchWarmUpSeconds = 1.5;
 
@@ -147,6 +146,10 @@ int RunGame(const cli::PlayOptions& options) {
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);
+    // For measuring the full drawing of every frame.
+    if (const char* redraw = std::getenv("BRIGHTMILL_NO_STILL_FRAMES"); redraw != nullptr && *redraw != '\0') {
+        painter.KeepStillFrames(false);
+    }
     Random cosmetic(static_cast<std::uint64_t>(clock.UnixSeconds()));
     InputMapper input;
     DeviceInfo& device = session->Device();
@@ -161,7 +164,7 @@ int RunGame(const cli::PlayOptions& options) {
     std::unique_ptr<CityView> city;
     bool cityShown = false;
     double cityShownAt = 0.0;
-    bool tapped = options.clickPlot.empty();
+    ScriptedTaps taps(options.clickPlot, options.taps);
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
@@ -237,58 +240,16 @@ int RunGame(const cli::PlayOptions& options) {
                 city->OpenBenchmarkWindows(options.benchWindows);
                 benchWindowsOpened = true;
             }
-            if (!tapped && elapsed - cityShownAt > 0.5) {
-                if (!city->TapPlot(options.clickPlot, input.State())) {
-                    std::fprintf(stderr, "brightmill: --click-plot: no plot named %s\n", options.clickPlot.c_str());
-                }
-                tapped = true;
-            }
-            if (const char* dev = std::getenv("BM_DEV_CLICKS"); dev != nullptr && city->Canvas() != nullptr) {
-                // DEV ONLY: "seconds=Window/widget;..." presses the mouse on widgets.
-                static std::vector<std::pair<double, std::string>> steps;
-                static bool parsed = false;
-                if (!parsed) {
-                    parsed = true;
-                    std::stringstream all(dev);
-                    std::string item;
-                    while (std::getline(all, item, ';')) {
-                        const auto eq = item.find('=');
-                        steps.push_back({std::stod(item.substr(0, eq)), item.substr(eq + 1)});
-                    }
-                }
-                if (!steps.empty() && elapsed - cityShownAt >= steps.front().first) {
-                    const std::string target = steps.front().second;
-                    steps.erase(steps.begin());
-                    if (target.rfind("plot:", 0) == 0) {
-                        city->TapPlot(target.substr(5), input.State());
-                    } else {
-                        const auto slash = target.find('/');
-                        ui::UiDriver driver(*city->Canvas());
-                        ui::Widget* widget = driver.Find(target.substr(0, slash), target.substr(slash + 1));
-                        if (widget == nullptr) std::fprintf(stderr, "DEV: no widget %s\n", target.c_str());
-                        InterfaceWalk walk;
-                        walk.Visit(*city->Canvas(), [&](const ui::WidgetFrame& frame) {
-                            if (&frame.widget != widget) return;
-                            const float x = (frame.rect.x + frame.rect.width * 0.5f) * pixelsPerUnit;
-                            const float y = static_cast<float>(size.pixelHeight) - (frame.rect.y + frame.rect.height * 0.5f) * pixelsPerUnit;
-                            input.State().mousePosition = {x, y};
-                            input.State().mouseWentDown[0] = true;
-                            input.State().mouseHeld[0] = true;
-                        });
-                    }
-                } else {
-                    input.State().mouseHeld[0] = false;
-                }
-            }
+            taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);
             CityScene& scene = city->City();
             presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
             scene.Frame(delta);
             updated = FrameTimer::Now();
             Node* canvas = city->Canvas();
-            painter.Paint(scene.Root(), city->Camera().Camera(), size,
-                          [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed,
-                          canvas);
+            painter.Paint(
+                scene.Root(), city->Camera().Camera(), size,
+                [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed, canvas);
             painted = FrameTimer::Now();
             presenter.Draw(canvas, &scene.MoneyLedger().Counter());
         }
@@ -296,11 +257,13 @@ int RunGame(const cli::PlayOptions& options) {
         gui.EndFrame();
         // The benchmark times the running city: the load's frame and the windows' slides are over.
         if (cityShown && options.benchFrames > 0 && elapsed - cityShownAt > kBenchWarmUpSeconds) {
-            timer.Add(workStart, updated, painted, FrameTimer::Now());
+            timer.Add(workStart, updated, painted, FrameTimer::Now(), painter.ShowedStillFrame());
             if (static_cast<int>(timer.Count()) >= options.benchFrames) {
-                std::printf("%s\n", timer.Json(renderer.DrawCalls(), renderer.Triangles(), size.pixelWidth, size.pixelHeight,
-                                                presenter.WidgetsDrawn(), city->OpenWindowNames().size())
-                                         .c_str());
+                std::printf("%s\n",
+                            timer
+                                .Json(renderer.DrawCalls(), renderer.Triangles(), size.pixelWidth, size.pixelHeight,
+                                      presenter.WidgetsDrawn(), city->OpenWindowNames().size())
+                                .c_str());
                 finish();
                 return kExitOk;
             }

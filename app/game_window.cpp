@@ -25,7 +25,9 @@ int GameWindow::Open(const std::string& title, int width, int height) {
     // Without a display SDL would fall back to a driver that shows nothing; only an explicit
     // choice (SDL_VIDEODRIVER=offscreen) runs windowless.
     if (unset(display) && unset(wayland) && unset(driver)) {
-        error_ = "no display available: neither DISPLAY nor WAYLAND_DISPLAY is set (run under a desktop session or xvfb-run)";
+        error_ =
+            "no display available: neither DISPLAY nor WAYLAND_DISPLAY is set (run under a desktop session or "
+            "xvfb-run)";
         return kExitNoDisplay;
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -42,9 +44,8 @@ int GameWindow::Open(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const bool devNoMsaa = std::getenv("BM_DEV_NO_MSAA") != nullptr;
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, devNoMsaa ? 0 : 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, devNoMsaa ? 0 : 4);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -93,10 +94,13 @@ WindowSize GameWindow::Size() const {
 float GameWindow::DisplayDpi() const {
     float diagonal = 0.0f;
     const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
-    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f) return 96.0f;
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f)
+        return 96.0f;
     return diagonal;
 }
 
-void GameWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace bm::app

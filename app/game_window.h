@@ -7,13 +7,15 @@ struct SDL_Window;
 namespace bm::app {
 
 struct WindowSize {
-    int width = 1;        // window units (what the mouse reports)
+    int width = 1;  // window units (what the mouse reports)
     int height = 1;
-    int pixelWidth = 1;   // drawable pixels (differs on HiDPI screens)
+    int pixelWidth = 1;  // drawable pixels (differs on HiDPI screens)
     int pixelHeight = 1;
 
     float PixelScale() const { return width > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(width) : 1.0f; }
-    float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
+    float Aspect() const {
+        return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+    }
 };
 
 // The SDL window with its OpenGL 3.3 core context. Open() reports what went wrong in

@@ -109,7 +109,8 @@ int GuiLayer::Open(SDL_Window* window, void* glContext, float contentScale) {
     config.OversampleH = 2;
     config.OversampleV = 1;
     regular_ = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), 18.0f * scale, &config, kGlyphRanges);
-    const std::string boldFile = std::filesystem::is_regular_file(boldPath, ignored) ? boldPath.string() : regularPath.string();
+    const std::string boldFile =
+        std::filesystem::is_regular_file(boldPath, ignored) ? boldPath.string() : regularPath.string();
     bold_ = io.Fonts->AddFontFromFileTTF(boldFile.c_str(), 19.0f * scale, &config, kGlyphRanges);
     large_ = io.Fonts->AddFontFromFileTTF(boldFile.c_str(), 30.0f * scale, &config, kGlyphRanges);
     bool ladderLoaded = true;
@@ -141,7 +142,9 @@ ImFont* GuiLayer::FontFor(bool bold, float pixels) const {
     return ladder[kLadderSteps - 1];
 }
 
-bool GuiLayer::ProcessEvent(const SDL_Event& event) { return ImGui_ImplSDL2_ProcessEvent(&event); }
+bool GuiLayer::ProcessEvent(const SDL_Event& event) {
+    return ImGui_ImplSDL2_ProcessEvent(&event);
+}
 
 void GuiLayer::BeginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
@@ -154,7 +157,11 @@ void GuiLayer::EndFrame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool GuiLayer::WantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
-bool GuiLayer::WantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
+bool GuiLayer::WantsPointer() const {
+    return ImGui::GetIO().WantCaptureMouse;
+}
+bool GuiLayer::WantsKeyboard() const {
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
 
 }  // namespace bm::app

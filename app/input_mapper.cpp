@@ -9,23 +9,35 @@ namespace {
 
 int KeyIndex(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_W: return static_cast<int>(InputKey::W);
-        case SDL_SCANCODE_A: return static_cast<int>(InputKey::A);
-        case SDL_SCANCODE_S: return static_cast<int>(InputKey::S);
-        case SDL_SCANCODE_D: return static_cast<int>(InputKey::D);
-        case SDL_SCANCODE_T: return static_cast<int>(InputKey::T);
-        case SDL_SCANCODE_H: return static_cast<int>(InputKey::H);
-        case SDL_SCANCODE_ESCAPE: return static_cast<int>(InputKey::Escape);
-        default: return -1;
+        case SDL_SCANCODE_W:
+            return static_cast<int>(InputKey::W);
+        case SDL_SCANCODE_A:
+            return static_cast<int>(InputKey::A);
+        case SDL_SCANCODE_S:
+            return static_cast<int>(InputKey::S);
+        case SDL_SCANCODE_D:
+            return static_cast<int>(InputKey::D);
+        case SDL_SCANCODE_T:
+            return static_cast<int>(InputKey::T);
+        case SDL_SCANCODE_H:
+            return static_cast<int>(InputKey::H);
+        case SDL_SCANCODE_ESCAPE:
+            return static_cast<int>(InputKey::Escape);
+        default:
+            return -1;
     }
 }
 
 int ButtonIndex(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -112,6 +124,8 @@ void InputMapper::Process(const SDL_Event& event, bool interfaceWantsKeyboard) {
     }
 }
 
-void InputMapper::EndFrame() { state_.EndFrame(); }
+void InputMapper::EndFrame() {
+    state_.EndFrame();
+}
 
 }  // namespace bm::app

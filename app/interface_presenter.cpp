@@ -19,7 +19,9 @@
 namespace bm::app {
 namespace {
 
-ImVec4 ToImVec4(ui::Color color) { return ImVec4(color.r, color.g, color.b, color.a); }
+ImVec4 ToImVec4(ui::Color color) {
+    return ImVec4(color.r, color.g, color.b, color.a);
+}
 
 constexpr ImGuiWindowFlags kEditorFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
@@ -37,7 +39,9 @@ void InterfacePresenter::BeginFrame(Node* canvas, const WindowSize& size, float 
     }
     const float pixelHeight = static_cast<float>(size.pixelHeight);
     canvas->Ui().size = {static_cast<float>(size.pixelWidth) / pixelsPerUnit, pixelHeight / pixelsPerUnit};
-    const auto toInterface = [&](Vec2 pixels) { return Vec2{pixels.x / pixelsPerUnit, (pixelHeight - pixels.y) / pixelsPerUnit}; };
+    const auto toInterface = [&](Vec2 pixels) {
+        return Vec2{pixels.x / pixelsPerUnit, (pixelHeight - pixels.y) / pixelsPerUnit};
+    };
 
     InterfacePointerInput pointer;
     if (input.touches.size() == 1) {
@@ -133,7 +137,8 @@ void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
     list.AddRectFilled(ImVec2(pill.x * k, pill.y * k), ImVec2((pill.x + pill.width) * k, (pill.y + pill.height) * k),
                        ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.counterFill)), height * 0.5f * k);
     const ImVec2 centre((pill.x + height * 0.5f + coin * 0.3f) * k, (pill.y + height * 0.5f) * k);
-    list.AddCircleFilled(ImVec2(centre.x, centre.y + 2.5f * k), coin * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)));
+    list.AddCircleFilled(ImVec2(centre.x, centre.y + 2.5f * k), coin * k,
+                         ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)));
     list.AddCircleFilled(centre, coin * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coin)));
     list.AddCircle(centre, coin * 0.68f * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)), 0, 3.0f * k);
     painter_.PaintLabel(display, {pill.x + height * 0.5f + coin * 1.6f, pill.y, textWidth + coin, height},
@@ -149,10 +154,18 @@ void InterfacePresenter::UseInterfaceFont(float units) {
 
 void InterfacePresenter::RunEditor(ui::Widget& widget, Rect rect) {
     switch (widget.Kind()) {
-        case ui::WidgetKind::InputField: RunTextEditor(static_cast<ui::InputField&>(widget), rect); break;
-        case ui::WidgetKind::Dropdown: RunOptionList(static_cast<ui::Dropdown&>(widget), rect); break;
-        case ui::WidgetKind::ColorPicker: RunColorChooser(static_cast<ui::ColorPicker&>(widget), rect); break;
-        default: editing_ = nullptr; break;
+        case ui::WidgetKind::InputField:
+            RunTextEditor(static_cast<ui::InputField&>(widget), rect);
+            break;
+        case ui::WidgetKind::Dropdown:
+            RunOptionList(static_cast<ui::Dropdown&>(widget), rect);
+            break;
+        case ui::WidgetKind::ColorPicker:
+            RunColorChooser(static_cast<ui::ColorPicker&>(widget), rect);
+            break;
+        default:
+            editing_ = nullptr;
+            break;
     }
 }
 
@@ -175,7 +188,8 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
         UseInterfaceFont(fontUnits);
         if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(-1.0f);
-        const bool entered = ImGui::InputText("##text", &editBuffer_, ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+        const bool entered = ImGui::InputText("##text", &editBuffer_,
+                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemEdited()) {
             field.Type(editBuffer_);
             editBuffer_ = field.GetText();  // the field may cut what was typed

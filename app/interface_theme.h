@@ -14,7 +14,7 @@ struct InterfaceTheme {
     float shadowSpread = 14.0f;
     float shadowDrop = 8.0f;
     float shadowAlpha = 0.20f;
-    float buttonLip = 5.0f;         // the darker edge below a button
+    float buttonLip = 5.0f;  // the darker edge below a button
     float buttonLipDarkening = 0.72f;
     float hoverLightening = 0.14f;
     float pressDarkening = 0.86f;

@@ -35,7 +35,8 @@ void DrawCover(ImDrawList& list, const Texture& texture, ImVec2 min, ImVec2 max,
         uvMin.y = (1.0f - keep) * 0.5f;
         uvMax.y = 1.0f - uvMin.y;
     }
-    list.AddImage(TextureHandle(texture), min, max, uvMin, uvMax, IM_COL32(255, 255, 255, static_cast<int>(alpha * 255)));
+    list.AddImage(TextureHandle(texture), min, max, uvMin, uvMax,
+                  IM_COL32(255, 255, 255, static_cast<int>(alpha * 255)));
 }
 
 }  // namespace
@@ -61,20 +62,24 @@ void LoadingView::Open(const AssetStore& assets, Random& random) {
     slideshow_.Start(static_cast<int>(pictures_.size()), random);
 }
 
-void LoadingView::Draw(const GuiLayer& gui, const WindowSize& size, const LoadingProgress& loading, double deltaSeconds) {
+void LoadingView::Draw(const GuiLayer& gui, const WindowSize& size, const LoadingProgress& loading,
+                       double deltaSeconds) {
     slideshow_.Update(deltaSeconds);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float width = static_cast<float>(size.width);
     const float height = static_cast<float>(size.height);
-    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(width, height), IM_COL32(120, 190, 245, 255), IM_COL32(120, 190, 245, 255),
-                                 IM_COL32(200, 235, 255, 255), IM_COL32(200, 235, 255, 255));
-    if (background_ >= 0) DrawCover(list, pictures_[static_cast<std::size_t>(background_)], ImVec2(0, 0), ImVec2(width, height), 1.0f);
+    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(width, height), IM_COL32(120, 190, 245, 255),
+                                 IM_COL32(120, 190, 245, 255), IM_COL32(200, 235, 255, 255),
+                                 IM_COL32(200, 235, 255, 255));
+    if (background_ >= 0)
+        DrawCover(list, pictures_[static_cast<std::size_t>(background_)], ImVec2(0, 0), ImVec2(width, height), 1.0f);
 
     // The slideshow: a framed card in the middle, the next picture sliding in from the left.
     const ImVec2 cardSize(std::min(width * 0.5f, 640.0f), std::min(width * 0.5f, 640.0f) * 9.0f / 16.0f);
     const ImVec2 cardMin((width - cardSize.x) * 0.5f, height * 0.42f - cardSize.y * 0.5f);
     const ImVec2 cardMax(cardMin.x + cardSize.x, cardMin.y + cardSize.y);
-    list.AddRectFilled(ImVec2(cardMin.x - 8, cardMin.y - 8), ImVec2(cardMax.x + 8, cardMax.y + 8), IM_COL32(255, 255, 255, 235), 18.0f);
+    list.AddRectFilled(ImVec2(cardMin.x - 8, cardMin.y - 8), ImVec2(cardMax.x + 8, cardMax.y + 8),
+                       IM_COL32(255, 255, 255, 235), 18.0f);
     list.PushClipRect(cardMin, cardMax, true);
     auto drawSlide = [&](const ui::LoadingSlideshow::Slide& slide) {
         if (slide.picture < 0 || slide.picture >= static_cast<int>(pictures_.size())) return;
@@ -94,7 +99,8 @@ void LoadingView::Draw(const GuiLayer& gui, const WindowSize& size, const Loadin
     // A panel behind the title and the bar keeps them readable on any picture.
     list.AddRectFilled(ImVec2(width * 0.28f, titleAt.y - 12.0f), ImVec2(width * 0.72f, titleAt.y + titleSize.y + 54.0f),
                        IM_COL32(40, 70, 110, 150), 16.0f);
-    list.AddText(gui.Large(), gui.Large()->FontSize, ImVec2(titleAt.x + 2, titleAt.y + 2), IM_COL32(40, 60, 90, 120), title);
+    list.AddText(gui.Large(), gui.Large()->FontSize, ImVec2(titleAt.x + 2, titleAt.y + 2), IM_COL32(40, 60, 90, 120),
+                 title);
     list.AddText(gui.Large(), gui.Large()->FontSize, titleAt, IM_COL32(255, 255, 255, 255), title);
     ImGui::PopFont();
 
@@ -104,7 +110,8 @@ void LoadingView::Draw(const GuiLayer& gui, const WindowSize& size, const Loadin
         const ImVec2 barMax(width * 0.7f, barMin.y + 16.0f);
         list.AddRectFilled(barMin, barMax, IM_COL32(255, 255, 255, 200), 8.0f);
         const float filled = barMin.x + (barMax.x - barMin.x) * loading.ProgressBarValue();
-        if (filled > barMin.x + 1.0f) list.AddRectFilled(barMin, ImVec2(filled, barMax.y), IM_COL32(84, 184, 107, 255), 8.0f);
+        if (filled > barMin.x + 1.0f)
+            list.AddRectFilled(barMin, ImVec2(filled, barMax.y), IM_COL32(84, 184, 107, 255), 8.0f);
     }
     // Turning circle: an arc of dots.
     if (loading.CircleVisible()) {

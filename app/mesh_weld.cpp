@@ -21,7 +21,9 @@ struct PositionHash {
     }
 };
 
-PositionKey KeyOf(Vec3 p) { return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)}; }
+PositionKey KeyOf(Vec3 p) {
+    return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
+}
 
 bool SameFace(Vec3 n1, ModelColor c1, Vec3 n2, ModelColor c2) {
     return n1.x == n2.x && n1.y == n2.y && n1.z == n2.z && c1.r == c2.r && c1.g == c2.g && c1.b == c2.b;
@@ -36,7 +38,9 @@ Mesh WeldForFlatShading(const Mesh& mesh) {
     // their normal and colour are fixed.
     std::unordered_map<PositionKey, std::vector<std::uint32_t>, PositionHash> byPosition;
     std::vector<bool> claimed;
-    const auto normalOf = [&](std::uint32_t i) { return i < mesh.normals.size() ? mesh.normals[i] : Vec3{0.0f, 1.0f, 0.0f}; };
+    const auto normalOf = [&](std::uint32_t i) {
+        return i < mesh.normals.size() ? mesh.normals[i] : Vec3{0.0f, 1.0f, 0.0f};
+    };
     const auto colorOf = [&](std::uint32_t i) { return i < mesh.colors.size() ? mesh.colors[i] : ModelColor{}; };
     const auto create = [&](Vec3 position, Vec3 normal, ModelColor color) {
         const auto id = static_cast<std::uint32_t>(out.positions.size());

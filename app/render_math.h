@@ -32,10 +32,18 @@ inline Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale) {
     const Vec3 y = rotation.Rotate({0.0f, scale.y, 0.0f});
     const Vec3 z = rotation.Rotate({0.0f, 0.0f, scale.z});
     Mat4 r;
-    r.At(0, 0) = x.x; r.At(1, 0) = x.y; r.At(2, 0) = x.z;
-    r.At(0, 1) = y.x; r.At(1, 1) = y.y; r.At(2, 1) = y.z;
-    r.At(0, 2) = z.x; r.At(1, 2) = z.y; r.At(2, 2) = z.z;
-    r.At(0, 3) = position.x; r.At(1, 3) = position.y; r.At(2, 3) = position.z;
+    r.At(0, 0) = x.x;
+    r.At(1, 0) = x.y;
+    r.At(2, 0) = x.z;
+    r.At(0, 1) = y.x;
+    r.At(1, 1) = y.y;
+    r.At(2, 1) = y.z;
+    r.At(0, 2) = z.x;
+    r.At(1, 2) = z.y;
+    r.At(2, 2) = z.z;
+    r.At(0, 3) = position.x;
+    r.At(1, 3) = position.y;
+    r.At(2, 3) = position.z;
     return r;
 }
 

@@ -7,9 +7,13 @@
 namespace bm::app {
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
-int Quantised(float value) { return static_cast<int>(std::lround(value * 1000.0f)); }
+int Quantised(float value) {
+    return static_cast<int>(std::lround(value * 1000.0f));
+}
 
 }  // namespace
 
@@ -34,10 +38,11 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
 }
 
 const ShadowShapes::Shape& ShadowShapes::For(std::string_view model, const Mesh& mesh, Quat rotation, Vec3 scale,
-                                            Vec3 light) {
+                                             Vec3 light) {
     char turn[160];
     std::snprintf(turn, sizeof(turn), "|%d,%d,%d,%d|%d,%d,%d", Quantised(rotation.x), Quantised(rotation.y),
-                  Quantised(rotation.z), Quantised(rotation.w), Quantised(scale.x), Quantised(scale.y), Quantised(scale.z));
+                  Quantised(rotation.z), Quantised(rotation.w), Quantised(scale.x), Quantised(scale.y),
+                  Quantised(scale.z));
     std::string key = "shadow/" + std::string(model) + turn;
     if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
 
@@ -55,7 +60,8 @@ const ShadowShapes::Shape& ShadowShapes::For(std::string_view model, const Mesh&
         shape.mesh.normals.push_back({0.0f, 1.0f, 0.0f});
         shape.mesh.colors.push_back({0.0f, 0.0f, 0.0f});
     }
-    for (std::uint32_t i = 1; i + 1 < hull.size(); ++i) shape.mesh.indices.insert(shape.mesh.indices.end(), {0u, i, i + 1});
+    for (std::uint32_t i = 1; i + 1 < hull.size(); ++i)
+        shape.mesh.indices.insert(shape.mesh.indices.end(), {0u, i, i + 1});
     return shapes_.emplace(std::move(key), std::move(shape)).first->second;
 }
 

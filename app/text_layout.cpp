@@ -28,7 +28,7 @@ bool IsBidiMark(std::string_view sequence) {
     if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) return true;  // U+FEFF
     if (b0 != 0xE2) return false;
     if (b1 == 0x80) return b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE);  // U+200E/F, U+202A-E
-    if (b1 == 0x81) return b2 >= 0xA6 && b2 <= 0xA9;                               // U+2066-9
+    if (b1 == 0x81) return b2 >= 0xA6 && b2 <= 0xA9;                                // U+2066-9
     return false;
 }
 

@@ -36,7 +36,8 @@ bool Texture::Load(const std::string& path, std::string& error) {
     int channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &width_, &height_, &channels, 4);
     if (pixels == nullptr) {
-        error = "could not read the picture " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        error = "could not read the picture " + path + " (" +
+                (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
         return false;
     }
     glGenTextures(1, &id_);

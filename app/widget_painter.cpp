@@ -27,17 +27,22 @@ constexpr int kAllCorners = kTopLeft | kTopRight | kBottomLeft | kBottomRight;
 constexpr float kMeet = 0.75f;
 
 ImU32 ToImColor(ui::Color color, float alphaFactor = 1.0f) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, std::clamp(color.a * alphaFactor, 0.0f, 1.0f)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(color.r, color.g, color.b, std::clamp(color.a * alphaFactor, 0.0f, 1.0f)));
 }
 
 ui::Color Lighter(ui::Color color, float amount) {
-    return {color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount, color.b + (1.0f - color.b) * amount,
-            color.a};
+    return {color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
+            color.b + (1.0f - color.b) * amount, color.a};
 }
 
-ui::Color Darker(ui::Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
+ui::Color Darker(ui::Color color, float factor) {
+    return {color.r * factor, color.g * factor, color.b * factor, color.a};
+}
 
-float Luminance(ui::Color color) { return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b; }
+float Luminance(ui::Color color) {
+    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+}
 
 int HorizontalOf(ui::TextAlignment alignment) {
     switch (alignment) {
@@ -165,12 +170,24 @@ void WidgetPainter::Paint(const ui::WidgetFrame& frame) {
     if (frame.clip.width <= 0.0f || frame.clip.height <= 0.0f) return;
     SetClip(frame.clip);
     switch (frame.widget.Kind()) {
-        case ui::WidgetKind::Panel: PaintPanel(frame); break;
-        case ui::WidgetKind::Button: PaintButton(frame); break;
-        case ui::WidgetKind::Text: PaintText(frame); break;
-        case ui::WidgetKind::Image: PaintImage(frame); break;
-        case ui::WidgetKind::Toggle: PaintToggle(frame); break;
-        case ui::WidgetKind::Slider: PaintSlider(frame); break;
+        case ui::WidgetKind::Panel:
+            PaintPanel(frame);
+            break;
+        case ui::WidgetKind::Button:
+            PaintButton(frame);
+            break;
+        case ui::WidgetKind::Text:
+            PaintText(frame);
+            break;
+        case ui::WidgetKind::Image:
+            PaintImage(frame);
+            break;
+        case ui::WidgetKind::Toggle:
+            PaintToggle(frame);
+            break;
+        case ui::WidgetKind::Slider:
+            PaintSlider(frame);
+            break;
         case ui::WidgetKind::InputField: {
             const auto& field = static_cast<const ui::InputField&>(frame.widget);
             const bool empty = field.GetText().empty();
@@ -183,8 +200,12 @@ void WidgetPainter::Paint(const ui::WidgetFrame& frame) {
             PaintField(frame, index < dropdown.options.size() ? dropdown.options[index] : "", false, false, true);
             break;
         }
-        case ui::WidgetKind::ScrollView: PaintScrollBar(frame); break;
-        case ui::WidgetKind::ColorPicker: PaintColorPicker(frame); break;
+        case ui::WidgetKind::ScrollView:
+            PaintScrollBar(frame);
+            break;
+        case ui::WidgetKind::ColorPicker:
+            PaintColorPicker(frame);
+            break;
     }
 }
 
@@ -256,7 +277,8 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     if (text.GetText().empty() || text.fontSize <= 0.0f) return;
     float alpha = 1.0f;
     Rect rect = frame.rect;
-    if (const Ancestor* parent = Parent(frame); parent != nullptr && parent->button && parent->node == frame.node.Parent()) {
+    if (const Ancestor* parent = Parent(frame);
+        parent != nullptr && parent->button && parent->node == frame.node.Parent()) {
         if (!parent->usable) alpha = context_.theme->disabledTextAlpha;
         rect.y += parent->sink;  // a caption sinks with its pressed button
     }
@@ -267,7 +289,8 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     const float lineHeight = size * kLineSpacing;
     const float total = lineHeight * static_cast<float>(layout.lines.size());
     const int vertical = VerticalOf(text.alignment);
-    const float top = vertical == 0 ? rect.y : (vertical == 1 ? rect.y + (rect.height - total) * 0.5f : rect.y + rect.height - total);
+    const float top =
+        vertical == 0 ? rect.y : (vertical == 1 ? rect.y + (rect.height - total) * 0.5f : rect.y + rect.height - total);
     const int horizontal = HorizontalOf(text.alignment);
     const float points = Points(size);
     ImFont* font = context_.gui->FontFor(text.bold, points * context_.pixelsPerPoint);
@@ -288,7 +311,8 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     }
 }
 
-void WidgetPainter::PaintLabel(std::string_view text, Rect rect, float fontSize, bool bold, ui::Color color, float alignX) {
+void WidgetPainter::PaintLabel(std::string_view text, Rect rect, float fontSize, bool bold, ui::Color color,
+                               float alignX) {
     const float points = Points(fontSize);
     ImFont* font = context_.gui->FontFor(bold, points * context_.pixelsPerPoint);
     const std::string display = StripBidiMarks(text);
@@ -327,8 +351,8 @@ void WidgetPainter::PaintImage(const ui::WidgetFrame& frame) {
     float alpha = 1.0f;
     if (parent != nullptr && parent->button && !parent->usable) alpha = context_.theme->disabledTextAlpha;
     context_.list->AddImage(TextureHandle(*texture), ImVec2(Points(rect.x), Points(rect.y)),
-                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ImVec2(0, 0), ImVec2(1, 1),
-                            ToImColor(image.color, alpha));
+                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ImVec2(0, 0),
+                            ImVec2(1, 1), ToImColor(image.color, alpha));
 }
 
 void WidgetPainter::PaintToggle(const ui::WidgetFrame& frame) {
@@ -340,12 +364,13 @@ void WidgetPainter::PaintToggle(const ui::WidgetFrame& frame) {
     if (rect.width >= 1.4f * rect.height) {
         // A switch: the track fills the rectangle, the knob sits at the side that is on.
         const ui::Color track = toggle.IsOn() ? theme.toggleOn : theme.toggleOff;
-        FillRect(rect, toggle.Usable() && context_.hovered == &frame.node ? Lighter(track, 0.1f) : track, rect.height * 0.5f,
-                 kAllCorners);
+        FillRect(rect, toggle.Usable() && context_.hovered == &frame.node ? Lighter(track, 0.1f) : track,
+                 rect.height * 0.5f, kAllCorners);
         const float radius = rect.height * 0.5f - 4.0f;
         const float x = toggle.IsOn() ? rect.x + rect.width - rect.height * 0.5f : rect.x + rect.height * 0.5f;
         const ImVec2 centre(Points(x), Points(rect.y + rect.height * 0.5f));
-        list.AddCircleFilled(ImVec2(centre.x, centre.y + Points(2.0f)), Points(radius), ToImColor({0, 0, 0, 0.15f}, alpha));
+        list.AddCircleFilled(ImVec2(centre.x, centre.y + Points(2.0f)), Points(radius),
+                             ToImColor({0, 0, 0, 0.15f}, alpha));
         list.AddCircleFilled(centre, Points(radius), ToImColor(theme.knob, alpha));
     } else {
         const float side = std::min(rect.width, rect.height);
@@ -392,21 +417,26 @@ void WidgetPainter::PaintField(const ui::WidgetFrame& frame, std::string_view te
     const ui::Color border = invalid ? theme.invalid : (focused ? theme.focus : theme.fieldBorderColor);
     context_.list->AddRect(ImVec2(Points(rect.x), Points(rect.y)),
                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ToImColor(border),
-                           Points(rounding), 0, Points(focused || invalid ? theme.fieldBorder * 1.4f : theme.fieldBorder));
+                           Points(rounding), 0,
+                           Points(focused || invalid ? theme.fieldBorder * 1.4f : theme.fieldBorder));
     const float fontSize = std::clamp(rect.height * 0.45f, 12.0f, 34.0f);
     const float inset = rect.height * 0.3f;
     if (!focused && !text.empty()) {
-        PaintLabel(text, {rect.x + inset, rect.y, rect.width - 2.0f * inset - (chevron ? rect.height * 0.6f : 0.0f), rect.height},
-                   fontSize, false, placeholder ? theme.placeholder : theme.text, 0.0f);
+        PaintLabel(
+            text,
+            {rect.x + inset, rect.y, rect.width - 2.0f * inset - (chevron ? rect.height * 0.6f : 0.0f), rect.height},
+            fontSize, false, placeholder ? theme.placeholder : theme.text, 0.0f);
     }
     if (chevron) {
         const float cx = rect.x + rect.width - rect.height * 0.45f;
         const float cy = rect.y + rect.height * 0.5f;
         const float s = rect.height * 0.14f;
-        context_.list->AddTriangleFilled(ImVec2(Points(cx - s), Points(cy - s * 0.5f)), ImVec2(Points(cx + s), Points(cy - s * 0.5f)),
+        context_.list->AddTriangleFilled(ImVec2(Points(cx - s), Points(cy - s * 0.5f)),
+                                         ImVec2(Points(cx + s), Points(cy - s * 0.5f)),
                                          ImVec2(Points(cx), Points(cy + s * 0.7f)), ToImColor(theme.placeholder));
     }
-    if (context_.hovered == &frame.node) ImGui::SetMouseCursor(chevron ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_TextInput);
+    if (context_.hovered == &frame.node)
+        ImGui::SetMouseCursor(chevron ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_TextInput);
 }
 
 void WidgetPainter::PaintScrollBar(const ui::WidgetFrame& frame) {
@@ -418,7 +448,8 @@ void WidgetPainter::PaintScrollBar(const ui::WidgetFrame& frame) {
     const float thumb = std::max(view.height * view.height / content, 40.0f);
     const float travel = view.height - thumb;
     const float offset = ScrollOffset(scroll, view.height) / (content - view.height);
-    const Rect bar{view.x + view.width - theme.scrollBarWidth - 4.0f, view.y + travel * offset, theme.scrollBarWidth, thumb};
+    const Rect bar{view.x + view.width - theme.scrollBarWidth - 4.0f, view.y + travel * offset, theme.scrollBarWidth,
+                   thumb};
     // Drawn before the rows: the bar is a hint beside them, not a cover over them.
     FillRect(bar, theme.scrollBar, theme.scrollBarWidth * 0.5f, kAllCorners);
 }

@@ -100,7 +100,9 @@ LoadingProgress& GameSession::Loading() {
     return *loading_;
 }
 
-bool GameSession::ActivationAllowed() const { return loading_ && loading_->ActivationAllowed(); }
+bool GameSession::ActivationAllowed() const {
+    return loading_ && loading_->ActivationAllowed();
+}
 
 CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     RequireStores("The city");

@@ -85,8 +85,9 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
         if (!pressingSlider && scrolling_ == nullptr && scrollCandidate_ != nullptr) {
             const Target* candidate = Find(scrollCandidate_);
             const auto* view = candidate != nullptr ? static_cast<const ui::ScrollView*>(candidate->widget) : nullptr;
-            const bool along = view != nullptr && ((view->vertical && std::abs(position.y - pressPosition_.y) > kDragThreshold) ||
-                                                   (view->horizontal && std::abs(position.x - pressPosition_.x) > kDragThreshold));
+            const bool along =
+                view != nullptr && ((view->vertical && std::abs(position.y - pressPosition_.y) > kDragThreshold) ||
+                                    (view->horizontal && std::abs(position.x - pressPosition_.x) > kDragThreshold));
             if (along) {
                 // The press turned into a drag of the list: it no longer clicks anything.
                 scrolling_ = scrollCandidate_;
@@ -120,7 +121,9 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
     return ownedByInterface;
 }
 
-bool InterfacePointer::OverInterface(Vec2 position) const { return TopmostAt(position) != nullptr; }
+bool InterfacePointer::OverInterface(Vec2 position) const {
+    return TopmostAt(position) != nullptr;
+}
 
 const InterfacePointer::Target* InterfacePointer::TopmostAt(Vec2 position) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {

@@ -16,10 +16,14 @@ bool Holds(Rect outer, Rect inner) {
            inner.y + inner.height <= outer.y + outer.height + kEdgeTolerance;
 }
 
-bool Shown(const Node& node) { return !node.IsDestroyed() && node.IsActiveSelf(); }
+bool Shown(const Node& node) {
+    return !node.IsDestroyed() && node.IsActiveSelf();
+}
 
 // A scaled element (a window popping up) no longer fills its rectangle as laid out.
-bool Unscaled(const Node& node) { return node.Ui().scale.x == 1.0f && node.Ui().scale.y == 1.0f; }
+bool Unscaled(const Node& node) {
+    return node.Ui().scale.x == 1.0f && node.Ui().scale.y == 1.0f;
+}
 
 }  // namespace
 

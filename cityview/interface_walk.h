@@ -65,7 +65,8 @@ public:
             rect.y -= offset.y;
             if (frame.widget.Kind() == ui::WidgetKind::ScrollView) {
                 const auto& scroll = static_cast<const ui::ScrollView&>(frame.widget);
-                const Vec2 own{HorizontalScrollOffset(scroll, frame.rect.width), ScrollOffset(scroll, frame.rect.height)};
+                const Vec2 own{HorizontalScrollOffset(scroll, frame.rect.width),
+                               ScrollOffset(scroll, frame.rect.height)};
                 stack_.push_back({frame.depth, offset + own, ui::detail::Intersect(clip, rect)});
             }
             f(ui::WidgetFrame{frame.widget, frame.node, rect, clip, frame.depth});

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bm::cli {
 
@@ -20,6 +21,7 @@ struct PlayOptions {
     std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
+    std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

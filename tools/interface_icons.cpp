@@ -98,8 +98,12 @@ struct Icon {
     std::vector<Layer> layers;
 };
 
-Layer Add(Shape shape) { return {std::move(shape), false}; }
-Layer Cut(Shape shape) { return {std::move(shape), true}; }
+Layer Add(Shape shape) {
+    return {std::move(shape), false};
+}
+Layer Cut(Shape shape) {
+    return {std::move(shape), true};
+}
 
 std::vector<Icon> Icons() {
     std::vector<Icon> icons;
@@ -108,9 +112,9 @@ std::vector<Icon> Icons() {
                      {Add(Box(0.18f, 0.24f, 0.82f, 0.34f, 0.05f)), Add(Box(0.18f, 0.45f, 0.82f, 0.55f, 0.05f)),
                       Add(Box(0.18f, 0.66f, 0.82f, 0.76f, 0.05f))}});
     icons.push_back({"Menu/OpenBuildingList",
-                     {Add(Polygon({{0.50f, 0.14f}, {0.88f, 0.46f}, {0.12f, 0.46f}})), Add(Box(0.22f, 0.44f, 0.78f, 0.86f, 0.03f)),
-                      Cut(Box(0.44f, 0.60f, 0.56f, 0.86f)), Cut(Box(0.29f, 0.52f, 0.39f, 0.62f)),
-                      Cut(Box(0.61f, 0.52f, 0.71f, 0.62f))}});
+                     {Add(Polygon({{0.50f, 0.14f}, {0.88f, 0.46f}, {0.12f, 0.46f}})),
+                      Add(Box(0.22f, 0.44f, 0.78f, 0.86f, 0.03f)), Cut(Box(0.44f, 0.60f, 0.56f, 0.86f)),
+                      Cut(Box(0.29f, 0.52f, 0.39f, 0.62f)), Cut(Box(0.61f, 0.52f, 0.71f, 0.62f))}});
     icons.push_back({"Menu/OpenCityWindow",
                      {Add(Box(0.12f, 0.46f, 0.34f, 0.86f, 0.02f)), Add(Box(0.38f, 0.16f, 0.62f, 0.86f, 0.02f)),
                       Add(Box(0.66f, 0.34f, 0.88f, 0.86f, 0.02f)), Cut(Box(0.44f, 0.26f, 0.49f, 0.34f)),
@@ -134,39 +138,55 @@ std::vector<Icon> Icons() {
                      {Add(Box(0.14f, 0.50f, 0.36f, 0.84f, 0.03f)), Add(Box(0.39f, 0.24f, 0.61f, 0.84f, 0.03f)),
                       Add(Box(0.64f, 0.40f, 0.86f, 0.84f, 0.03f)), Cut(Box(0.47f, 0.32f, 0.53f, 0.46f))}});
     icons.push_back({"Menu/OpenAchievements", {Add(Star({0.5f, 0.53f}, 0.38f, 0.16f, 5))}});
-    icons.push_back({"Menu/Share",
-                     {Add(Circle({0.26f, 0.50f}, 0.12f)), Add(Circle({0.72f, 0.24f}, 0.12f)), Add(Circle({0.72f, 0.76f}, 0.12f)),
-                      Add(Stroke({0.26f, 0.50f}, {0.72f, 0.24f}, 0.07f)), Add(Stroke({0.26f, 0.50f}, {0.72f, 0.76f}, 0.07f))}});
+    icons.push_back(
+        {"Menu/Share",
+         {Add(Circle({0.26f, 0.50f}, 0.12f)), Add(Circle({0.72f, 0.24f}, 0.12f)), Add(Circle({0.72f, 0.76f}, 0.12f)),
+          Add(Stroke({0.26f, 0.50f}, {0.72f, 0.24f}, 0.07f)), Add(Stroke({0.26f, 0.50f}, {0.72f, 0.76f}, 0.07f))}});
     // The construction panel.
     icons.push_back({"Construction/Page0",
-                     {Add(Polygon({{0.50f, 0.12f}, {0.90f, 0.48f}, {0.10f, 0.48f}})), Add(Box(0.20f, 0.46f, 0.80f, 0.88f, 0.03f)),
-                      Cut(Box(0.42f, 0.62f, 0.58f, 0.88f))}});
+                     {Add(Polygon({{0.50f, 0.12f}, {0.90f, 0.48f}, {0.10f, 0.48f}})),
+                      Add(Box(0.20f, 0.46f, 0.80f, 0.88f, 0.03f)), Cut(Box(0.42f, 0.62f, 0.58f, 0.88f))}});
     icons.push_back({"Construction/Page1",
                      {Add(Box(0.12f, 0.34f, 0.88f, 0.84f, 0.06f)), Add(Ring({0.5f, 0.34f}, 0.17f, 0.10f)),
                       Cut(Box(0.12f, 0.16f, 0.88f, 0.34f)), Add(Box(0.33f, 0.26f, 0.40f, 0.36f)),
                       Add(Box(0.60f, 0.26f, 0.67f, 0.36f)), Cut(Box(0.12f, 0.52f, 0.88f, 0.56f))}});
     icons.push_back({"Construction/Page2",
-                     {Add(Polygon({{0.10f, 0.86f}, {0.10f, 0.40f}, {0.34f, 0.54f}, {0.34f, 0.40f}, {0.58f, 0.54f},
-                                   {0.58f, 0.40f}, {0.74f, 0.50f}, {0.74f, 0.14f}, {0.88f, 0.14f}, {0.88f, 0.86f}})),
+                     {Add(Polygon({{0.10f, 0.86f},
+                                   {0.10f, 0.40f},
+                                   {0.34f, 0.54f},
+                                   {0.34f, 0.40f},
+                                   {0.58f, 0.54f},
+                                   {0.58f, 0.40f},
+                                   {0.74f, 0.50f},
+                                   {0.74f, 0.14f},
+                                   {0.88f, 0.14f},
+                                   {0.88f, 0.86f}})),
                       Cut(Box(0.20f, 0.64f, 0.30f, 0.74f)), Cut(Box(0.42f, 0.64f, 0.52f, 0.74f)),
                       Cut(Box(0.64f, 0.64f, 0.74f, 0.74f))}});
-    icons.push_back({"Construction/Back",
-                     {Add(Stroke({0.22f, 0.5f}, {0.80f, 0.5f}, 0.14f)), Add(Stroke({0.22f, 0.5f}, {0.48f, 0.24f}, 0.14f)),
-                      Add(Stroke({0.22f, 0.5f}, {0.48f, 0.76f}, 0.14f))}});
+    icons.push_back(
+        {"Construction/Back",
+         {Add(Stroke({0.22f, 0.5f}, {0.80f, 0.5f}, 0.14f)), Add(Stroke({0.22f, 0.5f}, {0.48f, 0.24f}, 0.14f)),
+          Add(Stroke({0.22f, 0.5f}, {0.48f, 0.76f}, 0.14f))}});
     icons.push_back({"Construction/Revert",
                      {Add(Arc({0.54f, 0.56f}, 0.26f, 0.13f, 200.0f, 150.0f)),
                       Add(Polygon({{0.10f, 0.36f}, {0.42f, 0.30f}, {0.24f, 0.60f}}))}});
     // Window buttons.
     icons.push_back({"Icons/Upgrade",
-                     {Add(Polygon({{0.50f, 0.10f}, {0.86f, 0.50f}, {0.64f, 0.50f}, {0.64f, 0.88f}, {0.36f, 0.88f},
-                                   {0.36f, 0.50f}, {0.14f, 0.50f}}))}});
+                     {Add(Polygon({{0.50f, 0.10f},
+                                   {0.86f, 0.50f},
+                                   {0.64f, 0.50f},
+                                   {0.64f, 0.88f},
+                                   {0.36f, 0.88f},
+                                   {0.36f, 0.50f},
+                                   {0.14f, 0.50f}}))}});
     icons.push_back({"Icons/Demolish",
                      {Add(Box(0.16f, 0.20f, 0.84f, 0.30f, 0.03f)), Add(Box(0.40f, 0.12f, 0.60f, 0.22f, 0.03f)),
                       Add(Polygon({{0.22f, 0.34f}, {0.78f, 0.34f}, {0.72f, 0.90f}, {0.28f, 0.90f}})),
                       Cut(Box(0.36f, 0.44f, 0.42f, 0.80f)), Cut(Box(0.47f, 0.44f, 0.53f, 0.80f)),
                       Cut(Box(0.58f, 0.44f, 0.64f, 0.80f))}});
     icons.push_back({"Icons/Video",
-                     {Add(Box(0.10f, 0.22f, 0.90f, 0.78f, 0.10f)), Cut(Polygon({{0.40f, 0.34f}, {0.66f, 0.50f}, {0.40f, 0.66f}}))}});
+                     {Add(Box(0.10f, 0.22f, 0.90f, 0.78f, 0.10f)),
+                      Cut(Polygon({{0.40f, 0.34f}, {0.66f, 0.50f}, {0.40f, 0.66f}}))}});
     return icons;
 }
 
