@@ -1,5 +1,6 @@
 #include "ui/company_window_templates.h"
 
+#include "ui/building_detail_windows.h"
 #include "ui/company_windows.h"
 #include "ui/window_manager.h"
 
@@ -10,6 +11,11 @@ void RegisterCompanyWindowTemplates(WindowManager& windows) {
     windows.RegisterTemplate(WindowKind::Company, BuildCompanyWindow);
     windows.RegisterTemplate(WindowKind::Warehouse, BuildWarehouseWindow);
     windows.RegisterTemplate(WindowKind::EditProduct, BuildEditProductWindow);
+    windows.RegisterTemplate(WindowKind::Factory, BuildFactoryWindow);
+    windows.RegisterTemplate(WindowKind::Shop, BuildShopWindow);
+    windows.RegisterTemplate(WindowKind::SelectCompany, BuildSelectCompanyWindow);
+    windows.RegisterTemplate(WindowKind::ChangeProduct, BuildChangeProductWindow);
+    windows.RegisterTemplate(WindowKind::ResearchDepartment, BuildResearchDepartmentWindow);
 }
 
 }  // namespace bm::ui

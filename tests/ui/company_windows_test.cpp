@@ -1,5 +1,6 @@
 // Founding companies and running a production company through its windows, as a player would.
 #include "economy/company_operations.h"
+#include "ui/company_views.h"
 #include "ui/company_windows.h"
 
 #include "company_ui_fixture.h"
@@ -122,6 +123,163 @@ TEST_F(ProductWindowsTest, AnUnusablePriceMarksItsFieldAndAddsNothing) {
         Click("AddProductWindow", "buttonClose");
         Frames(3);
     }
+}
+
+TEST_F(ProductWindowsTest, FactoryAndShopJoinThroughTheSelectionsAndShowTheirFigures) {
+    OpenAdd("Lamp", "12.5", "4");
+    Click("AddProductWindow", "buttonAddProduct");
+    CloseAll();
+    BuildingProperties& factory = Place(BuildingType::Factory, 1, 5);
+    BuildingProperties& shop = Place(BuildingType::Commercial, 1, 5);
+
+    // A factory without company or product asks for both, then shows its own window.
+    Behavior(factory).OnSelected();
+    Frame();
+    EXPECT_EQ(Read("SelectCompanyWindow", "Row0/textName"), "Acme");
+    Click("SelectCompanyWindow", "Row0");
+    Frames(3);
+    EXPECT_EQ(factory.companyId, company->id);
+    EXPECT_EQ(Read("ChangeProductWindow", "Row0/textName"), "Lamp");
+    Click("ChangeProductWindow", "Row0");
+    Frames(3);
+    EXPECT_EQ(factory.productId, company->products.front().productId);
+    EXPECT_EQ(Read("FactoryWindow", "textProduct"), "Lamp");
+    EXPECT_EQ(Read("FactoryWindow", "textProducedPerHour"), "500");
+    CloseAll();
+
+    // A shop only needs its company, then shows its window.
+    Behavior(shop).OnSelected();
+    Frame();
+    Click("SelectCompanyWindow", "Row0");
+    Frames(3);
+    EXPECT_EQ(shop.companyId, company->id);
+    EXPECT_EQ(Read("ShopWindow", "textMaxEarnings"), "500000");
+    CloseAll();
+
+    // A factory whose product left its company shows none, and still counts employees × 100.
+    factory.productId = 987654;
+    factory.employees = 7;
+    Windows().OpenFactoryWindow(factory.plotId);
+    Frames(2);
+    EXPECT_EQ(Read("FactoryWindow", "textProduct"), "NoProduct");
+    EXPECT_EQ(Read("FactoryWindow", "textProducedPerHour"), "700");
+}
+
+TEST_F(CompanyWindowsTest, TheEmployeeSliderIsAPercentOfTheLevelsMaximum) {
+    BuildingProperties& shop = Place(BuildingType::Commercial, 2, 20);
+    BuildingProperties& damaged = Place(BuildingType::Factory, 0, 3);
+    Windows().OpenShopWindow(shop.plotId);
+    Frames(2);
+    auto& slider = static_cast<ui::Slider&>(Driver().Get("ShopWindow", "sliderEmployees"));
+    EXPECT_EQ(slider.Value(), 50.0f);
+    Driver().SetValue("ShopWindow", "sliderEmployees", 75.0f);
+    EXPECT_EQ(shop.employees, 30);
+    EXPECT_EQ(Read("ShopWindow", "textEmployees"), "30");
+    CloseAll();
+    // A level-0 record (damaged save) holds no employees: the slider stands at 0.
+    Windows().OpenFactoryWindow(damaged.plotId);
+    Frames(2);
+    EXPECT_EQ(static_cast<ui::Slider&>(Driver().Get("FactoryWindow", "sliderEmployees")).Value(), 0.0f);
+    Driver().SetValue("FactoryWindow", "sliderEmployees", 80.0f);
+    EXPECT_EQ(damaged.employees, 0);
+}
+
+TEST_F(ProductWindowsTest, AWarehouseAloneEarnsNothingAndItsIncomeRowsSum) {
+    Click("WarehouseWindow", "tabIncome");
+    EXPECT_EQ(Read("WarehouseWindow", "Row0/textName"), "CompanyIncome");
+    EXPECT_EQ(Read("WarehouseWindow", "Row0/textAmount"), "+0");
+    EXPECT_EQ(Driver().Find("WarehouseWindow", "Row1"), nullptr);
+    AddProduct(*company, "Lamp", 4.0f, 12.0f);
+    Join(BuildingType::Factory, *company, company->products.front().productId, 10);
+    Join(BuildingType::Commercial, *company, 0, 5);
+    Click("WarehouseWindow", "tabGeneral");
+    Click("WarehouseWindow", "tabIncome");
+    const auto& income = *OpenWindow("WarehouseWindow")->FindDescendant("ViewIncome")->GetBehavior<ui::IncomeList>();
+    ASSERT_EQ(income.Amounts().size(), 3u);
+    EXPECT_EQ(income.Amounts()[0] + income.Amounts()[1], income.Amounts()[2]);
+    EXPECT_LT(income.Amounts()[0], 0) << "a factory costs wages and production";
+}
+
+TEST_F(ProductWindowsTest, DeletingAProductClearsItEverywhereAndEditingChangesNameAndPrice) {
+    AddProduct(*company, "Lamp", 4.0f, 12.0f);
+    const std::int32_t lamp = company->products.front().productId;
+    BuildingProperties& otherHome = Place(BuildingType::Warehouse);
+    CompanyProperties& other = Found(otherHome, "Other");
+    BuildingProperties& foreignFactory = Join(BuildingType::Factory, other, lamp, 3);
+    Click("WarehouseWindow", "tabGeneral");
+    Click("WarehouseWindow", "tabProducts");
+
+    Click("WarehouseWindow", "Row0");
+    Frame();
+    Type("EditProductWindow", "inputName", "Desk lamp");
+    Type("EditProductWindow", "inputSalePrice", "-20");
+    Click("EditProductWindow", "buttonConfirmEdit");
+    Frames(3);
+    EXPECT_EQ(company->products.front().nameId, "Desk lamp");
+    EXPECT_EQ(company->products.front().salePrice, 20.0f);
+    EXPECT_EQ(Read("WarehouseWindow", "Row0/textName"), "Desk lamp") << "the window under it is refilled";
+    EXPECT_EQ(Windows().GetOpenWindows().size(), 1u) << "no second company window";
+
+    Click("WarehouseWindow", "Row0");
+    Frame();
+    Click("EditProductWindow", "buttonDelete");
+    Click("TwoChoiceDialog", "buttonNo");
+    EXPECT_EQ(company->products.size(), 1u);
+    Click("EditProductWindow", "buttonDelete");
+    Driver().Click("TwoChoiceDialog", "buttonYes");
+    Frames(3);
+    EXPECT_TRUE(company->products.empty());
+    EXPECT_EQ(foreignFactory.productId, 0) << "whatever the factory's company";
+}
+
+TEST_F(ProductWindowsTest, DemolishingTheHomeEndsTheCompanyOnlyWhenConfirmed) {
+    AddProduct(*company, "Lamp", 4.0f, 12.0f);
+    BuildingProperties& shop = Join(BuildingType::Commercial, *company, 0, 5);
+    const std::int32_t id = company->id;
+    const std::string homePlot = home->plotId;
+    Click("WarehouseWindow", "tabGeneral");
+    Click("WarehouseWindow", "buttonDemolish");
+    Driver().Click("TwoChoiceDialog", "buttonNo");
+    Frames(3);
+    ASSERT_TRUE(Persistence().CompanyExists(id));
+    EXPECT_EQ(company->products.size(), 1u);
+    EXPECT_EQ(shop.companyId, id);
+    Click("WarehouseWindow", "buttonDemolish");
+    Driver().Click("TwoChoiceDialog", "buttonYes");
+    Frames(3);
+    EXPECT_FALSE(Persistence().CompanyExists(id));
+    EXPECT_EQ(shop.companyId, 0);
+    EXPECT_EQ(Persistence().FindBuildingProperties(homePlot), nullptr);
+}
+
+TEST_F(ProductWindowsTest, ResearchStartsOnOpeningAndTopLevelProductsAreNotOffered) {
+    AddProduct(*company, "Lamp", 4.0f, 12.0f, 3);
+    AddProduct(*company, "Crown", 4.0f, 12.0f, 10);
+    CloseAll();
+    BuildingProperties& lab = Join(BuildingType::ResearchDepartment, *company, 0);
+    Windows().OpenChangeProductWindow(lab.plotId);
+    Frame();
+    EXPECT_EQ(Read("ChangeProductWindow", "Row0/textName"), "Lamp");
+    EXPECT_EQ(Driver().Find("ChangeProductWindow", "Row1"), nullptr) << "a level-10 product is not listed";
+    Click("ChangeProductWindow", "Row0");
+    Frames(3);
+    EXPECT_EQ(lab.productResearchTimeRemaining, 600) << "level 3 takes 600 s, started on opening";
+    EXPECT_EQ(Read("ResearchDepartmentWindow", "textDevelopmentLevel"), "3→4");
+    CloseAll();
+    // Only the top-level product left: nothing to list, the no-product texts stay hidden.
+    company->products.erase(company->products.begin());
+    Windows().OpenChangeProductWindow(lab.plotId);
+    Frame();
+    EXPECT_EQ(Driver().Find("ChangeProductWindow", "Row0"), nullptr);
+    EXPECT_FALSE(OpenWindow("ChangeProductWindow")->FindDescendant("textNoProductTitle")->IsActiveSelf());
+}
+
+TEST_F(CompanyWindowsTest, WithoutProductionCompaniesTheSelectionSaysSo) {
+    BuildingProperties& shop = Place(BuildingType::Commercial, 1, 5);
+    Behavior(shop).OnSelected();
+    Frame();
+    EXPECT_TRUE(OpenWindow("SelectCompanyWindow")->FindDescendant("textEmpty")->IsActiveSelf());
+    EXPECT_EQ(Driver().Find("SelectCompanyWindow", "Row0"), nullptr);
 }
 
 }  // namespace
