@@ -1,5 +1,6 @@
 #include "ui/company_window_templates.h"
 
+#include "ui/balance_and_ceo_windows.h"
 #include "ui/building_detail_windows.h"
 #include "ui/company_windows.h"
 #include "ui/window_manager.h"
@@ -16,6 +17,8 @@ void RegisterCompanyWindowTemplates(WindowManager& windows) {
     windows.RegisterTemplate(WindowKind::SelectCompany, BuildSelectCompanyWindow);
     windows.RegisterTemplate(WindowKind::ChangeProduct, BuildChangeProductWindow);
     windows.RegisterTemplate(WindowKind::ResearchDepartment, BuildResearchDepartmentWindow);
+    windows.RegisterTemplate(WindowKind::FinancialBalance, BuildFinancialBalanceWindow);
+    windows.RegisterTemplate(WindowKind::HireCeo, BuildHireCeoWindow);
 }
 
 }  // namespace bm::ui
