@@ -66,7 +66,7 @@ void GeneralCompanySettingsViewBehavior::Build(Node& view, CompanyWindowBehavior
     rows.ValueRow("textTotalEmployees", texts.Translate("TotalEmployees"));
     rows.ValueRow("textFinancialBalance", texts.Translate("FinancialBalance"));
     rows.ValueRow("textLevel", texts.Translate("Level"));
-    rows.ValueRow("textBuildingType", "");
+    rows.ValueRow("textBuildingType", texts.Translate("BuildingType"));
     rows.ValueRow("textCapacity", "");
     const float buttonsTop = rows.top + 10.0f;
     AddTopButton(view, "buttonUpgrade", kRowPadding, buttonsTop, 470.0f, kRowButtonHeight, texts.Translate("Upgrade"));
@@ -92,8 +92,7 @@ void GeneralCompanySettingsViewBehavior::Fill() {
     CityScene& city = WindowCity(environment, window_.plotId);
     const BuildingProperties& home = WindowBuilding(environment, window_.plotId);
     SetText(view, "textLevel", texts.FormatNumber(home.level));
-    SetText(view, "textBuildingTypeLabel", texts.Translate(BuildingTypeName(home.buildingType)));
-    SetText(view, "textBuildingType", "");
+    SetText(view, "textBuildingType", texts.Translate(BuildingTypeName(home.buildingType)));
     if (home.buildingType == BuildingType::Warehouse) {
         SetText(view, "textCapacityLabel", texts.Translate("StorageCapacity"));
         SetText(view, "textCapacity", texts.FormatNumber(home.GetStorageCapacity()));
