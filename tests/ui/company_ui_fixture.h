@@ -4,7 +4,9 @@
 
 #include "cityview/city_view_manager.h"
 #include "support/company_fixture.h"
+#include "ui/building_window_behavior.h"
 #include "ui/city_interface.h"
+#include "ui/controls.h"
 #include "ui/ui_driver.h"
 #include "ui/widget.h"
 
@@ -14,6 +16,7 @@ namespace bm::test {
 
 struct CompanyUiCity : ChainCity {
     explicit CompanyUiCity(int plots = 12) : ChainCity(plots) {
+        world.assets.SetOverride("ProductList", "Name;Cost\nLamp;4;9\nChair;12\n");
         // The interface's first frame: canvas size and menu.
         Frame();
     }
