@@ -89,6 +89,11 @@ struct ProductWindowsTest : CompanyWindowsTest {
 
 TEST_F(ProductWindowsTest, APressAddsOneProductWithAbsolutePricesAtLevelOne) {
     OpenAdd("Lamp", "-12.5", "4");
+    // The presets are suggestions: a tap highlights one and leaves the inputs as typed.
+    EXPECT_EQ(Read("AddProductWindow", "ProductPresetsList/Row0/textName"), "Chair");
+    Click("AddProductWindow", "ProductPresetsList/Row1");
+    EXPECT_EQ(Window<ui::AddProductWindowBehavior>("AddProductWindow").HighlightedPreset(), 1u);
+    EXPECT_EQ(Read("AddProductWindow", "inputName"), "Lamp");
     EXPECT_TRUE(Window<ui::CompanyWindowBehavior>("WarehouseWindow").CoverShown());
     // Two presses in a row: the second lands on the window sliding out.
     Driver().Click("AddProductWindow", "buttonAddProduct");
@@ -250,6 +255,18 @@ TEST_F(ProductWindowsTest, DemolishingTheHomeEndsTheCompanyOnlyWhenConfirmed) {
     EXPECT_FALSE(Persistence().CompanyExists(id));
     EXPECT_EQ(shop.companyId, 0);
     EXPECT_EQ(Persistence().FindBuildingProperties(homePlot), nullptr);
+
+    // A home whose company is gone (a damaged save) still shows and demolishes its building.
+    BuildingProperties& orphan = Place(BuildingType::Warehouse);
+    orphan.companyId = 424242;
+    const std::string orphanPlot = orphan.plotId;
+    CloseAll();
+    Windows().OpenWarehouseWindow(orphanPlot);
+    Frame();
+    Click("WarehouseWindow", "buttonDemolish");
+    Driver().Click("TwoChoiceDialog", "buttonYes");
+    Frames(3);
+    EXPECT_EQ(Persistence().FindBuildingProperties(orphanPlot), nullptr);
 }
 
 TEST_F(ProductWindowsTest, ResearchStartsOnOpeningAndTopLevelProductsAreNotOffered) {
