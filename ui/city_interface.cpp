@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
@@ -100,6 +101,9 @@ void CityInterface::Start() {
 }
 
 void CityInterface::Update(double deltaSeconds) {
+    if (const auto* input = scene_.GetServices().Find<InputState>(); input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+        windows_->CloseTopmostWindow();
+    }
     windows_->Update(deltaSeconds);
 }
 

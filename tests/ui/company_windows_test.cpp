@@ -1,5 +1,6 @@
 // Founding companies and running a production company through its windows, as a player would.
 #include "economy/company_operations.h"
+#include "platform/input.h"
 #include "ui/company_views.h"
 #include "ui/company_windows.h"
 
@@ -68,6 +69,21 @@ TEST_F(CompanyWindowsTest, FromBuildModeTheWindowGivesBuildModeBack) {
     Click("StartCompanyWindow", "buttonClose");
     EXPECT_TRUE(City().Hub().buildMode);
     EXPECT_EQ(home.companyId, 0);
+}
+
+TEST_F(CompanyWindowsTest, EscClosesTheTopmostWindowThroughItsOwnClose) {
+    BuildingProperties& home = Place(BuildingType::Warehouse);
+    City().Hub().buildMode = true;
+    Windows().OpenStartCompanyWindow(home.plotId, true, false);
+    Frame();
+    InputState input;
+    City().GetServices().Register<InputState>(&input);
+    input.keyWentDown[static_cast<int>(InputKey::Escape)] = true;
+    Frame();
+    input.keyWentDown[static_cast<int>(InputKey::Escape)] = false;
+    City().GetServices().Unregister<InputState>(&input);
+    EXPECT_EQ(OpenWindow("StartCompanyWindow"), nullptr);
+    EXPECT_TRUE(City().Hub().buildMode) << "closed as its close button does";
 }
 
 struct ProductWindowsTest : CompanyWindowsTest {
