@@ -352,7 +352,6 @@ StaffedLayout BuildStaffedWindow(Node& container, const WindowEnvironment& envir
 void FinishStaffedWindow(StaffedLayout& layout, StaffedBuildingWindowBehavior& window, const TextSource& texts) {
     RowCursor& rows = layout.rows;
     Node& content = layout.skeleton.content;
-    rows.SliderRow("sliderEmployees", 0.0f, 100.0f, false);
     const float buttonsTop = rows.top + 10.0f;
     AddTopButton(content, "buttonUpgrade", kRowPadding, buttonsTop, 470.0f, kRowButtonHeight,
                  texts.Translate("Upgrade"));
@@ -379,6 +378,7 @@ Node& BuildFactoryWindow(Node& container, const WindowEnvironment& environment, 
     rows.ValueRow("textBuildingType", texts.Translate("BuildingType"));
     rows.ValueRow("textProduct", texts.Translate("Product"));
     rows.ValueRow("textEmployees", texts.Translate("Employees"));
+    rows.SliderRow("sliderEmployees", 0.0f, 100.0f, false);
     rows.ValueRow("textProducedPerHour", texts.Translate("ProducedPerHour"));
     rows.ValueRow("textFinancialBalance", texts.Translate("FinancialBalance"));
     rows.ButtonRow("buttonChangeProduct", texts.Translate("ChangeProduct"));
@@ -392,6 +392,7 @@ Node& BuildShopWindow(Node& container, const WindowEnvironment& environment, con
     StaffedLayout layout = BuildStaffedWindow(container, environment, kShopWindowName, texts.Translate("Commercial"));
     RowCursor& rows = layout.rows;
     rows.ValueRow("textEmployees", texts.Translate("Employees"));
+    rows.SliderRow("sliderEmployees", 0.0f, 100.0f, false);
     rows.ValueRow("textMaxEarnings", texts.Translate("MaxEarnings"));
     rows.ValueRow("textFinancialBalance", texts.Translate("FinancialBalance"));
     rows.ButtonRow("buttonChangeCompany", texts.Translate("ChangeCompany"));

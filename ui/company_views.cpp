@@ -310,9 +310,6 @@ void IncomeList::Fill() {
                 environment.SetCameraLocked(false);
                 environment.Game().OpenDefaultWindow(plotId, true);
             });
-        } else {
-            row.interactable = false;
-            row.colors.disabledColor = Colors::ItemForeground();
         }
         top += kRowHeight + 6.0f;
     }
