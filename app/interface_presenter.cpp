@@ -190,7 +190,7 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
         if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(-1.0f);
         entered = ImGui::InputText("##text", &editBuffer_,
-                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+                                   ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemEdited()) {
             field.Type(editBuffer_);
             editBuffer_ = field.GetText();  // the field may cut what was typed

@@ -26,8 +26,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace bm {
 namespace {
@@ -123,8 +127,8 @@ BENCHMARK(BM_HireCeoListFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ResearchRefillUnchanged(benchmark::State& state) {
     WindowCity& city = City();
-    auto& window = city.Open<ui::ResearchDepartmentWindowBehavior>(
-        city.Windows().OpenResearchDepartmentWindow(city.lab->plotId));
+    auto& window =
+        city.Open<ui::ResearchDepartmentWindowBehavior>(city.Windows().OpenResearchDepartmentWindow(city.lab->plotId));
     window.Refresh();
     const long long before = gAllocations.load();
     std::int64_t refills = 0;

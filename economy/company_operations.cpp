@@ -200,7 +200,8 @@ CityFinancialBalance GetCityFinancialBalance(CityScene& scene) {
             // Without a company these earn nothing; asking would only log the missing company.
             case BuildingType::Factory:
             case BuildingType::Commercial:
-                if (record.CompanyPropertiesExist(scene)) balance.productionCompanies += record.GetFinancialBalance(scene);
+                if (record.CompanyPropertiesExist(scene))
+                    balance.productionCompanies += record.GetFinancialBalance(scene);
                 break;
             case BuildingType::CompanyHQ:
                 if (record.CompanyPropertiesExist(scene)) balance.serviceCompanies += record.GetFinancialBalance(scene);

@@ -94,7 +94,7 @@ void FireCeo(CityScene& scene);
 
 // The city's balance per hour by source, over every building record.
 struct CityFinancialBalance {
-    std::int64_t rentIncome = 0;          // RealEstate
+    std::int64_t rentIncome = 0;           // RealEstate
     std::int64_t productionCompanies = 0;  // Factory and Commercial
     std::int64_t serviceCompanies = 0;     // CompanyHQ
     std::int64_t ceoSalary = 0;            // minus the salary; 0 with none hired

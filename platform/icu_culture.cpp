@@ -194,7 +194,8 @@ public:
         while (!text.empty() && blank(text.front())) text.remove_prefix(1);
         while (!text.empty() && blank(text.back())) text.remove_suffix(1);
         if (text.empty()) return std::nullopt;
-        const icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+        const icu::UnicodeString input =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
         icu::Formattable result;
         icu::ParsePosition position(0);
         parser_->parse(input, result, position);

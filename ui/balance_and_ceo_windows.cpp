@@ -58,7 +58,8 @@ void FinancialBalanceWindowBehavior::FillUserInterface() {
         show("textTotal", balance.Total());
         // Without a chief executive the line is there but not seen.
         for (const char* name : {"textCeoSalary", "textCeoSalaryLabel"}) {
-            if (Text* text = Find<Text>(window, name)) text->color = text->color.WithAlpha(balance.ceoHired ? 1.0f : 0.0f);
+            if (Text* text = Find<Text>(window, name))
+                text->color = text->color.WithAlpha(balance.ceoHired ? 1.0f : 0.0f);
         }
     } catch (const std::exception& error) {
         LogUnexpected(GetScene(), error);
@@ -135,7 +136,8 @@ void HireCeoWindowBehavior::FillCandidates() {
         const float textWidth = std::max(cellWidth - 8.0f - textX - 10.0f, 40.0f);
         AddTopText(row.GetNode(), "textName", textX, 15.0f, textWidth, 55.0f, ceo.name).bold = true;
         AddTopText(row.GetNode(), "textCompetence", textX, 70.0f, textWidth, 50.0f,
-                   FillPlaceholder(texts.Translate("CeoCompetenceLevel"), texts.FormatNumber(ceo.competence), 0), 24.0f);
+                   FillPlaceholder(texts.Translate("CeoCompetenceLevel"), texts.FormatNumber(ceo.competence), 0),
+                   24.0f);
         AddTopText(row.GetNode(), "textSalary", textX, 120.0f, textWidth, 60.0f,
                    FillPlaceholder(texts.Translate("CeoSalary"), texts.FormatMoney(ceo.salary, false), 0), 24.0f);
         row.AddListener([this, i] { Hire(i); });

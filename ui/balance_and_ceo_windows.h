@@ -55,8 +55,7 @@ private:
     bool hired_ = false;
 };
 
-Node& BuildFinancialBalanceWindow(Node& container, const WindowEnvironment& environment,
-                                  const WindowOpening& opening);
+Node& BuildFinancialBalanceWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& opening);
 Node& BuildHireCeoWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& opening);
 
 }  // namespace bm::ui

@@ -135,9 +135,8 @@ void StaffedBuildingWindowBehavior::ChangeEmployees() {
 void StaffedBuildingWindowBehavior::OpenCompanySelection() {
     if (IsClosing()) return;
     CloseWindow();
-    WhenGone(Environment(), Handle().Token(), [&windows = Environment().Windows(), plotId = plotId] {
-        windows.OpenSelectCompanyWindow(plotId, false);
-    });
+    WhenGone(Environment(), Handle().Token(),
+             [&windows = Environment().Windows(), plotId = plotId] { windows.OpenSelectCompanyWindow(plotId, false); });
 }
 
 void FactoryWindowBehavior::FillFacts(const BuildingProperties& record) {
@@ -266,7 +265,8 @@ void ChangeProductWindowBehavior::ChooseProduct(std::int32_t productId) {
 
 void ResearchDepartmentWindowBehavior::Start() {
     BuildingWindowBehavior::Start();
-    if (Button* change = Find<Button>(GetNode(), "buttonChangeProduct")) change->AddListener([this] { ChangeProduct(); });
+    if (Button* change = Find<Button>(GetNode(), "buttonChangeProduct"))
+        change->AddListener([this] { ChangeProduct(); });
     GetScene().GetScheduler().Repeat(&GetNode(), 1.0, 1.0, [this] { Refresh(); });
 }
 
@@ -286,8 +286,9 @@ void ResearchDepartmentWindowBehavior::Refresh() {
         const Shown now{record.level, record.companyId, product == nullptr ? 0 : product->productId,
                         product == nullptr ? 0 : product->developmentLevel, record.productResearchTimeRemaining};
         Text* productName = Find<Text>(GetNode(), "textProductName");
-        const bool namesShown = (textName == nullptr || textName->GetText() == record.name) &&
-                                (productName == nullptr || product == nullptr || productName->GetText() == product->nameId);
+        const bool namesShown =
+            (textName == nullptr || textName->GetText() == record.name) &&
+            (productName == nullptr || product == nullptr || productName->GetText() == product->nameId);
         if (now == shown_ && namesShown) return;
         shown_ = now;
         const TextSource& texts = Environment().Texts();
@@ -302,8 +303,8 @@ void ResearchDepartmentWindowBehavior::Refresh() {
             return;
         }
         Show(productName, product->nameId);
-        Show(levels, texts.FormatNumber(product->developmentLevel) + "→" +
-                         texts.FormatNumber(product->developmentLevel + 1));
+        Show(levels,
+             texts.FormatNumber(product->developmentLevel) + "→" + texts.FormatNumber(product->developmentLevel + 1));
         Show(remaining, texts.ConvertSecondsToTime(record.productResearchTimeRemaining, true, 4));
     } catch (const std::exception& error) {
         LogUnexpected(GetScene(), error);
@@ -314,9 +315,8 @@ void ResearchDepartmentWindowBehavior::ChangeProduct() {
     if (leaving_ || IsClosing()) return;
     leaving_ = true;
     CloseWindow();
-    WhenGone(Environment(), Handle().Token(), [&windows = Environment().Windows(), plotId = plotId] {
-        windows.OpenSelectCompanyWindow(plotId, false);
-    });
+    WhenGone(Environment(), Handle().Token(),
+             [&windows = Environment().Windows(), plotId = plotId] { windows.OpenSelectCompanyWindow(plotId, false); });
 }
 
 // ---- templates --------------------------------------------------------------------------------

@@ -101,7 +101,8 @@ void CityInterface::Start() {
 }
 
 void CityInterface::Update(double deltaSeconds) {
-    if (const auto* input = scene_.GetServices().Find<InputState>(); input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && input->KeyWentDown(InputKey::Escape)) {
         windows_->CloseTopmostWindow();
     }
     windows_->Update(deltaSeconds);

@@ -57,8 +57,7 @@ void GeneralCompanySettingsViewBehavior::Build(Node& view, CompanyWindowBehavior
     PlaceFromTop(input, kRowPadding, top, 700.0f, kRowHeight);
     input.characterLimit = static_cast<std::int32_t>(kMaxCompanyNameLength);
     input.GetNode().SetActive(false);
-    AddTopButton(view, "buttonConfirmNameEdit", 740.0f, top + 5.0f, 240.0f, kRowHeight - 10.0f,
-                 texts.Translate("Okay"))
+    AddTopButton(view, "buttonConfirmNameEdit", 740.0f, top + 5.0f, 240.0f, kRowHeight - 10.0f, texts.Translate("Okay"))
         .GetNode()
         .SetActive(false);
     rows.top += kRowHeight;
@@ -351,8 +350,8 @@ void InventoryViewBehavior::Fill() {
     } catch (const std::exception& error) {
         city.GetLog().Warning(error.what());
     }
-    AddTopText(view, "textStorageLeft", kRowPadding, kRowPadding + top + 10.0f, kRowWidth - 2 * kRowPadding,
-               kRowHeight, std::move(left))
+    AddTopText(view, "textStorageLeft", kRowPadding, kRowPadding + top + 10.0f, kRowWidth - 2 * kRowPadding, kRowHeight,
+               std::move(left))
         .bold = true;
     view.Ui().size.y = kRowPadding + top + 10.0f + kRowHeight + kRowPadding;
 }

@@ -231,7 +231,7 @@ void AddProductWindowBehavior::FillUserInterface() {
     float top = 0.0f;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         Button& row = AddListRow(*list, i, top, kRowHeight, kRowWidth - 2 * kRowPadding);
-        row.GetNode().AddBehavior<CompanyProductItem>(presets[i].productId);
+        row.GetNode().AddBehavior<ProductPresetItem>(presets[i].nameId, presets[i].productionCost);
         AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, 560.0f, kRowHeight, presets[i].nameId);
         AddTopText(row.GetNode(), "textProductionCost", 600.0f, 0.0f, 340.0f, kRowHeight,
                    texts.FormatMoneyWithDecimals(presets[i].productionCost), 28.0f, TextAlignment::MiddleRight);
@@ -306,7 +306,8 @@ void EditProductWindow::FillUserInterface() {
             input->AddSubmitListener([this] { ConfirmEdit(); });
         }
         if (inputName != nullptr) inputName->characterLimit = static_cast<std::int32_t>(kMaxProductNameLength);
-        if (Button* confirm = Find<Button>(window, "buttonConfirmEdit")) confirm->AddListener([this] { ConfirmEdit(); });
+        if (Button* confirm = Find<Button>(window, "buttonConfirmEdit"))
+            confirm->AddListener([this] { ConfirmEdit(); });
         if (Button* remove = Find<Button>(window, "buttonDelete")) remove->AddListener([this] { DeleteProduct(); });
     }
     const TextSource& texts = Environment().Texts();
@@ -351,7 +352,8 @@ void EditProductWindow::DeleteProduct() {
     auto dialog = std::make_shared<DialogHandle>();
     auto alive = Handle().Token();
     const auto closeDialog = [dialog] {
-        if (TwoChoiceDialogBehavior* shown = dialog->Get(); shown != nullptr && !shown->IsClosing()) shown->CloseWindow();
+        if (TwoChoiceDialogBehavior* shown = dialog->Get(); shown != nullptr && !shown->IsClosing())
+            shown->CloseWindow();
     };
     TwoChoiceDialogBehavior& opened = Environment().Windows().OpenTwoChoiceDialogWindow(
         texts.Translate("DeleteProductConfirmationTitle"), texts.Translate("DeleteProductConfirmationMessage"),
@@ -408,9 +410,9 @@ Node& BuildCompanyHomeWindow(Node& container, const WindowEnvironment& environme
     std::vector<StatsContentContainerBehavior::Tab> tabs;
     const float width = (kRowWidth - 2 * kRowPadding) / static_cast<float>(tabNames.size());
     for (std::size_t i = 0; i < tabNames.size(); ++i) {
-        Button& tab = AddTopButton(skeleton.content, "tab" + tabNames[i], kRowPadding + width * static_cast<float>(i),
-                                   kRowPadding, width - 8.0f, kRowButtonHeight - 10.0f,
-                                   texts.Translate("Tab" + tabNames[i]));
+        Button& tab =
+            AddTopButton(skeleton.content, "tab" + tabNames[i], kRowPadding + width * static_cast<float>(i),
+                         kRowPadding, width - 8.0f, kRowButtonHeight - 10.0f, texts.Translate("Tab" + tabNames[i]));
         tab.colors.normalColor = Color::Gray(0.55f);
         Panel& highlight = AddWidget<Panel>(tab.GetNode(), "highlight", {}, Colors::Primary());
         highlight.blocksInput = false;
@@ -459,8 +461,8 @@ Node& BuildAddProductWindow(Node& container, const WindowEnvironment& environmen
     RowCursor rows{skeleton.content};
     rows.InputRow("inputName", texts.Translate("ProductName"), kRowWidth - 2 * kRowPadding);
     const std::string currency = texts.CurrencySymbol();
-    for (const auto& [name, key] : {std::pair{"inputSalePrice", "SalePrice"}, std::pair{"inputProductionPrice",
-                                                                                        "ProductionPrice"}}) {
+    for (const auto& [name, key] :
+         {std::pair{"inputSalePrice", "SalePrice"}, std::pair{"inputProductionPrice", "ProductionPrice"}}) {
         const float top = rows.top;
         rows.InputRow(name, texts.Translate(key), 820.0f);
         AddTopText(skeleton.content, std::string(name) + "Currency", 860.0f, top, 120.0f, kRowHeight, currency);
@@ -494,7 +496,8 @@ Node& BuildEditProductWindow(Node& container, const WindowEnvironment& environme
     rows.FitParent();
     BehaviorHandle<CompanyWindowBehavior> company;
     if (opening.callingWindow != nullptr) {
-        if (auto* calling = opening.callingWindow->GetBehavior<CompanyWindowBehavior>()) company = calling->CompanyHandle();
+        if (auto* calling = opening.callingWindow->GetBehavior<CompanyWindowBehavior>())
+            company = calling->CompanyHandle();
     }
     skeleton.window.AddBehavior<EditProductWindow>(environment, opening.productId, std::move(company));
     return skeleton.window;

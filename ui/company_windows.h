@@ -99,6 +99,14 @@ protected:
     void BeforeDemolition() override;
 };
 
+// One preset of the product list, shown as a suggestion.
+class ProductPresetItem final : public Behavior {
+public:
+    explicit ProductPresetItem(std::string name, float cost) : nameId(std::move(name)), productionCost(cost) {}
+    std::string nameId;
+    float productionCost;
+};
+
 // Adding a product: the presets ("ProductPresetsList", rows "Row0"…), "inputName",
 // "inputSalePrice", "inputProductionPrice", "buttonAddProduct".
 class AddProductWindowBehavior final : public BuildingWindowBehavior {

@@ -39,7 +39,8 @@ TEST(AllCompanyWindowsTest, EveryWindowKindFillsForAPreparedCity) {
     };
     const std::vector<Opening> openings{
         {"StartCompanyWindow", [&] { windows.OpenStartCompanyWindow(unfounded.plotId, false); }, {}},
-        {"WarehouseWindow", [&] { windows.OpenWarehouseWindow(warehouse.plotId); },
+        {"WarehouseWindow",
+         [&] { windows.OpenWarehouseWindow(warehouse.plotId); },
          {"tabGeneral", "tabProducts", "tabInventory", "tabIncome"}},
         {"CompanyWindow", [&] { windows.OpenCompanyWindow(hq.plotId); }, {"tabGeneral", "tabManagement", "tabIncome"}},
         {"FactoryWindow", [&] { windows.OpenFactoryWindow(factory.plotId); }, {}},

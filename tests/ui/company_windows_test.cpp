@@ -1,8 +1,8 @@
 // Founding companies and running a production company through its windows, as a player would.
+#include "ui/company_windows.h"
 #include "economy/company_operations.h"
 #include "platform/input.h"
 #include "ui/company_views.h"
-#include "ui/company_windows.h"
 
 #include "company_ui_fixture.h"
 
@@ -21,7 +21,8 @@ TEST_F(CompanyWindowsTest, FoundingRefusesBadNamesAndKeepsAWarehouseAsItIs) {
     CompanyProperties* acme = FoundThroughWindow(first, "Acme");
     ASSERT_NE(acme, nullptr);
     EXPECT_EQ(acme->companyHqId, first.plotId);
-    EXPECT_EQ(std::vector<int>({acme->price, acme->marketingBudget, acme->serviceQuality}), std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(std::vector<int>({acme->price, acme->marketingBudget, acme->serviceQuality}),
+              std::vector<int>({0, 0, 0}));
     EXPECT_EQ(acme->demand, 0.0f);
     EXPECT_EQ(first.employees, 3) << "a warehouse keeps its employees";
     EXPECT_NE(OpenWindow("WarehouseWindow"), nullptr) << "founding opens the company's window once it is gone";

@@ -93,9 +93,9 @@ TEST_F(ServiceWindowsTest, CandidatesAreSortedAndHiredWithoutPaymentThenFired) {
     }
     ASSERT_EQ(listed.size(), 21u);
     for (std::size_t i = 1; i < listed.size(); ++i) {
-        const bool ordered = listed[i - 1]->competence < listed[i]->competence ||
-                             (listed[i - 1]->competence == listed[i]->competence &&
-                              listed[i - 1]->salary <= listed[i]->salary);
+        const bool ordered =
+            listed[i - 1]->competence < listed[i]->competence ||
+            (listed[i - 1]->competence == listed[i]->competence && listed[i - 1]->salary <= listed[i]->salary);
         EXPECT_TRUE(ordered) << "row " << i;
     }
     const Ceo chosen = *listed[5];
@@ -120,8 +120,12 @@ TEST(HireCeoGridTest, AtLeastOneCandidateFitsARow) {
         float listWidth, itemWidth;
         std::size_t columns;
     };
-    for (const Case& c : std::vector<Case>{{1020.0f, 480.0f, 2}, {480.0f, 480.0f, 1}, {300.0f, 480.0f, 1},
-                                           {0.0f, 480.0f, 1}, {1000.0f, 0.0f, 1}, {2000.0f, 480.0f, 4}}) {
+    for (const Case& c : std::vector<Case>{{1020.0f, 480.0f, 2},
+                                           {480.0f, 480.0f, 1},
+                                           {300.0f, 480.0f, 1},
+                                           {0.0f, 480.0f, 1},
+                                           {1000.0f, 0.0f, 1},
+                                           {2000.0f, 480.0f, 4}}) {
         EXPECT_EQ(ui::HireCeoWindowBehavior::GridColumns(c.listWidth, c.itemWidth), c.columns)
             << c.listWidth << " / " << c.itemWidth;
     }
