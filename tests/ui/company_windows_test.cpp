@@ -51,6 +51,23 @@ TEST_F(CompanyWindowsTest, FoundingRefusesBadNamesAndKeepsAWarehouseAsItIs) {
     EXPECT_EQ(Persistence().GetCompanyProperties(third.companyId).name, std::string(64, 'x'));
 }
 
+TEST_F(CompanyWindowsTest, RenamingACompanyRefusesTheSeparatorAndTakesAnyOtherName) {
+    BuildingProperties& home = Place(BuildingType::Warehouse);
+    CompanyProperties* company = FoundThroughWindow(home, "Acme");
+    ASSERT_NE(company, nullptr);
+    Click("WarehouseWindow", "buttonEditName");
+    EXPECT_EQ(Driver().ReadText("WarehouseWindow", "changeName"), "Acme");
+    Type("WarehouseWindow", "changeName", "Acme breakJson Ltd");
+    Click("WarehouseWindow", "buttonConfirmNameEdit");
+    EXPECT_TRUE(Invalid("WarehouseWindow", "changeName"));
+    EXPECT_EQ(company->name, "Acme");
+    // No test of emptiness or uniqueness when renaming.
+    Type("WarehouseWindow", "changeName", "");
+    Click("WarehouseWindow", "buttonConfirmNameEdit");
+    EXPECT_EQ(company->name, "");
+    EXPECT_EQ(home.name, "Plot (1) building") << "the company is renamed, not its building";
+}
+
 TEST_F(CompanyWindowsTest, AHeadquartersStartsWithItsServiceDefaults) {
     BuildingProperties& hq = Place(BuildingType::CompanyHQ, 1, 0);
     CompanyProperties* company = FoundThroughWindow(hq, "Helpers");
