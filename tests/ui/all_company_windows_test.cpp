@@ -25,6 +25,7 @@ TEST(AllCompanyWindowsTest, EveryWindowKindFillsForAPreparedCity) {
     BuildingProperties& hq = city.Place(BuildingType::CompanyHQ, 1);
     city.Found(hq, "Helpers").demand = 12.0f;
     BuildingProperties& unfounded = city.Place(BuildingType::Warehouse);
+    BuildingProperties& loose = city.Place(BuildingType::Factory, 1, 5);  // no company yet
     BuildingProperties& home = city.Place(BuildingType::RealEstate, 2);
     home.tenants = 8.0f;
     city.Hire(4, 16000);
@@ -45,7 +46,8 @@ TEST(AllCompanyWindowsTest, EveryWindowKindFillsForAPreparedCity) {
         {"CompanyWindow", [&] { windows.OpenCompanyWindow(hq.plotId); }, {"tabGeneral", "tabManagement", "tabIncome"}},
         {"FactoryWindow", [&] { windows.OpenFactoryWindow(factory.plotId); }, {}},
         {"ShopWindow", [&] { windows.OpenShopWindow(shop.plotId); }, {}},
-        {"SelectCompanyWindow", [&] { windows.OpenSelectCompanyWindow(shop.plotId); }, {}},
+        {"SelectCompanyWindow", [&] { windows.OpenSelectCompanyWindow(loose.plotId); }, {}},
+        {"FactoryWindow", [&] { windows.OpenFactoryWindow(loose.plotId); }, {}},
         {"ChangeProductWindow", [&] { windows.OpenChangeProductWindow(factory.plotId); }, {}},
         {"ResearchDepartmentWindow", [&] { windows.OpenResearchDepartmentWindow(lab.plotId); }, {}},
         {"FinancialBalanceWindow", [&] { windows.OpenFinancialBalanceWindow(); }, {}},

@@ -303,6 +303,18 @@ TEST_F(ProductWindowsTest, DemolishingTheHomeEndsTheCompanyOnlyWhenConfirmed) {
     EXPECT_EQ(Persistence().FindBuildingProperties(orphanPlot), nullptr);
 }
 
+TEST_F(ProductWindowsTest, TheGeneralViewUpgradesTheHomeAndShowsItsStorage) {
+    Money().SetMoney(1'000'000);
+    Click("WarehouseWindow", "tabGeneral");
+    EXPECT_EQ(Read("WarehouseWindow", "textCapacityLabel"), "StorageCapacity");
+    EXPECT_EQ(Read("WarehouseWindow", "textCapacity"), "100");
+    Click("WarehouseWindow", "buttonUpgrade");
+    Driver().Click("TwoChoiceDialog", "buttonYes");
+    Frames(6);
+    EXPECT_EQ(home->level, 2);
+    EXPECT_LT(Money().Money(), 1'000'000);
+}
+
 TEST_F(ProductWindowsTest, ResearchStartsOnOpeningAndTopLevelProductsAreNotOffered) {
     AddProduct(*company, "Lamp", 4.0f, 12.0f, 3);
     AddProduct(*company, "Crown", 4.0f, 12.0f, 10);
