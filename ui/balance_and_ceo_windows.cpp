@@ -150,8 +150,12 @@ void HireCeoWindowBehavior::FillCandidates() {
 
 void HireCeoWindowBehavior::Hire(std::size_t row) {
     if (hired_ || IsClosing() || row >= candidates_.size()) return;
+    // Without a city record there is nowhere to keep a chief executive: the window stays.
+    if (!HireCeo(WindowCity(Environment(), plotId), candidates_[row])) {
+        GetScene().GetLog().Warning("No city to hire a chief executive for");
+        return;
+    }
     hired_ = true;
-    HireCeo(WindowCity(Environment(), plotId), candidates_[row]);
     CloseWindow();
 }
 
