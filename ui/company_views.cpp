@@ -167,6 +167,15 @@ void CompanyManagementViewBehavior::Build(Node& view, CompanyWindowBehavior& win
     bind(marketing, ServiceLevel::MarketingBudget);
     bind(quality, ServiceLevel::ServiceQuality);
     bind(price, ServiceLevel::Price);
+    // The demand moves with every tick of the headquarters: the values follow once a second.
+    view.GetScene().GetScheduler().Repeat(&view, 1.0, 1.0, [&behavior, &window] {
+        if (window.IsClosing()) return;
+        try {
+            behavior.ShowValues();
+        } catch (const std::exception& error) {
+            window.GetScene().GetLog().Warning(error.what());
+        }
+    });
 }
 
 void CompanyManagementViewBehavior::Fill() {
