@@ -127,11 +127,11 @@ void HireCeoWindowBehavior::FillCandidates() {
         const float x = cellWidth * static_cast<float>(i % columns);
         const float top = kItemHeight * static_cast<float>(i / columns);
         Button& row = AddListRow(*list, i, top, kItemHeight - 8.0f, cellWidth - 8.0f);
-        PlaceFromTop(row, x, top, cellWidth - 8.0f, kItemHeight - 8.0f);
+        PlaceFromTopFixed(row, x, top, cellWidth - 8.0f, kItemHeight - 8.0f);
         row.GetNode().AddTag("HireCeoItem");
         row.GetNode().AddBehavior<HireCeoItemBehavior>(ceo);
         Image& face = AddWidget<Image>(row.GetNode(), "imageFace", {}, ceo.GetImagePath());
-        PlaceFromTop(face, 10.0f, 10.0f, 160.0f, 170.0f);
+        PlaceFromTopFixed(face, 10.0f, 10.0f, 160.0f, 170.0f);
         const float textX = 180.0f;
         const float textWidth = std::max(cellWidth - 8.0f - textX - 10.0f, 40.0f);
         AddTopText(row.GetNode(), "textName", textX, 15.0f, textWidth, 55.0f, ceo.name).bold = true;

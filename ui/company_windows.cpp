@@ -230,7 +230,7 @@ void AddProductWindowBehavior::FillUserInterface() {
     }
     float top = 0.0f;
     for (std::size_t i = 0; i < presets.size(); ++i) {
-        Button& row = AddListRow(*list, i, top, kRowHeight, kRowWidth - 2 * kRowPadding);
+        Button& row = AddListRow(*list, i, top, kRowHeight);
         row.GetNode().AddBehavior<ProductPresetItem>(presets[i].nameId, presets[i].productionCost);
         AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, 560.0f, kRowHeight, presets[i].nameId);
         AddTopText(row.GetNode(), "textProductionCost", 600.0f, 0.0f, 340.0f, kRowHeight,

@@ -11,6 +11,15 @@
 namespace bm::ui {
 
 void PlaceFromTop(Widget& widget, float x, float top, float width, float height) {
+    widget.anchorMin = {x / kRowWidth, 1.0f};
+    widget.anchorMax = {(x + width) / kRowWidth, 1.0f};
+    widget.pivot = {0.0f, 1.0f};
+    Node& node = widget.GetNode();
+    node.Ui().position = {0.0f, -top};
+    node.Ui().size = {0.0f, height};
+}
+
+void PlaceFromTopFixed(Widget& widget, float x, float top, float width, float height) {
     widget.anchorMin = widget.anchorMax = {0.0f, 1.0f};
     widget.pivot = {0.0f, 1.0f};
     Node& node = widget.GetNode();

@@ -23,8 +23,12 @@ inline constexpr float kRowHeight = 70.0f;
 inline constexpr float kRowButtonHeight = 90.0f;
 inline constexpr float kRowWidth = 1000.0f;
 
-// Places the widget's upper-left corner at (x, top) below the parent's upper-left corner.
+// Places the widget `top` below the parent's upper edge. Horizontally x and width are read on a
+// parent kRowWidth wide and kept as fractions of the parent's width, so rows stretch with the
+// window (a phone's portrait window and a wide desktop one alike).
 void PlaceFromTop(Widget& widget, float x, float top, float width, float height);
+// The same with x and width in interface units (grid cells laid out for a measured width).
+void PlaceFromTopFixed(Widget& widget, float x, float top, float width, float height);
 
 Text& AddTopText(Node& parent, std::string name, float x, float top, float width, float height, std::string text,
                  float fontSize = 28.0f, TextAlignment alignment = TextAlignment::MiddleLeft);
@@ -48,7 +52,7 @@ struct RowCursor {
 };
 
 // A row of a list: a button named "Row" + index, its texts as children.
-Button& AddListRow(Node& list, std::size_t index, float top, float height, float width = kRowWidth - 2 * kRowPadding);
+Button& AddListRow(Node& list, std::size_t index, float top, float height, float width = kRowWidth);
 
 // The city the window's environment works on; the building lookup's error when it has none
 // (a window on fakes shows nothing).
