@@ -55,6 +55,8 @@ GameSession::GameSession(Clock& clock, GameSessionOptions options)
         log_ = ownLog_.get();
     }
     device_.systemMemoryMb = options_.systemMemoryMb;
+    device_.screenWidth = options_.screenWidth;
+    device_.screenHeight = options_.screenHeight;
     device_.applicationVersion = BRIGHTMILL_VERSION;
 }
 

@@ -49,6 +49,10 @@ struct GameSessionOptions {
     std::int32_t systemMemoryMb = 4096;
     // The game's random seed; none draws one from the clock.
     std::optional<std::uint64_t> seed;
+    // The screen in drawable pixels at start (portrait when taller than wide). The desktop
+    // program keeps it up to date from its window; a headless run keeps what it was given.
+    std::int32_t screenWidth = 1280;
+    std::int32_t screenHeight = 720;
 };
 
 // What the city view adds to the city scene when a player looks at it: the city camera (its

@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -91,9 +92,8 @@ CityInterface::~CityInterface() {
 }
 
 void CityInterface::Start() {
-    if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
-        SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
-    }
+    // In interface units from the first frame, as the presenter sizes it every frame after.
+    if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) SetCanvasSize(InterfaceCanvasSize(*device));
     if (menu_ == nullptr) InstantiateMenu();
 }
 
