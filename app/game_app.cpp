@@ -196,6 +196,11 @@ int RunGame(const cli::PlayOptions& options) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
         }
+        // The reset's restart button: the stores are already emptied, nothing may save now.
+        if (session->QuitRequested()) {
+            finish();
+            break;
+        }
         if (!running) {
             application.Quit();
             finish();

@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
 #include "cityview/soundtrack.h"
@@ -65,6 +66,7 @@ GameSession::~GameSession() {
     formatting_.reset();
     translations_.reset();
     scene_.reset();
+    hooks_.reset();
 }
 
 void GameSession::StartLoading() {
@@ -121,6 +123,8 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<Advertising>(advertising_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
+    hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
+    services.Register<PersistenceHooks>(hooks_.get());
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     return scene;
@@ -170,6 +174,10 @@ bool GameSession::LaunchHeadless(double frameSeconds, int maxLoadingFrames, cons
 CityScene& GameSession::City() const {
     if (!scene_) throw GameError("The city has not been created");
     return *scene_;
+}
+
+bool GameSession::QuitRequested() const {
+    return hooks_ != nullptr && hooks_->QuitRequested();
 }
 
 void GameSession::OnApplicationFocus(bool hasFocus) {

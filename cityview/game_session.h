@@ -17,6 +17,7 @@ class Analytics;
 class AudioSource;
 class CityScene;
 class CityViewCameraBehavior;
+class CityViewPersistenceHooks;
 class Clock;
 class Culture;
 class LoadingProgress;
@@ -95,8 +96,8 @@ public:
     bool ActivationAllowed() const;
 
     // Creates the city scene and registers what it needs (device facts, configuration,
-    // analytics, advertising, translations, number formats); the persistence owner loads at
-    // the scene's start. Requires StartLoading.
+    // analytics, advertising, translations, number formats, the city view's persistence hooks);
+    // the persistence owner loads at the scene's start. Requires StartLoading.
     CityScene& CreateCity(const CityViewParts& parts = {});
     // StartLoading, the loading frames and CreateCity, then starts the city (the hub and plots,
     // then the persistence owner's load, then what the load placed), all without running a
@@ -110,6 +111,10 @@ public:
     CityViewCameraBehavior* Camera() const { return camera_; }
     PlotTouchSelectorBehavior* TapSelector() const { return selector_; }
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
+    // What loading and saving ask of the city view (menu, construction strips, windows).
+    CityViewPersistenceHooks* Hooks() const { return hooks_.get(); }
+    // The game asked to end (the reset's restart button).
+    bool QuitRequested() const;
 
     // The application's focus and pause, forwarded to the persistence owner: losing focus
     // saves, resuming from a pause catches up the time away. Nothing before the city exists.
@@ -153,6 +158,7 @@ private:
     // Registered in the scene's services: they go before it.
     std::unique_ptr<TranslationManager> translations_;
     std::unique_ptr<MathUtils> formatting_;
+    std::unique_ptr<CityViewPersistenceHooks> hooks_;
     CityViewCameraBehavior* camera_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_persistence_hooks.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
@@ -58,6 +59,8 @@ TEST_F(SessionFixture, ALaunchBuildsTheCityWithEverythingItsWindowsLookUp) {
     Services& services = city.GetServices();
     EXPECT_NE(services.Find<TranslationManager>(), nullptr);
     EXPECT_NE(services.Find<MathUtils>(), nullptr);
+    EXPECT_EQ(services.Find<PersistenceHooks>(), session->Hooks()) << "the city view's own, not the stand-in";
+    EXPECT_NE(session->Hooks(), nullptr);
     EXPECT_NE(services.Find<GameConfig>(), nullptr);
     ASSERT_NE(services.Find<DeviceInfo>(), nullptr);
     EXPECT_EQ(services.Find<DeviceInfo>()->culture, "de-DE");
