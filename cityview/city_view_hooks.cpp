@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
+#include "ui/window_manager.h"
 
 namespace bm {
 
@@ -18,6 +19,10 @@ bool CityViewManager::ConstructionListOffersFittingSize(const PlotBehavior& plot
 void CityViewManager::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price) {
     scene_.GetLog().Info("Construction list: built on " + plot.GetPlotId() + " for " + std::to_string(price));
     interface_->ConstructionListBuildingBuilt(plot, price);
+}
+
+bool CityViewManager::WindowOpened() const {
+    return interface_->Windows().WindowOpened();
 }
 
 bool CityViewManager::FirstBuildingTutorialStepRunning() const {

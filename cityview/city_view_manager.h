@@ -82,6 +82,8 @@ public:
 
     // The interface over the city: its windows, construction panels and main menu.
     ui::CityInterface& Interface() const { return *interface_; }
+    // Any window in the window container, closing ones included until they are gone.
+    bool WindowOpened() const;
 
     // Windows a tap on a building opens (city_view_windows.cpp).
     void OpenDefaultWindowAccordingToBuildingType(const std::string& plotId, bool allowMultipleWindowsOpened);

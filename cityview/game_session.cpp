@@ -181,11 +181,23 @@ bool GameSession::QuitRequested() const {
 }
 
 void GameSession::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    focused_ = hasFocus;
+    if (!hasFocus && paused_) return;
     if (scene_) scene_->Persistence().OnApplicationFocus(hasFocus);
 }
 
+void GameSession::OnApplicationQuit() {
+    if (scene_ && !paused_) scene_->Persistence().OnApplicationFocus(false);
+}
+
 void GameSession::OnApplicationPause(bool paused) {
-    if (scene_) scene_->Persistence().OnApplicationPause(paused);
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!scene_) return;
+    SaveLoadManager& persistence = scene_->Persistence();
+    if (paused) persistence.OnApplicationFocus(false);
+    persistence.OnApplicationPause(paused);
 }
 
 const Culture& GameSession::GetCulture() const {

@@ -116,10 +116,18 @@ public:
     // The game asked to end (the reset's restart button).
     bool QuitRequested() const;
 
-    // The application's focus and pause, forwarded to the persistence owner: losing focus
-    // saves, resuming from a pause catches up the time away. Nothing before the city exists.
+    // The application's focus and pause (minimised). Losing focus saves; pausing saves too,
+    // whatever the focus did before, because the game ran until the pause and the time away
+    // starts there; a focus loss while paused saves nothing (the game has not run since the
+    // pause saved); resuming catches up the time since that save. So a resume credits exactly
+    // the time the game did not run, in either order of focus loss and pause. Repeated events
+    // change nothing; before the city exists only the state is kept.
     void OnApplicationFocus(bool hasFocus);
     void OnApplicationPause(bool paused);
+    // The program ends: a save, unless the pause already saved and nothing ran since.
+    void OnApplicationQuit();
+    bool Focused() const { return focused_; }
+    bool Paused() const { return paused_; }
 
     Clock& GetClock() const { return clock_; }
     Log& GetLog() const { return *log_; }
@@ -159,6 +167,8 @@ private:
     std::unique_ptr<TranslationManager> translations_;
     std::unique_ptr<MathUtils> formatting_;
     std::unique_ptr<CityViewPersistenceHooks> hooks_;
+    bool focused_ = true;
+    bool paused_ = false;
     CityViewCameraBehavior* camera_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;
