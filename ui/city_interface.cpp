@@ -93,12 +93,27 @@ CityInterface::~CityInterface() {
 
 void CityInterface::Start() {
     // In interface units from the first frame, as the presenter sizes it every frame after.
-    if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) SetCanvasSize(InterfaceCanvasSize(*device));
+    if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
+        SetCanvasSize(InterfaceCanvasSize(*device));
+        previousPortrait_ = device->Portrait();
+    }
     if (menu_ == nullptr) InstantiateMenu();
 }
 
 void CityInterface::Update(double deltaSeconds) {
     windows_->Update(deltaSeconds);
+    const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device == nullptr) return;
+    SetCanvasSize(InterfaceCanvasSize(*device));
+    sinceOrientationCheck_ += deltaSeconds;
+    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
+    sinceOrientationCheck_ = 0.0;
+    // While a window is open the orientation the menu was built for still counts.
+    if (windows_->WindowOpened()) return;
+    const bool portrait = device->Portrait();
+    if (previousPortrait_ && portrait == *previousPortrait_) return;
+    previousPortrait_ = portrait;
+    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {
