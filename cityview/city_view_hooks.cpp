@@ -6,6 +6,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
+#include "platform/game_services.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
 #include "ui/window_manager.h"
@@ -30,7 +31,11 @@ bool CityViewManager::FirstBuildingTutorialStepRunning() const {
 }
 
 void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {
-    scene_.GetLog().Info("Achievement unlocked: " + std::string(achievement));
+    // The platform remembers what was unlocked before; without one, this run does.
+    GameServices* services = scene_.GetServices().Find<GameServices>();
+    const bool unlockedNow = services != nullptr ? services->UnlockAchievement(achievement)
+                                                 : unlockedAchievements_.emplace(achievement).second;
+    if (unlockedNow) scene_.GetLog().Info("Achievement unlocked: " + std::string(achievement));
 }
 
 void CityViewManager::CancelUpgradeNotification(const std::string& plotId) {

@@ -14,6 +14,7 @@
 #include "localization/translation_manager.h"
 #include "platform/advertising.h"
 #include "platform/culture.h"
+#include "platform/game_services.h"
 #include "platform/local_analytics.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
@@ -90,6 +91,7 @@ void GameSession::StartLoading() {
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
+    gameServices_ = std::make_unique<LocalGameServices>(*settings_);
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -121,6 +123,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<GameConfig>(&config_);
     services.Register<Analytics>(analytics_.get());
     services.Register<Advertising>(advertising_.get());
+    services.Register<GameServices>(gameServices_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
     hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);

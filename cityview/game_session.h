@@ -18,6 +18,7 @@ class AudioSource;
 class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
+class GameServices;
 class Clock;
 class Culture;
 class LoadingProgress;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.

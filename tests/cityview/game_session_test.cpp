@@ -7,6 +7,7 @@
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
 #include "economy/math_utils.h"
+#include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
@@ -263,6 +264,16 @@ TEST_F(SessionFixture, QuittingAfterPlayingOnWithoutFocusSavesThatPlay) {
     const auto stored = Launch()->SaveStore().Read("lastTimeOnline");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(std::get<DateTime>(stored->value).unixSeconds, 1'700'000'010) << "the quit saved at its own moment";
+}
+
+TEST_F(SessionFixture, AnAchievementIsAnnouncedOnlyTheFirstTimeItIsUnlocked) {
+    {
+        auto session = Launch();
+        session->City().MoneyLedger().SetMoney(2'000'000);
+        session->OnApplicationFocus(false);
+    }
+    for (int launch = 0; launch < 2; ++launch) Launch()->City().Frame(kFrame);
+    EXPECT_EQ(logCapture.Count("Achievement unlocked: Millionaire"), 1u);
 }
 
 }  // namespace
