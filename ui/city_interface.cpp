@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -94,8 +95,10 @@ CityInterface::~CityInterface() {
 }
 
 void CityInterface::Start() {
+    // In interface units from the first frame, as the presenter sizes it every frame after.
     if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
-        SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
+        SetCanvasSize(InterfaceCanvasSize(*device));
+        previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
 }
@@ -106,6 +109,18 @@ void CityInterface::Update(double deltaSeconds) {
         windows_->CloseTopmostWindow();
     }
     windows_->Update(deltaSeconds);
+    const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device == nullptr) return;
+    SetCanvasSize(InterfaceCanvasSize(*device));
+    sinceOrientationCheck_ += deltaSeconds;
+    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
+    sinceOrientationCheck_ = 0.0;
+    // While a window is open the orientation the menu was built for still counts.
+    if (windows_->WindowOpened()) return;
+    const bool portrait = device->Portrait();
+    if (previousPortrait_ && portrait == *previousPortrait_) return;
+    previousPortrait_ = portrait;
+    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {
