@@ -2,6 +2,7 @@
 
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
 #include "engine/log.h"
@@ -59,6 +60,8 @@ CityScene::CityScene(CitySceneOptions options)
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
+
+    if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {

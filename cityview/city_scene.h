@@ -47,6 +47,8 @@ struct CitySceneOptions {
     // any object of the city is created (the interface sizes itself by them). Optional.
     DeviceInfo* device = nullptr;
     ui::TextMeasurer* textMeasurer = nullptr;
+    // Cars on the streets (a physics world of their own); tests of other rules may leave it out.
+    bool traffic = true;
 };
 
 // The city scene: its plots (both layouts, one of them active), the hub, the persistence
