@@ -9,7 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 namespace bm {
@@ -30,6 +30,21 @@ struct ClosestExcept : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     const btCollisionObject* ignored_;
+};
+// The wheels' rays against the city's flat ground at height 0, in closed form: the streets are
+// the only thing cars drive on, and asking the whole world for four rays per car and step was
+// most of the traffic's cost.
+struct FlatGroundRaycaster : btVehicleRaycaster {
+    explicit FlatGroundRaycaster(void* groundObject) : ground(groundObject) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        if (ground == nullptr || from.y() < 0.0f || to.y() >= 0.0f) return nullptr;
+        const btScalar fraction = from.y() / (from.y() - to.y());
+        result.m_hitPointInWorld = from.lerp(to, fraction);
+        result.m_hitNormalInWorld = btVector3(0.0f, 1.0f, 0.0f);
+        result.m_distFraction = fraction;
+        return ground;
+    }
+    void* ground;
 };
 }  // namespace
 
@@ -56,12 +71,12 @@ struct PhysicsWorld::Impl {
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btDefaultVehicleRaycaster raycaster{&world};
+    FlatGroundRaycaster raycaster{nullptr};
     btRaycastVehicle::btVehicleTuning tuning;
 
     std::vector<StaticShape> statics;
     std::vector<Trigger> triggers;
-    std::map<BodyId, Vehicle> vehicles;
+    std::unordered_map<BodyId, Vehicle> vehicles;
     BodyId nextId = 1;
     double pending = 0.0;
 
@@ -113,6 +128,7 @@ void PhysicsWorld::AddGround(Vec3 min, Vec3 max) {
     at.setIdentity();
     at.setOrigin({(min.x + max.x) * 0.5f, -1.0f, (min.z + max.z) * 0.5f});
     impl_->AddStatic(std::make_unique<btBoxShape>(ToBullet(half)), at, kGroundGroup);
+    impl_->raycaster.ground = impl_->statics.back().object.get();
 }
 
 void PhysicsWorld::AddStaticBox(Vec3 centre, Vec3 halfExtents, Quat rotation) {
@@ -226,6 +242,24 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::RayTest(Vec3 from, Vec3 to, st
     hit.distance = (callback.m_hitPointWorld - ToBullet(from)).length();
     if (const int id = callback.m_collisionObject->getUserIndex(); id > 0) hit.vehicle = id;
     return hit;
+}
+
+bool PhysicsWorld::AnyInBox(Vec3 min, Vec3 max, std::int32_t mask, std::optional<BodyId> ignore) const {
+    struct Finder : btBroadphaseAabbCallback {
+        std::int32_t mask = 0;
+        BodyId ignored = 0;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if ((proxy->m_collisionFilterGroup & mask) == 0 || object->getUserIndex() == ignored) return true;
+            found = true;
+            return false;
+        }
+    } finder;
+    finder.mask = mask;
+    finder.ignored = ignore.value_or(0);
+    impl_->broadphase.aabbTest(ToBullet(min), ToBullet(max), finder);
+    return finder.found;
 }
 
 std::int32_t PhysicsWorld::AddTrigger(Vec3 centre, Vec3 halfExtents) {

@@ -45,7 +45,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The flat ground at height 0, as large as the given extent.
+    // The flat ground at height 0, as large as the given extent; the wheels stand on it alone.
     void AddGround(Vec3 min, Vec3 max);
     void AddStaticBox(Vec3 centre, Vec3 halfExtents, Quat rotation);
 
@@ -67,6 +67,10 @@ public:
 
     // The first shape of the groups in mask along the segment, the vehicle `ignore` left out.
     std::optional<RayHit> RayTest(Vec3 from, Vec3 to, std::int32_t mask, std::optional<BodyId> ignore) const;
+
+    // True when a shape of the groups in mask overlaps the box (by its bounds); the vehicle
+    // `ignore` left out. Cheaper than rays: a car asks it before casting any.
+    bool AnyInBox(Vec3 min, Vec3 max, std::int32_t mask, std::optional<BodyId> ignore) const;
 
     // A box trigger; the vehicles overlapping it after the last step.
     std::int32_t AddTrigger(Vec3 centre, Vec3 halfExtents);

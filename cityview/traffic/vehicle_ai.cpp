@@ -151,6 +151,12 @@ std::optional<VehicleAI::Obstacle> VehicleAI::FindObstacle() const {
     for (const std::string& layer : context_.trafficSystem.collisionLayers) {
         if (layer == "Static") mask |= PhysicsWorld::kStaticGroup;
     }
+    // Nothing within the rays' reach: no ray can hit.
+    const float reach = raycastLength + 0.5f;
+    if (!context_.physics.AnyInBox(anchor - Vec3{reach, reach, reach}, anchor + Vec3{reach, reach, reach}, mask,
+                                   body_)) {
+        return std::nullopt;
+    }
     const float half = static_cast<float>(raysNumber) * 0.5f * raySpacing;
     for (float angle = -half; angle <= half + 1e-3f; angle += raySpacing) {
         const Vec3 direction = (pose.rotation * Quat::FromEulerDegrees({0.0f, angle, 0.0f})).Rotate({0.0f, 0.0f, 1.0f});

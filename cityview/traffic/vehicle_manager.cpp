@@ -88,16 +88,9 @@ void VehicleManager::Start() {
         cars.push_back(std::move(model));
     }
 
-    const SceneData* layout = options_.layout;
-    if (layout == nullptr) {
-        try {
-            ownLayout_ = std::make_unique<SceneData>(LoadSceneData(
-                scene_.Assets(), scene_.Hub().UsesLegacyLayout() ? kLegacyLayoutAsset : kCurrentLayoutAsset));
-            layout = ownLayout_.get();
-        } catch (const std::exception& error) {
-            scene_.GetLog().Error("The street network could not be read; the city has no traffic", error);
-        }
-    }
+    // Without scene data (a city given its plots directly) the streets stay empty.
+    const SceneData* layout =
+        options_.layout != nullptr ? options_.layout : scene_.LayoutSceneData(scene_.Hub().UsesLegacyLayout());
     trafficNode_ = &scene_.CreateNode(kTrafficNodeName);
     trafficNode_->AddTag(TrafficSystem::kTag);
     if (layout != nullptr) BuildNetwork(*layout);

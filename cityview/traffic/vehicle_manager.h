@@ -34,7 +34,7 @@ public:
     };
 
     struct Options {
-        // The layout's streets; when absent the active layout of the city is read at start.
+        // The layout's streets; when absent, those of the city's active layout.
         const SceneData* layout = nullptr;
         std::optional<std::int32_t> qualityLevel;  // else the device's
     };
@@ -89,7 +89,6 @@ private:
 
     CityScene& scene_;
     Options options_;
-    std::unique_ptr<SceneData> ownLayout_;
     std::unique_ptr<PhysicsWorld> physics_;
     TrafficSimulation::TrafficSystem network_;
     Random random_;

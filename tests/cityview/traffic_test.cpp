@@ -218,7 +218,11 @@ TEST_F(TrafficTest, SavedCarsComeBackWhereTheyWereHeadingWhereTheyHeaded) {
     const VehicleAI& back = *reloaded.AllCarsInScene().front();
     const PhysicsWorld::Pose pose = back.Pose();
     EXPECT_EQ(SerializableVector3(pose.position), saved->front().position);
-    EXPECT_EQ(SerializableQuaternion(pose.rotation), saved->front().rotation);
+    // The physics keeps a rotation as a matrix: it reads back to within a rounding step.
+    EXPECT_NEAR(pose.rotation.x, saved->front().rotation.x, 1e-5f);
+    EXPECT_NEAR(pose.rotation.y, saved->front().rotation.y, 1e-5f);
+    EXPECT_NEAR(pose.rotation.z, saved->front().rotation.z, 1e-5f);
+    EXPECT_NEAR(pose.rotation.w, saved->front().rotation.w, 1e-5f);
     EXPECT_EQ(back.currentTarget, saved->front().currentTarget);
     EXPECT_EQ(back.futureTarget, saved->front().futureTarget);
 }
