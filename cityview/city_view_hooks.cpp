@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
+#include "ui/tutorial_manager.h"
 
 namespace bm {
 
@@ -21,7 +22,8 @@ void CityViewManager::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int
 }
 
 bool CityViewManager::FirstBuildingTutorialStepRunning() const {
-    return false;
+    const auto* tutorial = ui::TutorialManager::FindTutorialManager(scene_);
+    return tutorial != nullptr && tutorial->FirstBuildingStepRunning();
 }
 
 void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {

@@ -5,6 +5,9 @@
 #include "engine/node.h"
 #include "ui/city_interface.h"
 #include "ui/clicker_window.h"
+#include "ui/layout.h"
+#include "ui/tutorial_manager.h"
+#include "ui/window_parts.h"
 #include "ui/welcome_screens.h"
 
 namespace bm::ui {
@@ -15,13 +18,23 @@ void InstallFirstLaunchInterface(CityInterface& interface) {
     WindowManager& windows = interface.Windows();
     windows.RegisterTemplate(WindowKind::Clicker, BuildClickerWindow);
 
+    // Instructions lie above the windows (they talk about them) and below the message strips.
+    Panel& tutorialLayer = AddWidget<Panel>(interface.Canvas(), std::string(kTutorialContainerName), {});
+    tutorialLayer.blocksInput = false;
+    Stretch(tutorialLayer.GetNode());
+    tutorialLayer.GetNode().SetSiblingIndex(interface.WindowContainer().SiblingIndex() + 1);
+    auto& tutorial =
+        interface.Canvas().AddBehavior<TutorialManager>(*scene, interface, tutorialLayer.GetNode());
+
     const WindowEnvironment* environment = &windows.Environment();
     auto& welcome = interface.Canvas().AddBehavior<WelcomeScreenManager>(interface.WindowContainer());
     welcome.pages.emplace_back([environment](Node& container) -> Node& {
         return BuildWelcomeScreen1(container, *environment);
     });
-    welcome.pages.emplace_back([scene, environment](Node& container) -> Node& {
-        return BuildWelcomeScreen2(container, *scene, *environment, [] {});
+    TutorialManager* tutorialManager = &tutorial;
+    welcome.pages.emplace_back([scene, environment, tutorialManager](Node& container) -> Node& {
+        return BuildWelcomeScreen2(container, *scene, *environment,
+                                   [tutorialManager] { tutorialManager->StartTutorial(); });
     });
 }
 
