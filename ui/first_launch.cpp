@@ -3,7 +3,9 @@
 #include "cityview/city_scene.h"
 #include "engine/game_error.h"
 #include "engine/node.h"
+#include "ui/building_finder_window.h"
 #include "ui/city_interface.h"
+#include "ui/city_window.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
 #include "ui/tutorial_manager.h"
@@ -17,6 +19,8 @@ void InstallFirstLaunchInterface(CityInterface& interface) {
     if (scene == nullptr) throw GameError("The city's interface needs a city scene");
     WindowManager& windows = interface.Windows();
     windows.RegisterTemplate(WindowKind::Clicker, BuildClickerWindow);
+    windows.RegisterTemplate(WindowKind::BuildingFinder, BuildBuildingFinderWindow);
+    windows.RegisterTemplate(WindowKind::City, BuildCityWindow);
 
     // Instructions lie above the windows (they talk about them) and below the message strips.
     Panel& tutorialLayer = AddWidget<Panel>(interface.Canvas(), std::string(kTutorialContainerName), {});

@@ -22,6 +22,8 @@ struct FirstLaunchWorld : LaunchWorld {
     FirstLaunchWorld() {
         AddCatalogueEntry("1_ResidentialSuburbs",
                           CatalogueEntryJson(1000, 5, BuildingType::RealEstate, {{1, {"B/S1"}}, {2, {"B/S2"}}}));
+        // Two models, so records with either variant stand on a plot.
+        AddCatalogueEntry("2_Shop", CatalogueEntryJson(2000, 3, BuildingType::Commercial, {{1, {"B/S1", "B/S1"}}}));
         AddBoxModel("B/S1", 8, 8);
         AddBoxModel("B/S2", 10, 10);
         AddBoxModel("B/Clicker", 10, 10);
