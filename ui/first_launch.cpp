@@ -9,6 +9,7 @@
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
 #include "ui/tutorial_manager.h"
+#include "ui/ui_driver.h"
 #include "ui/window_parts.h"
 #include "ui/welcome_screens.h"
 
@@ -40,6 +41,34 @@ void InstallFirstLaunchInterface(CityInterface& interface) {
         return BuildWelcomeScreen2(container, *scene, *environment,
                                    [tutorialManager] { tutorialManager->StartTutorial(); });
     });
+}
+
+namespace {
+bool ClickTopmost(CityInterface& interface, std::string_view widget) {
+    const std::vector<Node*> windows = UiDriver(interface.Canvas()).OpenWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Node* node = (*it)->FindDescendant(widget);
+        auto* button = node == nullptr ? nullptr : node->GetBehavior<Button>();
+        if (button != nullptr && button->Usable()) return button->Click();
+    }
+    return false;
+}
+}  // namespace
+
+bool PressContinue(CityInterface& interface) {
+    return ClickTopmost(interface, "buttonContinue");
+}
+
+bool TapClicker(CityInterface& interface) {
+    // Only the window on top takes the key: a question over the clicker keeps it.
+    const auto& children = interface.WindowContainer().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!(*it)->HasTag(kWindowTag) || !IsOpenWindow(**it)) continue;
+        Node* node = (*it)->FindDescendant("buttonTap");
+        auto* button = node == nullptr ? nullptr : node->GetBehavior<Button>();
+        return button != nullptr && button->Usable() && button->Click();
+    }
+    return false;
 }
 
 }  // namespace bm::ui

@@ -3,6 +3,7 @@
 #include "economy/clicker.h"
 #include "platform/audio.h"
 #include "ui/clicker_window.h"
+#include "ui/first_launch.h"
 #include "ui/text_placeholders.h"
 #include "ui/player_message.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -194,6 +195,16 @@ TEST_F(ClickerWindowTest, TabsSwapThePagesAndTheOpportunitiesPageIsAnEmptyFrame)
     ASSERT_NE(window->FindDescendant(kClickingPageName), nullptr);
     EXPECT_TRUE(Tap());
     EXPECT_EQ(MoneyNow(), 1);
+}
+
+TEST_F(ClickerWindowTest, TheSpaceKeyTapsTheClickerOnlyWhenItIsOnTop) {
+    Open(5'000);
+    EXPECT_TRUE(TapClicker(Interface()));
+    EXPECT_EQ(MoneyNow(), 5'001);
+    Driver().Click(kClickerWindowName, "buttonBuyBooster");
+    Frame();
+    EXPECT_FALSE(TapClicker(Interface()));
+    EXPECT_EQ(MoneyNow(), 5'001);
 }
 
 TEST_F(ClickerWindowTest, TheTapPlaysTheTapSound) {

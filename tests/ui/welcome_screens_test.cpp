@@ -1,5 +1,6 @@
 // A first launch: the greeting, the founding page with its name checks and the world map, and
 // what founding stores.
+#include "ui/first_launch.h"
 #include "ui/layout.h"
 #include "ui/welcome_screens.h"
 
@@ -47,6 +48,19 @@ TEST_F(WelcomeTest, AFirstLaunchOpensTheGreetingThenTheFoundingPage) {
     EXPECT_EQ(Driver().FindWindow(kWelcomeScreen1Name), nullptr);
     EXPECT_TRUE(Shown(kWelcomeScreen2Name));
     EXPECT_TRUE(Manager().WelcomeScreenRunning());
+}
+
+TEST_F(WelcomeTest, EnterContinuesWhereAContinueButtonShows) {
+    Start();
+    Frames(10);
+    EXPECT_TRUE(PressContinue(Interface()));
+    Frames(10);
+    EXPECT_TRUE(Shown(kWelcomeScreen2Name));
+    // The founding page's continue refuses the empty name and stays.
+    EXPECT_TRUE(PressContinue(Interface()));
+    Frames(3);
+    EXPECT_TRUE(Shown(kWelcomeScreen2Name));
+    EXPECT_FALSE(TapClicker(Interface()));
 }
 
 TEST_F(WelcomeTest, APlayerWithACityMeetsNoWelcomePage) {
