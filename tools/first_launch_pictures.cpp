@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,56 +237,61 @@ void DrawWorldMap(const std::string& folder) {
 
 // ------------------------------------------------------------------------ pointer and coin
 
-void DrawMapPointer(const std::string& folder) {
-    const int size = 96;
-    Canvas canvas(size, size);
-    const double c = size / 2.0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            for (int s = 0; s < 16; ++s) {
-                const double px = x + (s % 4 + 0.5) / 4.0 - c;
-                const double py = y + (s / 4 + 0.5) / 4.0 - c;
-                const double r = std::hypot(px, py);
-                if (r < c - 2) canvas.Blend(x, y, {1, 1, 1, 1}, 1.0 / 16.0);
-                if (r < c - 8) canvas.Blend(x, y, {0.85, 0.2, 0.18, 1}, 1.0 / 16.0);
-                if (r < c * 0.28) canvas.Blend(x, y, {1, 1, 1, 1}, 1.0 / 16.0);
+// Layers drawn over each other, each with its coverage of the pixel found from 4 × 4 samples.
+struct Layer {
+    Rgba color;
+    std::function<bool(double, double)> inside;  // offsets from the picture's middle
+};
+
+void DrawLayers(Canvas& canvas, const std::vector<Layer>& layers) {
+    const double c = canvas.width / 2.0;
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            for (const Layer& layer : layers) {
+                int hits = 0;
+                for (int s = 0; s < 16; ++s) {
+                    if (layer.inside(x + (s % 4 + 0.5) / 4.0 - c, y + (s / 4 + 0.5) / 4.0 - c)) ++hits;
+                }
+                canvas.Blend(x, y, layer.color, hits / 16.0);
             }
         }
     }
+}
+
+void DrawMapPointer(const std::string& folder) {
+    Canvas canvas(96, 96);
+    const double c = 48.0;
+    DrawLayers(canvas, {{{1, 1, 1, 1}, [c](double x, double y) { return std::hypot(x, y) < c - 2; }},
+                        {{0.85, 0.2, 0.18, 1}, [c](double x, double y) { return std::hypot(x, y) < c - 9; }},
+                        {{1, 1, 1, 1}, [c](double x, double y) { return std::hypot(x, y) < c * 0.28; }}});
     canvas.Write(folder + "/Images/Welcome/MapPointer.png");
 }
 
 void DrawCoin(const std::string& folder) {
-    const int size = 512;
-    Canvas canvas(size, size);
-    const double c = size / 2.0;
+    Canvas canvas(512, 512);
+    const double c = 256.0;
     // A five-pointed star around the middle, as a polygon of ten corners.
-    std::vector<std::pair<double, double>> starCorners;
+    std::vector<std::pair<double, double>> star;
     for (int k = 0; k < 10; ++k) {
         const double radius = (k % 2 == 0 ? 1.0 : 0.45) * c * 0.5;
         const double angle = kPi * k / 5.0;
-        starCorners.emplace_back(radius * std::sin(angle), -radius * std::cos(angle));
+        star.emplace_back(radius * std::sin(angle), -radius * std::cos(angle));
     }
-    const auto star = [&starCorners](double px, double py) { return Inside(starCorners, px, py); };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            for (int s = 0; s < 16; ++s) {
-                const double px = x + (s % 4 + 0.5) / 4.0 - c;
-                const double py = y + (s / 4 + 0.5) / 4.0 - c;
-                const double r = std::hypot(px, py);
-                const double share = 1.0 / 16.0;
-                if (r < c - 4) canvas.Blend(x, y, {0.78, 0.52, 0.08, 1}, share);  // rim
-                if (r < c - 28) {
-                    // The face, lit from the upper left.
-                    const double light = 0.5 - (px + py) / (4.0 * c);
-                    canvas.Blend(x, y, {0.98, 0.78 + 0.1 * light, 0.2 + 0.15 * light, 1}, share);
-                }
-                if (r < c - 48 && r > c - 58) canvas.Blend(x, y, {0.86, 0.6, 0.1, 1}, share);  // inner ring
-                if (star(px - 6, py - 8)) canvas.Blend(x, y, {0.72, 0.46, 0.05, 0.7}, share);
-                if (star(px, py)) canvas.Blend(x, y, {1.0, 0.93, 0.55, 1}, share);
-            }
-        }
-    }
+    const auto ring = [](double inner, double outer) {
+        return [inner, outer](double x, double y) {
+            const double r = std::hypot(x, y);
+            return r < outer && r >= inner;
+        };
+    };
+    DrawLayers(canvas, {{{0.70, 0.45, 0.06, 1}, ring(0.0, c - 4)},
+                        {{0.96, 0.76, 0.22, 1}, ring(0.0, c - 26)},
+                        {{1.00, 0.86, 0.36, 1}, [c](double x, double y) {
+                             // The upper left of the face catches the light.
+                             return std::hypot(x, y) < c - 26 && x + y < -c * 0.35;
+                         }},
+                        {{0.84, 0.58, 0.10, 1}, ring(c - 58, c - 48)},
+                        {{0.72, 0.46, 0.05, 0.8}, [&star](double x, double y) { return Inside(star, x - 6, y - 8); }},
+                        {{1.00, 0.93, 0.55, 1}, [&star](double x, double y) { return Inside(star, x, y); }}});
     canvas.Write(folder + "/Images/Clicker/Coin.png");
 }
 

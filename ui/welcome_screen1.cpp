@@ -43,7 +43,8 @@ Node& BuildWelcomeScreen1(Node& container, const WindowEnvironment& environment)
     Panel& frame = AddWidget<Panel>(container, std::string(kWelcomeScreen1Name), {}, Palette::Header());
     Node& page = frame.GetNode();
     frame.pivot = {0.5f, 0.5f};
-    Stretch(page);
+    // A little past the container on every side, so the frame's rounded corners lie off screen.
+    Stretch(page, {-30.0f, -30.0f}, {-30.0f, -30.0f});
     Middle(AddText(page, "textTitle", {}, texts.Translate("WelcomeTitle"), 64.0f, TextAlignment::MiddleCenter,
                    Color::White()),
            300.0f, 1000.0f, 140.0f)

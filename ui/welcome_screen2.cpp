@@ -25,6 +25,7 @@ constexpr float kTextHeight = 110.0f;
 constexpr float kInputHeight = 100.0f;
 constexpr float kButtonHeight = 120.0f;
 constexpr float kMarkerSize = 36.0f;
+constexpr float kOverhang = 30.0f;
 
 void Put(Node& node, float x, float y, float width, float height) {
     if (Widget* widget = WidgetOf(node)) {
@@ -47,7 +48,8 @@ public:
         const Vec2 size = SizeOf(GetNode());
         if (size == laidOut_) return;
         laidOut_ = size;
-        Arrange(size);
+        // The page reaches kOverhang past the screen on every side.
+        Arrange({size.x - 2.0f * kOverhang, size.y - 2.0f * kOverhang});
     }
 
 private:
@@ -68,12 +70,14 @@ private:
             Put(*text, x, 90.0f, column, kTextHeight + 40.0f);
             Put(*input, x, -70.0f, column, kInputHeight);
             Put(*next, x, -230.0f, std::min(column, 520.0f), kButtonHeight);
-            const float side = std::clamp(std::min(size.x / 2.0f - 80.0f, size.y - 120.0f), 300.0f, 1000.0f);
-            Put(*map, size.x / 4.0f, 0.0f, side, side);
+            // Only the picture, half the map's height, has to fit on the screen.
+            const float side = std::clamp(std::min(size.x / 2.0f - 80.0f, 2.0f * (size.y - 240.0f)), 300.0f, 1400.0f);
+            Put(*map, size.x / 4.0f, side * (0.5f - (kWorldMapPictureBottom + kWorldMapPictureTop) / 2.0f), side, side);
         } else {
             const float column = std::min(size.x - 80.0f, 1000.0f);
-            const float side = std::clamp(std::min(size.x - 80.0f, size.y - 720.0f), 300.0f, 1000.0f);
-            float top = (kTitleHeight + kTextHeight + kInputHeight + side + kButtonHeight + 4 * kGap) / 2.0f;
+            const float side = std::clamp(std::min(size.x - 80.0f, 2.0f * (size.y - 720.0f)), 300.0f, 1400.0f);
+            const float picture = side * (kWorldMapPictureTop - kWorldMapPictureBottom);
+            float top = (kTitleHeight + kTextHeight + kInputHeight + picture + kButtonHeight + 4 * kGap) / 2.0f;
             const auto stack = [&top](Node& node, float width, float height) {
                 Put(node, 0.0f, top - height / 2.0f, width, height);
                 top -= height + kGap;
@@ -81,9 +85,9 @@ private:
             stack(*title, column, kTitleHeight);
             stack(*text, column, kTextHeight);
             stack(*input, column, kInputHeight);
-            // The picture covers half the map's height, so the map's middle lies a little
-            // above the picture's: the picture sits right under the input.
-            top += side * kWorldMapPictureBottom;
+            // The picture covers half the map's height: the empty parts above and below it
+            // overlap their neighbours, so the picture sits right between the input and the button.
+            top += side * (1.0f - kWorldMapPictureTop);
             stack(*map, side, side);
             top += side * kWorldMapPictureBottom;
             stack(*next, std::min(column, 520.0f), kButtonHeight);
@@ -178,7 +182,8 @@ Node& BuildWelcomeScreen2(Node& container, CityScene& scene, const WindowEnviron
     Panel& frame = AddWidget<Panel>(container, std::string(kWelcomeScreen2Name), {}, Palette::Header());
     Node& page = frame.GetNode();
     frame.pivot = {0.5f, 0.5f};
-    Stretch(page);
+    // A little past the container on every side, so the frame's rounded corners lie off screen.
+    Stretch(page, {-kOverhang, -kOverhang}, {-kOverhang, -kOverhang});
     AddText(page, "textTitle", {}, texts.Translate("FoundCityTitle"), 56.0f, TextAlignment::MiddleCenter,
             Color::White())
         .bold = true;
