@@ -54,6 +54,9 @@ float WelcomeScreenPageBehavior::TravelDistance() const {
 }
 
 void WelcomeScreenPageBehavior::Start() {
+    restOffsetMin_ = OffsetMin(GetNode());
+    restOffsetMax_ = OffsetMax(GetNode());
+    if (const Node* parent = GetNode().Parent()) restParentSize_ = SizeOf(*parent);
     targetPos = PivotPosition(GetNode());
     SetPivotPosition(GetNode(), {targetPos.x + TravelDistance(), targetPos.y});
     originalPos = PivotPosition(GetNode());
@@ -66,6 +69,14 @@ void WelcomeScreenPageBehavior::Update(double deltaSeconds) {
     AdvanceFade(static_cast<float>(deltaSeconds));
     Node& node = GetNode();
     const Vec2 position = PivotPosition(node);
+    // The screen turned or the window changed size: a page that has come in fills it again.
+    const Node* parent = node.Parent();
+    if (loaded && !closing && parent != nullptr && SizeOf(*parent) != restParentSize_) {
+        restParentSize_ = SizeOf(*parent);
+        SetOffsets(node, restOffsetMin_, restOffsetMax_);
+        targetPos = PivotPosition(node);
+        return;
+    }
     if (std::abs(position.x - targetPos.x) <= 1.0f && std::abs(position.y - targetPos.y) <= 1.0f) {
         animationTimePassed = 0.0f;
         if (!loaded && !closing) {

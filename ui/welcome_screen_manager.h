@@ -80,6 +80,11 @@ private:
     void AdvanceFade(float deltaSeconds);
 
     WindowEnvironment environment_;
+    // Where the page rests (its template's edges) and the size of the container it was laid
+    // out in.
+    Vec2 restOffsetMin_;
+    Vec2 restOffsetMax_;
+    Vec2 restParentSize_;
     Text* fading_ = nullptr;
     float fadeSeconds_ = kFadeSeconds;
     std::size_t nextFade_ = 0;

@@ -166,3 +166,48 @@ TEST_F(WelcomeTest, TheRandomStartIsAPlaceOnEarth) {
 
 }  // namespace
 }  // namespace bm::ui
+
+namespace bm::ui {
+namespace {
+
+// The founding page in portrait and landscape, from 800 × 600 up: every element inside the
+// screen and none over another (the map counts as its picture).
+TEST_F(WelcomeTest, TheFoundingPageFitsTheScreenInBothOrientations) {
+    FoundingPage();
+    Node& page = *Driver().FindWindow(kWelcomeScreen2Name);
+    for (const Vec2 canvas : {Vec2{1080.0f, 1920.0f}, Vec2{1920.0f, 1080.0f}, Vec2{1662.0f, 1247.0f},
+                              Vec2{1247.0f, 1662.0f}}) {
+        SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
+        Interface().SetCanvasSize(canvas);
+        Frames(2);
+        const Rect pageRect = LocalRect(page);
+        const auto onScreen = [&](Rect r) {
+            return Rect{pageRect.x + r.x, pageRect.y + r.y, r.width, r.height};
+        };
+        std::vector<Rect> rects;
+        for (std::string_view name : {"textTitle", "textFoundCity", "cityNameInput", "buttonContinue"}) {
+            rects.push_back(onScreen(LocalRect(*page.FindDescendant(name))));
+        }
+        Node& map = *page.FindDescendant("worldMap");
+        const Rect mapRect = LocalRect(map);
+        const Rect picture = LocalRect(*map.FindChild("Picture"));
+        rects.push_back(onScreen({mapRect.x + picture.x, mapRect.y + picture.y, picture.width, picture.height}));
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
+            EXPECT_GE(r.x, -0.5f) << i;
+            EXPECT_GE(r.y, -0.5f) << i;
+            EXPECT_LE(r.x + r.width, canvas.x + 0.5f) << i;
+            EXPECT_LE(r.y + r.height, canvas.y + 0.5f) << i;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect& o = rects[j];
+                const bool apart = r.x + r.width <= o.x + 0.5f || o.x + o.width <= r.x + 0.5f ||
+                                   r.y + r.height <= o.y + 0.5f || o.y + o.height <= r.y + 0.5f;
+                EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+        }
+        EXPECT_GE(picture.width, 300.0f);
+    }
+}
+
+}  // namespace
+}  // namespace bm::ui
