@@ -26,6 +26,8 @@ inline constexpr int kPlayScriptFailed = 4;
 //   type WINDOW/WIDGET TEXT   types TEXT into an input field and ends the edit
 //   point WINDOW/WIDGET X Y   taps a button at a place given as fractions of its size, x from
 //                             its left edge and y from its top edge (0 to 1): the world map
+//   slide WINDOW/WIDGET VALUE moves a slider to VALUE as a drag would (a value outside the
+//                             slider's range, or a widget that is no slider, stops the script)
 //   wait SECONDS              runs that much game time, in frames
 //   dump                      prints the open windows with their widgets as JSON (indented;
 //                             the dumps of a script follow each other on stdout), whether
@@ -57,6 +59,7 @@ private:
     void Click(const std::string& target);
     void Type(const std::string& arguments);
     void Point(const std::string& arguments);
+    void Slide(const std::string& arguments);
     void Wait(const std::string& seconds);
     void Dump();
 

@@ -154,8 +154,11 @@ TEST_F(CityWindowTest, TheTwoButtonsOpenTheBalanceAndTheChiefExecutiveBesideIt) 
     OpenCity();
     Driver().Click(kCityWindowName, "buttonFinancialBalance");
     Driver().Click(kCityWindowName, "buttonManageCeo");
-    EXPECT_TRUE(Logged("opened_financial_balance_window") || Logged("Would open the financial balance window"));
-    EXPECT_TRUE(Logged("Would open the hire chief executive window") || Logged("opened_hire_ceo_window"));
+    Frames(3);
+    // Both open beside the city window, which stays.
+    std::vector<std::string> names;
+    for (Node* window : Interface().Windows().GetOpenWindows()) names.push_back(window->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"CityWindow", "DarkPane", "FinancialBalanceWindow", "HireCeoWindow"}));
     EXPECT_TRUE(Shown(kCityWindowName));
 }
 

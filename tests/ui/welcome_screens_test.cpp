@@ -1,5 +1,6 @@
 // A first launch: the greeting, the founding page with its name checks and the world map, and
 // what founding stores.
+#include "cityview/interface_scale.h"
 #include "ui/first_launch.h"
 #include "ui/layout.h"
 #include "ui/welcome_screens.h"
@@ -175,11 +176,14 @@ namespace {
 TEST_F(WelcomeTest, TheFoundingPageFitsTheScreenInBothOrientations) {
     FoundingPage();
     Node& page = *Driver().FindWindow(kWelcomeScreen2Name);
-    for (const Vec2 canvas : {Vec2{1080.0f, 1920.0f}, Vec2{1920.0f, 1080.0f}, Vec2{1662.0f, 1247.0f},
-                              Vec2{1247.0f, 1662.0f}}) {
-        SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
-        Interface().SetCanvasSize(canvas);
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{800, 600},
+                                       std::pair{600, 800}, std::pair{3840, 2160}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        device.screenWidth = width;
+        device.screenHeight = height;
         Frames(2);
+        const Vec2 canvas = InterfaceCanvasSize(device);
+        ASSERT_NEAR(SizeOf(Interface().Canvas()).x, canvas.x, 0.5f);
         const Rect pageRect = LocalRect(page);
         const auto onScreen = [&](Rect r) {
             return Rect{pageRect.x + r.x, pageRect.y + r.y, r.width, r.height};
