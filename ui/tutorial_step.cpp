@@ -20,7 +20,7 @@ namespace bm::ui {
 
 namespace {
 
-constexpr float kInstructionHeight = 240.0f;
+constexpr float kInstructionHeight = 130.0f;
 constexpr float kMenuColumn = 220.0f;
 constexpr float kPadding = 20.0f;
 
@@ -125,27 +125,31 @@ Node& BuildTutorialInstruction(Node& container, TutorialManager& manager, CitySc
     root.blocksInput = false;
     Node& instruction = root.GetNode();
     instruction.AddTag(kWindowTag);
-    // Beside the main menu's column; in landscape above its row of items.
-    const float bottom = Menu::UseLandscapeBuildingList(scene) ? 200.0f : kPadding;
+    // At the foot of the screen beside the main menu's button, where the windows leave room;
+    // above the menu's row of items while the finder step shows them in landscape.
+    const bool aboveMenuRow = step == Step::presentQuickFinder && Menu::UseLandscapeBuildingList(scene);
+    const float bottom = aboveMenuRow ? 200.0f : kPadding;
     root.anchorMin = {0.0f, 0.0f};
     root.anchorMax = {1.0f, 0.0f};
     SetOffsets(instruction, {kPadding, bottom}, {-kMenuColumn, bottom + kInstructionHeight});
 
-    Panel& card = AddWidget<Panel>(instruction, "Card", {}, Palette::Window());
+    // Dark, so it stands apart from the light windows it lies over.
+    Panel& card = AddWidget<Panel>(instruction, "Card", {}, Color{0.11f, 0.16f, 0.28f, 0.96f});
     Stretch(card.GetNode());
     const bool withButton = OnlyByButton(step);
     std::string message = texts.Translate(TextKey(step));
     if (step == Step::clickMakingMoney) {
         message = FillPlaceholder(message, texts.FormatMoney(TutorialManager::kMoneyGoal, false), 0);
     }
-    Text& text = AddText(card.GetNode(), "textInstruction", {}, message, 32.0f, TextAlignment::MiddleLeft);
+    Text& text =
+        AddText(card.GetNode(), "textInstruction", {}, message, 32.0f, TextAlignment::MiddleLeft, Color::White());
     Stretch(text.GetNode(), {kPadding, kPadding}, {withButton ? 260.0f : kPadding, kPadding});
     if (withButton) {
         Button& next = AddTextButton(card.GetNode(), "buttonContinue", {}, texts.Translate("Continue"));
         next.anchorMin = next.anchorMax = {1.0f, 0.5f};
         next.pivot = {1.0f, 0.5f};
         next.GetNode().Ui().position = {-kPadding, 0.0f};
-        next.GetNode().Ui().size = {220.0f, 110.0f};
+        next.GetNode().Ui().size = {220.0f, 100.0f};
         next.colors.normalColor = Palette::Positive();
     }
     auto& behavior = instruction.AddBehavior<TutorialStep>(manager, scene, step);
