@@ -121,6 +121,26 @@ TEST_F(TutorialTest, APlayerWhoHasFiftyAlreadyPassesTheMoneyStepAtTheFirstCheck)
     EXPECT_EQ(StepNow(), Step::cityViewControls);
 }
 
+TEST_F(TutorialTest, PointTapsAtAPlaceAndRefusesAnythingButTwoFractions) {
+    Start();
+    Play("wait 1\nclick WelcomeScreen1/buttonContinue\nwait 1\npoint WelcomeScreen2/worldMap 0.25 0.75\n");
+    auto* map = dynamic_cast<Button*>(Driver().Find(kWelcomeScreen2Name, "worldMap"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_NEAR(map->pressPoint.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(map->pressPoint.y, 0.25f, 1e-6f);
+    for (const char* line : {"point WelcomeScreen2/worldMap 1.5 0.5", "point WelcomeScreen2/worldMap 0.5",
+                             "point WelcomeScreen2/worldMap 0.5 0.5 1", "point WelcomeScreen2/worldMap x 0.5",
+                             "point WelcomeScreen2/cityNameInput 0.5 0.5"}) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        std::ostringstream out;
+        std::ostringstream err;
+        cli::PlayScript play(City(), [this](double seconds) { Frame(seconds); }, out, err);
+        EXPECT_EQ(play.Run(in), cli::kPlayScriptFailed);
+        EXPECT_NE(err.str().find("line 1: "), std::string::npos);
+    }
+}
+
 TEST_F(TutorialTest, WhileTheInstructionShowsTheBuildingPanelOpensAboveIt) {
     Found();
     Tutorial().StartConstructBuilding();
