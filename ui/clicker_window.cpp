@@ -160,6 +160,16 @@ bool ClickerBehavior::ConfirmationShowing() const {
     return dialog != nullptr && !dialog->IsClosing();
 }
 
+bool ClickerBehavior::PurchaseBlocked() const {
+    if (ConfirmationShowing()) return true;
+    // A question of another clicker window (opened beside this one) is still waiting.
+    for (const auto& child : environment_.Windows().Container().Children()) {
+        const auto* dialog = child->IsDestroyed() ? nullptr : child->GetBehavior<TwoChoiceDialogBehavior>();
+        if (dialog != nullptr && !dialog->IsClosing()) return true;
+    }
+    return false;
+}
+
 std::function<void()> ClickerBehavior::PageAction(void (ClickerBehavior::*operation)()) {
     return [this, alive = lifetime_.Token(), operation] {
         if (*alive) (this->*operation)();
@@ -167,7 +177,7 @@ std::function<void()> ClickerBehavior::PageAction(void (ClickerBehavior::*operat
 }
 
 void ClickerBehavior::IncreaseMultiplier() {
-    if (ConfirmationShowing() || clicker_.MultiplierAtMaximum()) return;
+    if (PurchaseBlocked() || clicker_.MultiplierAtMaximum()) return;
     const std::int64_t price = clicker_.PriceIncreaseMultiplier();
     WindowManager& windows = environment_.Windows();
     if (clicker_.Money() < price) {
@@ -196,7 +206,7 @@ void ClickerBehavior::IncreaseMultiplierConfirmed() {
 }
 
 void ClickerBehavior::BuyBooster() {
-    if (ConfirmationShowing()) return;
+    if (PurchaseBlocked()) return;
     const std::int64_t price = clicker_.PriceBooster();
     WindowManager& windows = environment_.Windows();
     if (clicker_.Money() < price) {

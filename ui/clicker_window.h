@@ -89,6 +89,8 @@ public:
 private:
     Routine WatchTapRhythm();
     bool ConfirmationShowing() const;
+    // While any confirmation is up, purchase taps are ignored.
+    bool PurchaseBlocked() const;
     // A dialog button's action that runs only while this page is there.
     std::function<void()> PageAction(void (ClickerBehavior::*operation)());
     void CloseClickerWindow();

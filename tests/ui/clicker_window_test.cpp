@@ -130,6 +130,22 @@ TEST_F(ClickerWindowTest, MultiplierPurchaseAsksOnceAndChargesTheSquaredPrice) {
     EXPECT_TRUE(NoMoneyShown());
 }
 
+// A clicker window that comes up while an earlier question is still waiting (its window went,
+// the question stayed) asks nothing more until that question is answered.
+TEST_F(ClickerWindowTest, PurchaseTapsAreIgnoredWhileAnyQuestionIsUp) {
+    ClickerBehavior& page = Open(10'000);
+    Interface().Windows().OpenTwoChoiceDialogWindow("IncreaseMultiplierTitle", "", "Yes", "No", {}, {});
+    Frame();
+    page.IncreaseMultiplier();
+    page.BuyBooster();
+    Frame();
+    EXPECT_FALSE(page.confirmationDialog);
+    int dialogs = 0;
+    for (Node* node : Driver().OpenWindows()) dialogs += node->GetBehavior<TwoChoiceDialogBehavior>() != nullptr;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(MoneyNow(), 10'000);
+}
+
 // The money is looked at again when the player says yes: wages paid in between must not buy
 // the purchase on credit.
 TEST_F(ClickerWindowTest, ConfirmationWithTooLittleMoneyLeftChargesNothing) {
