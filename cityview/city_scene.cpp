@@ -14,9 +14,12 @@
 namespace bm {
 
 namespace {
-std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
+std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
+                                  AirportPoints& airport) {
     try {
-        return LoadSceneData(assets, assetPath).plots;
+        SceneData data = LoadSceneData(assets, assetPath);
+        airport = {std::move(data.runways), std::move(data.parkingSpots)};
+        return std::move(data.plots);
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
         return {};
@@ -39,9 +42,11 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
-        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, layouts.currentAirport);
+        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, layouts.legacyAirport);
     }
+    currentAirport_ = std::move(layouts.currentAirport);
+    legacyAirport_ = std::move(layouts.legacyAirport);
     plotParent_ = &CreateNode("plotParent");
     plotLegacyParent_ = &CreateNode("plotLegacyParent");
     CreatePlots(*plotParent_, layouts.current);

@@ -31,6 +31,9 @@ class TextMeasurer;
 struct PlotLayouts {
     std::vector<ScenePlot> current;
     std::vector<ScenePlot> legacy;
+    // The airport's runways and stands of each layout.
+    AirportPoints currentAirport;
+    AirportPoints legacyAirport;
 };
 
 struct CitySceneOptions {
@@ -73,6 +76,11 @@ public:
     Node& PlotParent() const { return *plotParent_; }
     Node& PlotLegacyParent() const { return *plotLegacyParent_; }
 
+    // The airport's runways and stands of the layout whose plots hang under plotParent.
+    const AirportPoints& AirportPointsOf(const Node* plotParent) const {
+        return plotParent == plotLegacyParent_ ? legacyAirport_ : currentAirport_;
+    }
+
     // The text for a translation key in the player's language; the key itself while the
     // scene has no translation manager.
     std::string Translate(std::string_view key) const;
@@ -85,6 +93,8 @@ private:
     SettingsStore& settings_;
     std::string applicationVersion_;
     std::unique_ptr<ModelLibrary> models_;
+    AirportPoints currentAirport_;
+    AirportPoints legacyAirport_;
     Node* plotParent_ = nullptr;
     Node* plotLegacyParent_ = nullptr;
     CityViewManager* hub_ = nullptr;

@@ -34,6 +34,9 @@ public:
     // The one music voice of the program.
     virtual AudioSource& Music() = 0;
     virtual bool HasSound() const = 0;
+    // A voice of the city's environment (an airplane's engine, ...), looping `sound`; silent
+    // where the device has no such sound.
+    virtual std::unique_ptr<AudioSource> CreateEnvironmentVoice(const std::string& sound);
 };
 
 // A source that keeps state but makes no sound. A playing clip ends only when told to
@@ -63,6 +66,12 @@ private:
     bool playing_ = false;
     float volume_ = 1.0f;
 };
+
+inline std::unique_ptr<AudioSource> AudioDevice::CreateEnvironmentVoice(const std::string& sound) {
+    auto voice = std::make_unique<SilentAudioSource>();
+    voice->SetClip(sound);
+    return voice;
+}
 
 class SilentAudioDevice final : public AudioDevice {
 public:
