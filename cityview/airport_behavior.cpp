@@ -108,7 +108,7 @@ void AirportBehavior::BackgroundProcess(BuildingProperties& buildingProperties, 
     if (CeoStatic* gate = CeoStatic::Find(city_)) gate->ScheduleFlightIfEmpty(buildingProperties);
 }
 
-AirportBehavior::Airplane* AirportBehavior::FindInScene(std::int32_t id) {
+AirportBehavior::Airplane* AirportBehavior::Lookup(std::int32_t id) {
     for (Airplane& airplane : airplanesInScene_) {
         if (airplane.id == id && airplane.model != nullptr) return &airplane;
     }
@@ -116,7 +116,7 @@ AirportBehavior::Airplane* AirportBehavior::FindInScene(std::int32_t id) {
 }
 
 const AirportBehavior::Airplane* AirportBehavior::FindInScene(std::int32_t id) const {
-    return const_cast<AirportBehavior*>(this)->FindInScene(id);
+    return const_cast<AirportBehavior*>(this)->Lookup(id);
 }
 
 std::size_t AirportBehavior::FirstFree(const std::vector<bool>& flags) const {
@@ -133,7 +133,7 @@ void AirportBehavior::StartAirplane(const AirplaneProperties& props) {
         if (!request.departure) request.departAfterParking = true;
         return;
     }
-    Airplane* airplane = FindInScene(props.id);
+    Airplane* airplane = Lookup(props.id);
     if (airplane == nullptr) return;
     if (airplane->landing) {
         airplane->departAfterParking = true;
@@ -150,7 +150,7 @@ void AirportBehavior::LandAirplane(const AirplaneProperties& props) {
         if (it->departure) waiting_.erase(it);
         return;
     }
-    if (FindInScene(props.id) != nullptr) return;
+    if (Lookup(props.id) != nullptr) return;
     waiting_.push_back({props.id, false, false, props.model, props.colorVariant});
 }
 
@@ -254,7 +254,7 @@ void AirportBehavior::RemoveAirplane(Airplane& airplane, bool fadeAway) {
 }
 
 bool AirportBehavior::BeginDeparture(std::int32_t id, std::size_t runway) {
-    Airplane* airplane = FindInScene(id);
+    Airplane* airplane = Lookup(id);
     if (airplane == nullptr || airplane->NotParked() || airplane->takingOff) return false;
     runwayOccupied_[runway] = true;
     parkingSpotOccupied_[airplane->parkingPosition] = false;

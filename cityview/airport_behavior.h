@@ -133,7 +133,7 @@ private:
     void FadeOut(Airplane& airplane, float fadeTime);
     float VehicleVolume() const;
     std::size_t FirstFree(const std::vector<bool>& flags) const;
-    Airplane* FindInScene(std::int32_t id);
+    Airplane* Lookup(std::int32_t id);
     EnvironmentSounds* Sounds() const;
 };
 
