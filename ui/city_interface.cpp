@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "ui/airport_windows.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
@@ -82,6 +83,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterAirportWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
