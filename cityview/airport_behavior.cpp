@@ -173,6 +173,7 @@ void AirportBehavior::FillParkingSpots() {
         airplane.parkingPosition = spot;
         airplanesInScene_.push_back(std::move(airplane));
     }
+    city_.GetLog().Info("Airport: " + std::to_string(airplanesInScene_.size()) + " airplanes parked");
 }
 
 std::vector<AudioSource*> AirportBehavior::GetAllAudioListeners() const {
