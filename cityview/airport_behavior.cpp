@@ -11,6 +11,7 @@
 #include "engine/model_library.h"
 #include "engine/node.h"
 #include "features/airport_flights.h"
+#include "engine/asset_store.h"
 #include "saving/save_load_manager.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 namespace bm {
 
 namespace {
-constexpr std::string_view kEngineSound = "airplaneEngine";
+constexpr std::string_view kEngineSound = "Audio/Environment/AirplaneEngine";
 // An airplane that has not climbed away after this long gives its runway back all the same.
 constexpr float kLongestDeparture = 120.0f;
 
@@ -206,8 +207,10 @@ AirportBehavior::Airplane AirportBehavior::MakeAirplane(std::int32_t id, Airplan
     node.World().position = at.position;
     node.World().rotation = Attitude(airplane.yaw, 0.0f);
     AudioDevice* device = city_.GetServices().Find<AudioDevice>();
-    airplane.engine = device != nullptr ? device->CreateEnvironmentVoice(std::string(kEngineSound))
-                                        : SilentAudioDevice().CreateEnvironmentVoice(std::string(kEngineSound));
+    const auto file = city_.Assets().Resolve(kEngineSound);
+    const std::string clip = file ? file->string() : std::string(kEngineSound);
+    airplane.engine = device != nullptr ? device->CreateEnvironmentVoice(clip)
+                                        : SilentAudioDevice().CreateEnvironmentVoice(clip);
     airplane.engine->SetVolume(0.0f);
     return airplane;
 }
@@ -223,6 +226,9 @@ float AirportBehavior::VehicleVolume() const {
 void AirportBehavior::FadeIn(Airplane& airplane, float fadeTime) {
     AudioSource& engine = *airplane.engine;
     engine.SetVolume(0.0f);
+    // The player's environment sound setting: off, the engines stay quiet.
+    const auto& settings = city_.Persistence().settingsProperties;
+    if (settings && !settings->playEnvironmentSounds) return;
     engine.Play();
     airplane.fade = {EngineSoundFade::Kind::In, fadeTime, VehicleVolume()};
     if (EnvironmentSounds* sounds = Sounds()) {

@@ -1,6 +1,7 @@
 #include "cityview/city_scene.h"
 
 #include "cityview/city_view_manager.h"
+#include "cityview/environment_sounds.h"
 #include "cityview/plot_behavior.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
@@ -35,6 +36,8 @@ CityScene::CityScene(CitySceneOptions options)
       applicationVersion_(std::move(options.applicationVersion)),
       models_(std::make_unique<ModelLibrary>(options.assets)) {
     GetServices().Register<CityScene>(this);
+    environmentSounds_ = std::make_unique<EnvironmentSounds>();
+    GetServices().Register<EnvironmentSounds>(environmentSounds_.get());
     if (options.device != nullptr) GetServices().Register<DeviceInfo>(options.device);
     if (options.textMeasurer != nullptr) GetServices().Register<ui::TextMeasurer>(options.textMeasurer);
 

@@ -15,6 +15,7 @@ namespace bm {
 class AssetStore;
 class CeoStatic;
 class CityViewManager;
+class EnvironmentSounds;
 class Clock;
 class Log;
 class ModelLibrary;
@@ -102,6 +103,8 @@ private:
     MoneyManager* money_ = nullptr;
     // The gate of the chief executive's decisions (registered in the services).
     std::unique_ptr<CeoStatic> ceoStatic_;
+    // The sounds whose volume follows the camera (registered in the services).
+    std::unique_ptr<EnvironmentSounds> environmentSounds_;
 };
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "platform/audio.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
 #include "cityview/soundtrack.h"
@@ -125,6 +126,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
 }
 
 void GameSession::AddCityViewParts(const CityViewParts& parts) {
+    if (parts.audio != nullptr) scene_->GetServices().Register<AudioDevice>(parts.audio);
     if (parts.music == nullptr) return;
     CityScene& scene = *scene_;
     Node& cameraNode = scene.CreateNode("CityCamera");

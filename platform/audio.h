@@ -34,9 +34,9 @@ public:
     // The one music voice of the program.
     virtual AudioSource& Music() = 0;
     virtual bool HasSound() const = 0;
-    // A voice of the city's environment (an airplane's engine, ...), looping `sound`; silent
-    // where the device has no such sound.
-    virtual std::unique_ptr<AudioSource> CreateEnvironmentVoice(const std::string& sound);
+    // A voice of the city's environment (an airplane's engine, ...) that loops the clip file
+    // while it plays; silent without a device or for a file it cannot read.
+    virtual std::unique_ptr<AudioSource> CreateEnvironmentVoice(const std::string& clipPath);
 };
 
 // A source that keeps state but makes no sound. A playing clip ends only when told to
@@ -67,9 +67,9 @@ private:
     float volume_ = 1.0f;
 };
 
-inline std::unique_ptr<AudioSource> AudioDevice::CreateEnvironmentVoice(const std::string& sound) {
+inline std::unique_ptr<AudioSource> AudioDevice::CreateEnvironmentVoice(const std::string& clipPath) {
     auto voice = std::make_unique<SilentAudioSource>();
-    voice->SetClip(sound);
+    voice->SetClip(clipPath);
     return voice;
 }
 

@@ -253,10 +253,8 @@ TEST(EngineSoundFade, InTakesTargetTimesTOverAFifthAndOutTakesT) {
 }
 
 TEST_F(AirportTest, MovingEnginesAreHeardThroughTheCamerasSounds) {
-    EnvironmentSounds sounds;
-    world.assets.SetOverride("AirportDatabase", std::string(kTable));
     Build();
-    world.City().GetServices().Register<EnvironmentSounds>(&sounds);
+    EnvironmentSounds& sounds = *world.City().GetServices().Find<EnvironmentSounds>();
     Add(1);
     airport->FillParkingSpots();
     EXPECT_TRUE(airport->GetAllAudioListeners().empty()) << "parked airplanes are quiet";
@@ -268,7 +266,16 @@ TEST_F(AirportTest, MovingEnginesAreHeardThroughTheCamerasSounds) {
     EXPECT_TRUE(airport->GetAllAudioListeners()[0]->IsPlaying());
     RunUntil([&] { return airport->FindInScene(1) == nullptr; });
     EXPECT_TRUE(sounds.Entries().empty());
-    world.City().GetServices().Unregister<EnvironmentSounds>(&sounds);
+
+    // With the player's environment sounds off the engines stay quiet.
+    world.Persistence().settingsProperties.emplace();
+    world.Persistence().settingsProperties->playEnvironmentSounds = false;
+    Add(2);
+    airport->FillParkingSpots();
+    ASSERT_TRUE(ScheduleFlight(world.City(), 2, Destination{"Far Field", "x", {151.2f, -33.9f}}));
+    world.City().Frame(0.02);
+    ASSERT_EQ(airport->GetAllAudioListeners().size(), 1u);
+    EXPECT_FALSE(airport->GetAllAudioListeners()[0]->IsPlaying());
 }
 
 }  // namespace
