@@ -556,16 +556,19 @@ void SelectDestinationWindow::ShowRows() {
                                  5.0f + kItemHeight * static_cast<float>(row), 1020.0f - 2 * kPadding, kItemHeight - 4.0f);
         Node& node = button.GetNode();
         const std::int32_t meters = numeric::TruncateToInt32(destination.GetDistance(city));
-        TopLeft(AddText(node, "textName", {}, destination.name, 22.0f), 10.0f, 0.0f, 420.0f, 28.0f).bold = true;
-        TopLeft(AddText(node, "textLocation", {}, destination.locationName, 20.0f), 10.0f, 28.0f, 420.0f, 28.0f);
+        Text& name = TopLeft(AddText(node, "textName", {}, destination.name, 20.0f), 10.0f, 0.0f, 560.0f, 28.0f);
+        name.bold = true;
+        name.wrap = false;
+        TopLeft(AddText(node, "textLocation", {}, destination.locationName, 20.0f), 10.0f, 28.0f, 560.0f, 28.0f).wrap =
+            false;
         TopLeft(AddText(node, "textDistance", {},
                         (formats != nullptr ? formats->FormatDistance(meters) : std::to_string(meters / 1000)) + " " +
                             texts.Translate("Kilometers"),
                         24.0f, TextAlignment::MiddleRight),
-                440.0f, 0.0f, 240.0f, 56.0f);
+                580.0f, 0.0f, 180.0f, 56.0f);
         TopLeft(AddText(node, "textReward", {}, texts.FormatMoney(GetMoneyReward(meters), false), 24.0f,
                         TextAlignment::MiddleRight),
-                690.0f, 0.0f, 270.0f, 56.0f);
+                770.0f, 0.0f, 190.0f, 56.0f);
         button.AddListener([this, row] { SelectDestination(row); });
     }
     content.Ui().size.y = 5.0f + kItemHeight * static_cast<float>(shown.size());
