@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -36,12 +40,14 @@ constexpr int kAirplanes = 6;
 
 struct BenchAirport {
     BenchAirport() : world(test::CityWorld::Content::Synthetic, false) {
-        world.AddCatalogueEntry("1_Airport", test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
+        world.AddCatalogueEntry("1_Airport",
+                                test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
         world.AddBoxModel("B/Airport", 30, 30);
         AirportPoints points;
         for (int r = 0; r < kAirplanes; ++r) {
             const float z = -10.0f * static_cast<float>(r);
-            points.runways.push_back({{{40, 0.2f, z}, 270}, {{8, 0.2f, z}, 270}, {{-100, 45, z}, 90}, {{12, 0.2f, z}, 90}});
+            points.runways.push_back(
+                {{{40, 0.2f, z}, 270}, {{8, 0.2f, z}, 270}, {{-100, 45, z}, 90}, {{12, 0.2f, z}, 90}});
             points.parkingSpots.push_back({{5.0f * static_cast<float>(r), 0.2f, 20}, 180});
         }
         world.Create(PlotLayouts{{test::MakePlot("Plot (1)", {0, 0, 0}, 40, 40)}, {}, std::move(points), {}});
@@ -50,9 +56,9 @@ struct BenchAirport {
         world.City().StartPending();
         airport = AirportBehavior::Find(world.City());
         for (int i = 0; i < kAirplanes; ++i) {
-            world.Persistence().AddAirplaneProperties(
-                AirplaneProperties(i + 1, "AB-10" + std::to_string(i), AirplaneProperties::Model::M2,
-                                   AirplaneProperties::ColorVariant::Red));
+            world.Persistence().AddAirplaneProperties(AirplaneProperties(i + 1, "AB-10" + std::to_string(i),
+                                                                         AirplaneProperties::Model::M2,
+                                                                         AirplaneProperties::ColorVariant::Red));
         }
     }
     // Every airplane back in the air and on its way in; the frame that creates them is run here.
@@ -100,7 +106,8 @@ void BM_AirportSceneFrame(benchmark::State& state) {
         }
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
-    state.counters["moving_airplanes"] = static_cast<double>(moving) / static_cast<double>(std::max<std::int64_t>(samples, 1));
+    state.counters["moving_airplanes"] =
+        static_cast<double>(moving) / static_cast<double>(std::max<std::int64_t>(samples, 1));
 }
 BENCHMARK(BM_AirportSceneFrame);
 

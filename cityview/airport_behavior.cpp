@@ -7,11 +7,11 @@
 #include "cityview/plot_behavior.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
+#include "engine/asset_store.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/node.h"
 #include "features/airport_flights.h"
-#include "engine/asset_store.h"
 #include "saving/save_load_manager.h"
 
 #include <algorithm>
@@ -28,13 +28,18 @@ constexpr float kLongestDeparture = 120.0f;
 bool Within(Vec3 a, Vec3 b, float distance) {
     return std::abs(a.x - b.x) < distance && std::abs(a.y - b.y) < distance && std::abs(a.z - b.z) < distance;
 }
-Vec3 Blend(Vec3 a, Vec3 b, float fraction) { return a + (b - a) * fraction; }
-Quat Attitude(float yaw, float pitch) { return Quat::FromEulerDegrees({-pitch, yaw, 0.0f}); }
+Vec3 Blend(Vec3 a, Vec3 b, float fraction) {
+    return a + (b - a) * fraction;
+}
+Quat Attitude(float yaw, float pitch) {
+    return Quat::FromEulerDegrees({-pitch, yaw, 0.0f});
+}
 }  // namespace
 
 bool EngineSoundFade::Step(AudioSource& source, float deltaSeconds) {
     switch (kind) {
-        case Kind::None: return false;
+        case Kind::None:
+            return false;
         case Kind::In: {
             const float next = source.Volume() + 0.2f * deltaSeconds / fadeTime;
             if (next >= target) {
@@ -66,9 +71,13 @@ AirportBehavior::AirportBehavior(CityScene& scene) : BuildingBehavior(scene), ci
     scene.GetServices().Register<AirportBehavior>(this);
 }
 
-AirportBehavior::~AirportBehavior() { city_.GetServices().Unregister<AirportBehavior>(this); }
+AirportBehavior::~AirportBehavior() {
+    city_.GetServices().Unregister<AirportBehavior>(this);
+}
 
-AirportBehavior* AirportBehavior::Find(Scene& scene) { return scene.GetServices().Find<AirportBehavior>(); }
+AirportBehavior* AirportBehavior::Find(Scene& scene) {
+    return scene.GetServices().Find<AirportBehavior>();
+}
 
 void AirportBehavior::SetPoints(AirportPoints points) {
     points_ = std::move(points);
@@ -151,7 +160,11 @@ void AirportBehavior::LandAirplane(const AirplaneProperties& props) {
         if (it->departure) waiting_.erase(it);
         return;
     }
-    if (Lookup(props.id) != nullptr) return;
+    if (Airplane* shown = Lookup(props.id)) {
+        // Still climbing away: it comes back once it has gone.
+        if (shown->takingOff) shown->arriveAfterDeparture = true;
+        return;
+    }
     waiting_.push_back({props.id, false, false, props.model, props.colorVariant});
 }
 
@@ -191,9 +204,12 @@ AirportBehavior::Airplane AirportBehavior::MakeAirplane(std::int32_t id, Airplan
                                                         AirplaneProperties::ColorVariant color, const ScenePoint& at) {
     Airplane airplane;
     airplane.id = id;
+    airplane.modelKind = model;
+    airplane.colorVariant = color;
     Node& node = city_.CreateNode("Airplane " + std::to_string(id));
     node.AddTag("Airplane");
-    const std::string path = std::string(kAirplaneModelFolder) + std::string(AirplaneProperties::AssetNameOf(model, color));
+    const std::string path =
+        std::string(kAirplaneModelFolder) + std::string(AirplaneProperties::AssetNameOf(model, color));
     try {
         if (city_.Models().Has(path)) {
             node.SetModel(path);
@@ -209,13 +225,15 @@ AirportBehavior::Airplane AirportBehavior::MakeAirplane(std::int32_t id, Airplan
     AudioDevice* device = city_.GetServices().Find<AudioDevice>();
     const auto file = city_.Assets().Resolve(kEngineSound);
     const std::string clip = file ? file->string() : std::string(kEngineSound);
-    airplane.engine = device != nullptr ? device->CreateEnvironmentVoice(clip)
-                                        : SilentAudioDevice().CreateEnvironmentVoice(clip);
+    airplane.engine =
+        device != nullptr ? device->CreateEnvironmentVoice(clip) : SilentAudioDevice().CreateEnvironmentVoice(clip);
     airplane.engine->SetVolume(0.0f);
     return airplane;
 }
 
-EnvironmentSounds* AirportBehavior::Sounds() const { return city_.GetServices().Find<EnvironmentSounds>(); }
+EnvironmentSounds* AirportBehavior::Sounds() const {
+    return city_.GetServices().Find<EnvironmentSounds>();
+}
 
 float AirportBehavior::VehicleVolume() const {
     const auto* camera = city_.GetServices().Find<CityViewCameraBehavior>();
@@ -279,7 +297,8 @@ bool AirportBehavior::BeginDeparture(std::int32_t id, std::size_t runway) {
 }
 
 void AirportBehavior::BeginArrival(const RunwayRequest& request, std::size_t runway) {
-    Airplane airplane = MakeAirplane(request.id, request.model, request.colorVariant, points_.runways[runway].landingPosition);
+    Airplane airplane =
+        MakeAirplane(request.id, request.model, request.colorVariant, points_.runways[runway].landingPosition);
     airplane.runwayNumber = runway;
     airplane.landing = true;
     airplane.departAfterParking = request.departAfterParking;
@@ -317,8 +336,12 @@ void AirportBehavior::MoveDeparture(Airplane& airplane, float deltaSeconds) {
         airplane.pitch = std::min(airplane.pitch + kPitchPerFrame, kMaxPitch);
     }
     transform.rotation = Attitude(airplane.yaw, airplane.pitch);
-    if ((airplane.aboveGround && transform.position.y >= kRunwayFreedHeight) || airplane.timeOnRunway > kLongestDeparture) {
+    if ((airplane.aboveGround && transform.position.y >= kRunwayFreedHeight) ||
+        airplane.timeOnRunway > kLongestDeparture) {
         runwayOccupied_[airplane.runwayNumber] = false;
+        if (airplane.arriveAfterDeparture) {
+            waiting_.push_back({airplane.id, false, false, airplane.modelKind, airplane.colorVariant});
+        }
         RemoveAirplane(airplane, true);
     }
 }
@@ -362,8 +385,7 @@ void AirportBehavior::SetToParkingPosition(Airplane& airplane) {
     FadeOut(airplane, 3.0f);
     if (airplane.departAfterParking) {
         airplane.departAfterParking = false;
-        waiting_.push_back({airplane.id, true, false, AirplaneProperties::Model::M1,
-                            AirplaneProperties::ColorVariant::Green});
+        waiting_.push_back({airplane.id, true, false, airplane.modelKind, airplane.colorVariant});
     }
 }
 

@@ -39,9 +39,9 @@ public:
     static constexpr std::size_t kNotParked = 1234;
     static constexpr float kLiftOffDistance = 4.0f;
     static constexpr float kRunwayFreedHeight = 200.0f;
-    static constexpr float kClimbRate = 20.0f;          // units per second, before the runway's end
-    static constexpr float kPitchPerFrame = 0.4f;       // degrees
-    static constexpr float kMaxPitch = 40.0f;           // degrees
+    static constexpr float kClimbRate = 20.0f;     // units per second, before the runway's end
+    static constexpr float kPitchPerFrame = 0.4f;  // degrees
+    static constexpr float kMaxPitch = 40.0f;      // degrees
     static constexpr float kRollOutSeconds = 18.0f;
 
     struct Airplane {
@@ -55,10 +55,13 @@ public:
         std::size_t parkingPosition = kNotParked;
         bool NotParked() const { return parkingPosition == kNotParked; }
 
-        float pitch = 0.0f;        // degrees, nose up
-        float yaw = 0.0f;          // degrees about y
-        bool rollingOut = false;   // past the touchdown point
+        float pitch = 0.0f;       // degrees, nose up
+        float yaw = 0.0f;         // degrees about y
+        bool rollingOut = false;  // past the touchdown point
         bool departAfterParking = false;
+        bool arriveAfterDeparture = false;  // its flight ended while it was still climbing away
+        AirplaneProperties::Model modelKind = AirplaneProperties::Model::M1;
+        AirplaneProperties::ColorVariant colorVariant = AirplaneProperties::ColorVariant::Green;
         std::unique_ptr<AudioSource> engine;
         EngineSoundFade fade;
     };

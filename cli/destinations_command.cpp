@@ -65,7 +65,9 @@ std::optional<std::string> ReadTable(const DestinationsOptions& options) {
 
 }  // namespace
 
-int RunDestinations(const DestinationsOptions& options) { return RunDestinations(options, std::cout, std::cerr); }
+int RunDestinations(const DestinationsOptions& options) {
+    return RunDestinations(options, std::cout, std::cerr);
+}
 
 int RunDestinations(const DestinationsOptions& options, std::ostream& out, std::ostream& err) {
     try {

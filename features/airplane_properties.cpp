@@ -17,15 +17,18 @@ const std::array<AirplaneProperties, 3> kModelPresets{AirplaneProperties(Model::
 constexpr std::array<Color, 2> kM1Colors{Color::Green, Color::Grey};
 constexpr std::array<Color, 5> kM2Colors{Color::Blue, Color::Yellow, Color::Red, Color::Green, Color::White};
 constexpr std::array<Color, 3> kM3Colors{Color::White, Color::DarkBlue, Color::DarkGreen};
-constexpr std::array<std::string_view, 8> kColorNames{"Green", "White", "Yellow", "Red",
+constexpr std::array<std::string_view, 8> kColorNames{"Green", "White", "Yellow",   "Red",
                                                       "Blue",  "Grey",  "DarkBlue", "DarkGreen"};
 }  // namespace
 
 float AirplaneProperties::SpeedOf(Model model) {
     switch (model) {
-        case Model::M1: return 150.0f;
-        case Model::M2: return 250.0f;
-        case Model::M3: return 300.0f;
+        case Model::M1:
+            return 150.0f;
+        case Model::M2:
+            return 250.0f;
+        case Model::M3:
+            return 300.0f;
     }
     return 1.0f;
 }
@@ -35,7 +38,9 @@ std::int64_t AirplaneProperties::GetPrice(Model model, std::size_t airplanesOwne
     switch (model) {
         case Model::M1:
         case Model::M2:
-        case Model::M3: price = 60'000'000 + 40'000'000 * static_cast<std::int64_t>(model); break;
+        case Model::M3:
+            price = 60'000'000 + 40'000'000 * static_cast<std::int64_t>(model);
+            break;
     }
     return airplanesOwned == 0 ? price / 10 : price;
 }
@@ -54,19 +59,28 @@ std::string_view AirplaneProperties::AssetNameOf(Model model, ColorVariant color
             break;
         case Model::M2:
             switch (colorVariant) {
-                case Color::Green: return "plane 2";
-                case Color::White: return "plane 3";
-                case Color::Yellow: return "plane 4";
-                case Color::Red: return "plane 5";
-                default: break;
+                case Color::Green:
+                    return "plane 2";
+                case Color::White:
+                    return "plane 3";
+                case Color::Yellow:
+                    return "plane 4";
+                case Color::Red:
+                    return "plane 5";
+                default:
+                    break;
             }
             break;
         case Model::M3:
             switch (colorVariant) {
-                case Color::White: return "plane 6";
-                case Color::DarkBlue: return "plane 7";
-                case Color::DarkGreen: return "plane 8";
-                default: break;
+                case Color::White:
+                    return "plane 6";
+                case Color::DarkBlue:
+                    return "plane 7";
+                case Color::DarkGreen:
+                    return "plane 8";
+                default:
+                    break;
             }
             break;
     }
@@ -77,13 +91,18 @@ std::string AirplaneProperties::GetModelAssetPath() const {
     return std::string(kAirplaneModelFolder) + std::string(AssetNameOf(model, colorVariant));
 }
 
-std::span<const AirplaneProperties> AirplaneProperties::ModelPresets() { return kModelPresets; }
+std::span<const AirplaneProperties> AirplaneProperties::ModelPresets() {
+    return kModelPresets;
+}
 
 std::span<const AirplaneProperties::ColorVariant> AirplaneProperties::ColorPresets(Model model) {
     switch (model) {
-        case Model::M1: return kM1Colors;
-        case Model::M2: return kM2Colors;
-        case Model::M3: return kM3Colors;
+        case Model::M1:
+            return kM1Colors;
+        case Model::M2:
+            return kM2Colors;
+        case Model::M3:
+            return kM3Colors;
     }
     return {};
 }

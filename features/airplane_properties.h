@@ -18,7 +18,16 @@ class Random;
 // flight times and the model asset of each model and livery.
 struct AirplaneProperties {
     enum class Model : std::int32_t { M1 = 0, M2 = 1, M3 = 2 };
-    enum class ColorVariant : std::int32_t { Green = 0, White = 1, Yellow = 2, Red = 3, Blue = 4, Grey = 5, DarkBlue = 6, DarkGreen = 7 };
+    enum class ColorVariant : std::int32_t {
+        Green = 0,
+        White = 1,
+        Yellow = 2,
+        Red = 3,
+        Blue = 4,
+        Grey = 5,
+        DarkBlue = 6,
+        DarkGreen = 7
+    };
 
     std::int32_t id = 0;
     std::string name;
@@ -36,7 +45,8 @@ struct AirplaneProperties {
 
     static constexpr auto Fields() {
         using A = AirplaneProperties;
-        return std::make_tuple(Field("id", &A::id), Field("name", &A::name), Field("flyingTimeLeft", &A::flyingTimeLeft),
+        return std::make_tuple(Field("id", &A::id), Field("name", &A::name),
+                               Field("flyingTimeLeft", &A::flyingTimeLeft),
                                Field("targetDestination", &A::targetDestination),
                                Field("currentFlightDistance", &A::currentFlightDistance), Field("model", &A::model),
                                Field("colorVariant", &A::colorVariant));

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace bm {
@@ -33,7 +33,8 @@ double ParseCoordinate(std::string_view field, std::string_view what, double lim
     if (text.empty() || code != std::errc() || end != last) {
         throw std::invalid_argument(std::string(what) + " \"" + std::string(text) + "\" is not a number");
     }
-    if (!std::isfinite(value)) throw std::invalid_argument(std::string(what) + " " + std::string(text) + " is not finite");
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string(what) + " " + std::string(text) + " is not finite");
     if (std::abs(value) > limit) {
         throw std::invalid_argument(std::string(what) + " " + std::string(text) + " lies outside ±" +
                                     std::to_string(static_cast<int>(limit)));
@@ -47,7 +48,8 @@ Destination ParseLine(std::string_view line) {
     std::size_t start = 0;
     while (count < fields.size()) {
         const std::size_t semicolon = line.find(';', start);
-        fields[count++] = line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start);
+        fields[count++] =
+            line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start);
         if (semicolon == std::string_view::npos) break;
         start = semicolon + 1;
     }
@@ -116,6 +118,8 @@ std::vector<Destination> Destination::GetAllDestinations(const AssetStore& asset
     return destinations;
 }
 
-std::int64_t GetMoneyReward(std::int64_t distance) { return distance > 0 ? distance / 100 : 0; }
+std::int64_t GetMoneyReward(std::int64_t distance) {
+    return distance > 0 ? distance / 100 : 0;
+}
 
 }  // namespace bm

@@ -46,8 +46,12 @@ W& TopLeft(W& widget, float x, float top, float width, float height) {
     return widget;
 }
 
-float TopOf(const Node& node) { return -node.Ui().position.y; }
-void SetTop(Node& node, float top) { node.Ui().position.y = -top; }
+float TopOf(const Node& node) {
+    return -node.Ui().position.y;
+}
+void SetTop(Node& node, float top) {
+    node.Ui().position.y = -top;
+}
 
 // A scrolling list at a place of its parent, with its "Content" anchored on the list's top.
 ScrollView& AddList(Node& parent, std::string name, float x, float top, float width, float height, bool horizontal) {
@@ -70,19 +74,29 @@ void ClearRows(Node& content) {
 Color SwatchOf(AirplaneProperties::ColorVariant color) {
     using C = AirplaneProperties::ColorVariant;
     switch (color) {
-        case C::Green: return {0.30f, 0.65f, 0.35f, 1.0f};
-        case C::White: return {0.96f, 0.96f, 0.96f, 1.0f};
-        case C::Yellow: return {0.98f, 0.80f, 0.20f, 1.0f};
-        case C::Red: return {0.85f, 0.22f, 0.20f, 1.0f};
-        case C::Blue: return {0.20f, 0.45f, 0.85f, 1.0f};
-        case C::Grey: return {0.60f, 0.62f, 0.65f, 1.0f};
-        case C::DarkBlue: return {0.10f, 0.18f, 0.45f, 1.0f};
-        case C::DarkGreen: return {0.10f, 0.35f, 0.20f, 1.0f};
+        case C::Green:
+            return {0.30f, 0.65f, 0.35f, 1.0f};
+        case C::White:
+            return {0.96f, 0.96f, 0.96f, 1.0f};
+        case C::Yellow:
+            return {0.98f, 0.80f, 0.20f, 1.0f};
+        case C::Red:
+            return {0.85f, 0.22f, 0.20f, 1.0f};
+        case C::Blue:
+            return {0.20f, 0.45f, 0.85f, 1.0f};
+        case C::Grey:
+            return {0.60f, 0.62f, 0.65f, 1.0f};
+        case C::DarkBlue:
+            return {0.10f, 0.18f, 0.45f, 1.0f};
+        case C::DarkGreen:
+            return {0.10f, 0.35f, 0.20f, 1.0f};
     }
     return Color::White();
 }
 
-std::string ModelName(AirplaneProperties::Model model) { return "M" + std::to_string(static_cast<int>(model) + 1); }
+std::string ModelName(AirplaneProperties::Model model) {
+    return "M" + std::to_string(static_cast<int>(model) + 1);
+}
 
 // Marks one item of a list with the item foreground colour after clearing them all.
 void MarkSelected(Node& content, const Node* selected) {
@@ -131,8 +145,8 @@ Node& BuildAirportWindow(Node& container, const WindowEnvironment& environment, 
     const TextSource& texts = environment.Texts();
     const float listTop = kPadding + 3 * kRowHeight;
     const float buttonsTop = listTop + kListVisibleHeight + kPadding;
-    WindowSkeleton skeleton = Skeleton(container, kAirportWindowName, texts.Translate("AirportTitle"),
-                                       buttonsTop + kButtonHeight + kPadding);
+    WindowSkeleton skeleton =
+        Skeleton(container, kAirportWindowName, texts.Translate("AirportTitle"), buttonsTop + kButtonHeight + kPadding);
     Node& content = skeleton.content;
     TopLeft(AddText(content, "textName", {}, "", 34.0f), kPadding, kPadding, 980.0f, kRowHeight).bold = true;
     TopLeft(AddText(content, "textLevelLabel", {}, texts.Translate("Level")), kPadding, kPadding + kRowHeight, 600.0f,
@@ -231,18 +245,20 @@ CityScene& AirportWindowBase::City() const {
 void AirportWindowBase::CloseAndReopenAirportWindow() {
     if (IsClosing()) return;
     CloseWindow();
+    ReopenAirportWindow();
+}
+
+void AirportWindowBase::ReopenAirportWindow() {
+    if (airportReopened_) return;
+    airportReopened_ = true;
     Environment().Windows().OpenAirportWindow(plotId, true);
 }
 
 void AirportWindowBase::OnFirstFrame() {
     if (!ReopensAirportWindow()) return;
     if (Node* close = GetNode().FindDescendant("buttonClose")) {
-        if (auto* button = close->GetBehavior<Button>()) {
-            // The base's listener closes; this one only brings the airport window back.
-            button->AddListener([this] {
-                if (Started()) Environment().Windows().OpenAirportWindow(plotId, true);
-            });
-        }
+        // The base's listener closes; this one brings the airport window back, once.
+        if (auto* button = close->GetBehavior<Button>()) button->AddListener([this] { ReopenAirportWindow(); });
     }
 }
 
@@ -445,11 +461,13 @@ void BuyAirplaneWindow::FillColorList() {
     const float height = kColorItemWidth * 0.6f;
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const AirplaneProperties::ColorVariant color = colors[i];
-        Button& item = TopLeft(AddWidget<Button>(content, "ColorItem_" + std::string(AirplaneProperties::ColorName(color)), {}),
-                               kColorItemWidth * static_cast<float>(i), 0.0f, kColorItemWidth - 10.0f, height);
+        Button& item =
+            TopLeft(AddWidget<Button>(content, "ColorItem_" + std::string(AirplaneProperties::ColorName(color)), {}),
+                    kColorItemWidth * static_cast<float>(i), 0.0f, kColorItemWidth - 10.0f, height);
         item.GetNode().AddTag("BuyAirplaneItem");
         item.colors.normalColor = Color::Clear();
-        TopLeft(AddWidget<Image>(item.GetNode(), "imageColor", {}), 15.0f, 15.0f, kColorItemWidth - 40.0f, height - 30.0f)
+        TopLeft(AddWidget<Image>(item.GetNode(), "imageColor", {}), 15.0f, 15.0f, kColorItemWidth - 40.0f,
+                height - 30.0f)
             .color = SwatchOf(color);
         item.AddListener([this, color] { SelectColor(color); });
     }
@@ -474,9 +492,15 @@ void BuyAirplaneWindow::BuyAirplane() {
     CityScene& city = City();
     const std::int64_t price = GetAirplanePrice(city, selectedModel);
     switch (::bm::BuyAirplane(city, selectedModel, selectedColor)) {
-        case BuyAirplaneResult::NotEnoughMoney: Environment().Windows().OpenNoMoneyDialog(price); return;
-        case BuyAirplaneResult::FleetFull: Environment().Windows().OpenNoAirplaneSlotLeftDialog(); return;
-        case BuyAirplaneResult::Bought: CloseAndReopenAirportWindow(); return;
+        case BuyAirplaneResult::NotEnoughMoney:
+            Environment().Windows().OpenNoMoneyDialog(price);
+            return;
+        case BuyAirplaneResult::FleetFull:
+            Environment().Windows().OpenNoAirplaneSlotLeftDialog();
+            return;
+        case BuyAirplaneResult::Bought:
+            CloseAndReopenAirportWindow();
+            return;
     }
 }
 
@@ -486,7 +510,8 @@ void SelectDestinationWindow::FillUserInterface() {
     filled_ = true;
     Node& window = GetNode();
     destinations = GetDestinationsByDistance(City());
-    if (Node* next = window.FindDescendant("buttonNextLetter")) next->GetBehavior<Button>()->AddListener([this] { NextLetter(); });
+    if (Node* next = window.FindDescendant("buttonNextLetter"))
+        next->GetBehavior<Button>()->AddListener([this] { NextLetter(); });
     if (Node* previous = window.FindDescendant("buttonPreviousLetter")) {
         previous->GetBehavior<Button>()->AddListener([this] { PreviousLetter(); });
     }
@@ -545,15 +570,17 @@ void SelectDestinationWindow::ShowRows() {
     Node& content = *scroll->content;
     ClearRows(content);
     const DeviceInfo* device = GetScene().GetServices().Find<DeviceInfo>();
-    const std::size_t limit = 20 * static_cast<std::size_t>(std::max(0, device != nullptr ? device->qualityLevel : 2) + 1);
+    const std::size_t limit =
+        20 * static_cast<std::size_t>(std::max(0, device != nullptr ? device->qualityLevel : 2) + 1);
     if (shown.size() > limit) shown.resize(limit);
     const CityLocation city = GetCityLocation(City());
     const TextSource& texts = Environment().Texts();
     const auto* formats = GetScene().GetServices().Find<MathUtils>();
     for (std::size_t row = 0; row < shown.size(); ++row) {
         const Destination& destination = destinations[shown[row]];
-        Button& button = TopLeft(AddWidget<Button>(content, "Row" + std::to_string(row), {}), kPadding,
-                                 5.0f + kItemHeight * static_cast<float>(row), 1020.0f - 2 * kPadding, kItemHeight - 4.0f);
+        Button& button =
+            TopLeft(AddWidget<Button>(content, "Row" + std::to_string(row), {}), kPadding,
+                    5.0f + kItemHeight * static_cast<float>(row), 1020.0f - 2 * kPadding, kItemHeight - 4.0f);
         Node& node = button.GetNode();
         const std::int32_t meters = numeric::TruncateToInt32(destination.GetDistance(city));
         Text& name = TopLeft(AddText(node, "textName", {}, destination.name, 20.0f), 10.0f, 0.0f, 560.0f, 28.0f);

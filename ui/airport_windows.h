@@ -36,6 +36,10 @@ public:
 protected:
     void OnFirstFrame() override;
     virtual bool ReopensAirportWindow() const { return true; }
+
+private:
+    void ReopenAirportWindow();
+    bool airportReopened_ = false;
 };
 
 // One airplane row ("Row0", ...): its name, a preview of its model, and in normal mode the

@@ -38,10 +38,10 @@ TEST(AirplaneTable, FlightTimesInSinglePrecision) {
         std::int32_t meters;
         std::int32_t seconds;
     };
-    for (const Case& c : {Case{Model::M1, 1'000'000, 15'133}, Case{Model::M3, 500'000, 5'133},
-                          // Single precision gives 15,134 where double precision would give 15,135.
-                          Case{Model::M1, 1'000'125, 15'134}, Case{Model::M2, 0, 1'800},
-                          Case{Model::M2, -5'000, 1'800}}) {
+    for (const Case& c :
+         {Case{Model::M1, 1'000'000, 15'133}, Case{Model::M3, 500'000, 5'133},
+          // Single precision gives 15,134 where double precision would give 15,135.
+          Case{Model::M1, 1'000'125, 15'134}, Case{Model::M2, 0, 1'800}, Case{Model::M2, -5'000, 1'800}}) {
         SCOPED_TRACE(c.meters);
         EXPECT_EQ(AirplaneProperties(c.model, Color::Green).GetTotalFlyingTime(c.meters), c.seconds);
     }

@@ -18,9 +18,11 @@ using Color = AirplaneProperties::ColorVariant;
 AirportPoints TestAirport(std::size_t stands = 3, bool runway = true) {
     AirportPoints points;
     if (runway) {
-        points.runways.push_back({{{40, 0.2f, -10}, 270}, {{8, 0.2f, -10}, 270}, {{-100, 45, -10}, 90}, {{12, 0.2f, -10}, 90}});
+        points.runways.push_back(
+            {{{40, 0.2f, -10}, 270}, {{8, 0.2f, -10}, 270}, {{-100, 45, -10}, 90}, {{12, 0.2f, -10}, 90}});
     }
-    for (std::size_t i = 0; i < stands; ++i) points.parkingSpots.push_back({{5.0f * static_cast<float>(i), 0.2f, 0}, 180});
+    for (std::size_t i = 0; i < stands; ++i)
+        points.parkingSpots.push_back({{5.0f * static_cast<float>(i), 0.2f, 0}, 180});
     return points;
 }
 
@@ -32,7 +34,8 @@ constexpr std::string_view kTable =
 class AirportTest : public ::testing::Test {
 protected:
     void Build(AirportPoints points = TestAirport(), bool table = true) {
-        world.AddCatalogueEntry("1_Airport", test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
+        world.AddCatalogueEntry("1_Airport",
+                                test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
         world.AddBoxModel("B/Airport", 30, 30);
         if (table) world.assets.SetOverride("AirportDatabase", std::string(kTable));
         world.Create(PlotLayouts{{test::MakePlot("Plot (1)", {0, 0, 0}, 40, 40)}, {}, std::move(points), {}});
@@ -276,6 +279,27 @@ TEST_F(AirportTest, MovingEnginesAreHeardThroughTheCamerasSounds) {
     world.City().Frame(0.02);
     ASSERT_EQ(airport->GetAllAudioListeners().size(), 1u);
     EXPECT_FALSE(airport->GetAllAudioListeners()[0]->IsPlaying());
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST_F(AirportTest, AFlightThatEndsWhileItsAirplaneClimbsAwayLandsAfterwards) {
+    Build();
+    Add(1);
+    airport->FillParkingSpots();
+    ASSERT_TRUE(ScheduleFlight(world.City(), 1, Destination{"Far Field", "x", {151.2f, -33.9f}}));
+    world.City().Frame(0.02);
+    ASSERT_TRUE(airport->FindInScene(1)->takingOff);
+    Fleet()[0].flyingTimeLeft = 1;
+    Tick(5);
+    EXPECT_EQ(airport->AirplanesInScene().size(), 1u) << "no second model while it climbs";
+    ASSERT_GT(RunUntil([&] { return airport->FindInScene(1) != nullptr && airport->FindInScene(1)->landing; }), 0.0f);
+    ASSERT_GT(RunUntil([&] { return !airport->FindInScene(1)->NotParked(); }), 0.0f);
+    EXPECT_EQ(world.City().FindWithTag("Airplane").size(), 1u);
 }
 
 }  // namespace

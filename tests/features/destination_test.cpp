@@ -1,6 +1,6 @@
+#include "features/destination.h"
 #include "engine/asset_store.h"
 #include "engine/log.h"
-#include "features/destination.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "ui/airport_windows.h"
 #include "cityview/airport_behavior.h"
 #include "features/airport_operations.h"
 #include "platform/device_info.h"
 #include "support/city_fixture.h"
-#include "ui/airport_windows.h"
 #include "ui/city_interface.h"
 #include "ui/layout.h"
 #include "ui/ui_driver.h"
@@ -19,14 +19,17 @@ using Color = AirplaneProperties::ColorVariant;
 class AirportWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.AddCatalogueEntry("1_Airport", test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
+        world.AddCatalogueEntry("1_Airport",
+                                test::CatalogueEntryJson(1000, 1, BuildingType::Airport, {{1, {"B/Airport"}}}));
         world.AddBoxModel("B/Airport", 30, 30);
         std::string table = "Name;City;Country;Latitude;Longitude\n";
-        for (char c = 'A'; c <= 'Z'; ++c) table += std::string(1, c) + " Field;" + std::string(1, c) + "ville; Land;10;10\n";
+        for (char c = 'A'; c <= 'Z'; ++c)
+            table += std::string(1, c) + " Field;" + std::string(1, c) + "ville; Land;10;10\n";
         table += "Zed Two;Zagreb; Croatia;45.7;16.1\nZed One;Zurich; Switzerland;47.46;8.55\n";
         world.assets.SetOverride("AirportDatabase", table);
         AirportPoints points;
-        points.runways.push_back({{{40, 0.2f, -10}, 270}, {{8, 0.2f, -10}, 270}, {{-100, 45, -10}, 90}, {{12, 0.2f, -10}, 90}});
+        points.runways.push_back(
+            {{{40, 0.2f, -10}, 270}, {{8, 0.2f, -10}, 270}, {{-100, 45, -10}, 90}, {{12, 0.2f, -10}, 90}});
         for (int i = 0; i < 3; ++i) points.parkingSpots.push_back({{5.0f * static_cast<float>(i), 0.2f, 0}, 180});
         world.Create(PlotLayouts{{test::MakePlot("Plot (1)", {0, 0, 0}, 40, 40)}, {}, std::move(points), {}});
         device.qualityLevel = 0;
