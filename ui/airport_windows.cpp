@@ -269,7 +269,8 @@ void AirplaneItem::FillUserInterface(const AirplaneProperties& props, Mode itemM
     const Node& node = GetNode();
     if (Text* name = TextIn(node, "textName")) name->SetText(props.name);
     if (Node* preview = node.FindChild("imagePreview")) {
-        if (auto* image = preview->GetBehavior<Image>()) image->picture = props.GetModelAssetPath();
+        // Seen from above ("#top": the presenter's view of a model from straight above).
+        if (auto* image = preview->GetBehavior<Image>()) image->picture = props.GetModelAssetPath() + "#top";
     }
     Refresh();
 }
