@@ -4,6 +4,7 @@
 #include "features/airport_flights.h"
 #include "features/airport_operations.h"
 #include "support/city_fixture.h"
+#include "ui/city_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,6 @@ protected:
         ASSERT_NE(airport, nullptr);
         gate = CeoStatic::Find(world.City());
         ASSERT_NE(gate, nullptr);
-        gate->windowOpenedOverride = [this] { return windowOpen; };
     }
     AirplaneProperties& Add(std::int32_t id, std::int32_t flyingTimeLeft = 0, std::int32_t distance = 0) {
         AirplaneProperties plane(id, "AB-" + std::to_string(100 + id), Model::M1, Color::Green);
@@ -74,7 +74,6 @@ protected:
     test::CityWorld world;
     AirportBehavior* airport = nullptr;
     CeoStatic* gate = nullptr;
-    bool windowOpen = false;
 };
 
 TEST_F(AirportTest, AFlightEndsOncePaysWithTheMultiplierAndLands) {
@@ -108,10 +107,11 @@ TEST_F(AirportTest, OfflineTimeEndsFlightsAndTheChiefExecutiveSendsThemOutAgain)
     EXPECT_EQ(world.Money().Money(), 5'000) << "a later launch pays nothing more";
 
     ASSERT_TRUE(gate->SetHiredCeo(Ceo("Grace Okafor", 7, 3, std::int64_t{9000})));
-    windowOpen = true;
+    Node& window = world.Hub().Interface().WindowContainer().CreateChild("AnyWindow");
+    ASSERT_TRUE(gate->WindowOpened());
     Tick(1);
     EXPECT_FALSE(Fleet()[0].GetIsFlying()) << "no decision while a window is open";
-    windowOpen = false;
+    window.Destroy();
     Fleet()[1].flyingTimeLeft = 5;
     Tick(10);
     EXPECT_TRUE(Fleet()[0].GetIsFlying());
