@@ -154,3 +154,39 @@ TEST(AirplaneIdentity, NamesAndIdsFromTheRandomSource) {
 
 }  // namespace
 }  // namespace bm
+
+#include "engine/asset_store.h"
+#include "engine/model_library.h"
+
+namespace bm {
+namespace {
+
+// Every model the table names exists, fits a stand (stands are 5 units apart) and points its
+// nose along +z; the three models differ in silhouette.
+TEST(AirplaneModels, TenModelsThatFitTheStands) {
+    AssetStore assets(BRIGHTMILL_SOURCE_ASSETS);
+    ModelLibrary models(assets);
+    std::set<float> lengths;
+    for (const std::string_view name : kAirplaneAssetNames) {
+        const std::string path = std::string(kAirplaneModelFolder) + std::string(name);
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(models.Has(path));
+        const Bounds bounds = models.Bounds(path);
+        EXPECT_LT(bounds.Size().x, 4.9f);
+        EXPECT_LT(bounds.Size().z, 7.0f);
+        EXPECT_GE(bounds.min.y, 0.0f) << "stands on the ground";
+        for (const ModelPart& part : models.Get(path).parts) {
+            if (part.name == "cockpit") {
+                EXPECT_GT(part.offset.z, 1.0f) << "the nose points along +z";
+            }
+            if (part.name == "fin") {
+                EXPECT_LT(part.offset.z, -1.0f) << "the tail points along -z";
+            }
+        }
+        lengths.insert(std::round(bounds.Size().z * 10.0f) / 10.0f);
+    }
+    EXPECT_EQ(lengths.size(), 3u);
+}
+
+}  // namespace
+}  // namespace bm
