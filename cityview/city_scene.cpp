@@ -3,6 +3,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/environment_sounds.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
 #include "engine/log.h"
@@ -15,15 +16,12 @@
 namespace bm {
 
 namespace {
-std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
-                                  AirportPoints& airport) {
+std::optional<SceneData> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
     try {
-        SceneData data = LoadSceneData(assets, assetPath);
-        airport = {std::move(data.runways), std::move(data.parkingSpots)};
-        return std::move(data.plots);
+        return LoadSceneData(assets, assetPath);
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
-        return {};
+        return std::nullopt;
     }
 }
 }  // namespace
@@ -45,8 +43,16 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, layouts.currentAirport);
-        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, layouts.legacyAirport);
+        currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
+        legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        if (currentSceneData_) {
+            layouts.current = currentSceneData_->plots;
+            layouts.currentAirport = {currentSceneData_->runways, currentSceneData_->parkingSpots};
+        }
+        if (legacySceneData_) {
+            layouts.legacy = legacySceneData_->plots;
+            layouts.legacyAirport = {legacySceneData_->runways, legacySceneData_->parkingSpots};
+        }
     }
     currentAirport_ = std::move(layouts.currentAirport);
     legacyAirport_ = std::move(layouts.legacyAirport);
@@ -67,6 +73,8 @@ CityScene::CityScene(CitySceneOptions options)
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
+
+    if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {
@@ -97,6 +105,11 @@ void CityScene::CreatePlots(Node& parent, const std::vector<ScenePlot>& plots) {
             }
         }
     }
+}
+
+const SceneData* CityScene::LayoutSceneData(bool legacy) const {
+    const auto& data = legacy ? legacySceneData_ : currentSceneData_;
+    return data ? &*data : nullptr;
 }
 
 std::string CityScene::Translate(std::string_view key) const {
