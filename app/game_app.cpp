@@ -219,6 +219,7 @@ int RunGame(const cli::PlayOptions& options) {
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
                 CityViewParts parts;
                 parts.music = &audio.Music();
+                parts.audio = &audio;
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());

@@ -14,6 +14,7 @@ namespace bm {
 
 class Advertising;
 class Analytics;
+class AudioDevice;
 class AudioSource;
 class CityScene;
 class CityViewCameraBehavior;
@@ -62,6 +63,8 @@ struct GameSessionOptions {
 // plot and building selections, and the soundtrack on the camera's audio source.
 struct CityViewParts {
     AudioSource* music = nullptr;  // none: no camera, tap selector nor soundtrack
+    // Where environment voices (airplane engines) come from; none: silent ones.
+    AudioDevice* audio = nullptr;
     // How the program's fonts measure texts (windows fit themselves to them); none: estimated.
     ui::TextMeasurer* textMeasurer = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
+#include "ui/airport_windows.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
@@ -87,6 +88,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
+    RegisterAirportWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
