@@ -22,6 +22,7 @@ class MoneyManager;
 class SaveLoadManager;
 class SaveStore;
 class SettingsStore;
+class StockData;
 struct DeviceInfo;
 namespace ui {
 class TextMeasurer;
@@ -69,6 +70,8 @@ public:
     CityViewManager& Hub() const { return *hub_; }
     SaveLoadManager& Persistence() const { return *persistence_; }
     MoneyManager& MoneyLedger() const { return *money_; }
+    // The listed stocks and their downloads.
+    StockData& Stocks() const { return *stockData_; }
 
     Node& PlotParent() const { return *plotParent_; }
     Node& PlotLegacyParent() const { return *plotLegacyParent_; }
@@ -92,6 +95,7 @@ private:
     MoneyManager* money_ = nullptr;
     // The gate of the chief executive's decisions (registered in the services).
     std::unique_ptr<CeoStatic> ceoStatic_;
+    std::unique_ptr<StockData> stockData_;
 };
 
 }  // namespace bm

@@ -12,7 +12,9 @@
 #include "engine/log.h"
 #include "localization/translation_manager.h"
 #include "platform/advertising.h"
+#include "platform/browser.h"
 #include "platform/culture.h"
+#include "platform/http_client.h"
 #include "platform/local_analytics.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
@@ -86,6 +88,9 @@ void GameSession::StartLoading() {
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
+    http_ = MakeCurlHttpClient();
+    logBrowser_ = std::make_unique<LogBrowser>(*log_);
+    if (browser_ == nullptr) browser_ = logBrowser_.get();
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -117,6 +122,8 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<GameConfig>(&config_);
     services.Register<Analytics>(analytics_.get());
     services.Register<Advertising>(advertising_.get());
+    services.Register<HttpClient>(http_.get());
+    services.Register<Browser>(browser_);
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
     AddCityViewParts(parts);
@@ -181,6 +188,16 @@ void GameSession::OnApplicationPause(bool paused) {
 const Culture& GameSession::GetCulture() const {
     RequireStores("The culture");
     return *culture_;
+}
+
+HttpClient& GameSession::Http() const {
+    RequireStores("The HTTP client");
+    return *http_;
+}
+
+void GameSession::SetBrowser(Browser& browser) {
+    browser_ = &browser;
+    if (scene_) scene_->GetServices().Register<Browser>(browser_);
 }
 
 SqliteSaveStore& GameSession::SaveStore() const {

@@ -8,6 +8,8 @@
 #include "localization/translation_manager.h"
 #include "platform/config.h"
 #include "platform/culture.h"
+#include "platform/browser.h"
+#include "platform/http_client.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
@@ -35,6 +37,13 @@ std::int32_t UtcOffsetAt(std::int64_t unixSeconds) {
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return 0;
     return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+// A replay's frame does not end while a request is outstanding (each is bounded by its own
+// time-out), so its answer is drained at the start of the next frame on any machine.
+void SettleRequests(HttpClient& http) {
+    constexpr double kLongestTimeoutSeconds = 10.0;
+    if (http.Outstanding() > 0) http.WaitUntilIdle(kLongestTimeoutSeconds + 1.0);
 }
 
 }  // namespace
@@ -71,6 +80,8 @@ struct SimulateRun::Stores {
     AssetStore assets{AssetStore::DefaultRoot()};
     std::unique_ptr<Culture> culture;
     GameConfig config;
+    std::unique_ptr<HttpClient> http = MakeCurlHttpClient();
+    std::unique_ptr<Browser> browser;
     std::unique_ptr<CityScene> scene;
     // Registered in the scene's services: they go before it.
     std::unique_ptr<TranslationManager> translations;
@@ -123,12 +134,16 @@ bool SimulateRun::Launch() {
         CitySceneOptions{clock_, log_, stores.assets, *stores.saveStore, *stores.settings});
     CityScene& scene = *stores.scene;
     scene.GetServices().Register<GameConfig>(&stores.config);
+    scene.GetServices().Register<HttpClient>(stores.http.get());
+    stores.browser = std::make_unique<LogBrowser>(log_);
+    scene.GetServices().Register<Browser>(stores.browser.get());
     stores.translations = std::make_unique<TranslationManager>(scene, *stores.culture);
     stores.formatting = std::make_unique<MathUtils>(scene);
     scene.Persistence().loadOnStart = true;
     // The hub and plots start, then the persistence owner loads; then what the load placed.
     scene.StartPending();
     scene.StartPending();
+    SettleRequests(*stores.http);
     return !scene.Persistence().LoadFailed();
 }
 
@@ -137,6 +152,7 @@ void SimulateRun::RunSeconds(double seconds) {
     while (seconds > 1e-9) {
         const double frame = seconds < kFrameSeconds ? seconds : kFrameSeconds;
         scene.Frame(frame);
+        SettleRequests(*stores_->http);
         seconds -= frame;
     }
 }
