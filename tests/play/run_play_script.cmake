@@ -6,6 +6,7 @@
 #   # save: FILE     a save (as written by "brightmill save export") imported first
 #   # exit: CODE     the exit code expected (default 0)
 #   # stderr: TEXT   a text the log and messages on stderr must contain
+#   # saved: KEY VALUE  after the run, "save export" holds this value under the key
 # The dumps on stdout must equal NAME.json beside the script. With -DUPDATE=ON the file is
 # written from this run instead (review the difference before keeping it).
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +23,8 @@ set(NOW 1700000000)
 set(save "")
 set(expected_exit 0)
 set(expected_errors "")
-file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr): ")
+set(expected_saved "")
+file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|saved): ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^# save: (.+)$")
     set(save "${folder}/${CMAKE_MATCH_1}")
@@ -30,6 +32,8 @@ foreach(line IN LISTS directives)
     set(expected_exit "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# stderr: (.+)$")
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# saved: ([^ ]+) (.+)$")
+    list(APPEND expected_saved "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endif()
 endforeach()
 
@@ -61,6 +65,19 @@ foreach(fragment IN LISTS expected_errors)
     message(FATAL_ERROR "${name}: \"${fragment}\" missing from stderr:\n${play_ERR}")
   endif()
 endforeach()
+
+if(expected_saved)
+  run(export save export --data-dir "${WORK_DIR}/data")
+  foreach(pair IN LISTS expected_saved)
+    string(FIND "${pair}" "=" split)
+    string(SUBSTRING "${pair}" 0 ${split} key)
+    math(EXPR split "${split} + 1")
+    string(SUBSTRING "${pair}" ${split} -1 value)
+    if(NOT export_OUT MATCHES "\"${key}\": {[^}]*\"value\": ${value}[,}]")
+      message(FATAL_ERROR "${name}: the saved game does not hold ${value} under ${key}:\n${export_OUT}")
+    endif()
+  endforeach()
+endif()
 
 if(UPDATE)
   if(play_OUT STREQUAL "")
