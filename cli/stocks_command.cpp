@@ -68,7 +68,8 @@ HttpResponse Download(const std::string& url) {
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = kStockTableTimeoutSeconds;
-    const auto transfer = client->Get(request, queue, [&answer](HttpResponse response) { answer = std::move(response); });
+    const auto transfer =
+        client->Get(request, queue, [&answer](HttpResponse response) { answer = std::move(response); });
     client->WaitUntilIdle(kStockTableTimeoutSeconds + 5.0);
     queue.Drain();
     if (!answer) {
@@ -90,7 +91,9 @@ double Shortest(float value) {
 
 }  // namespace
 
-int RunStocksRefresh(const StocksOptions& options) { return RunStocksRefresh(options, std::cout, std::cerr); }
+int RunStocksRefresh(const StocksOptions& options) {
+    return RunStocksRefresh(options, std::cout, std::cerr);
+}
 
 int RunStocksRefresh(const StocksOptions& options, std::ostream& out, std::ostream& err) {
     Log log(false, "");
@@ -121,7 +124,9 @@ int RunStocksRefresh(const StocksOptions& options, std::ostream& out, std::ostre
     }
 }
 
-int RunStocksList(const StocksOptions& options) { return RunStocksList(options, std::cout, std::cerr); }
+int RunStocksList(const StocksOptions& options) {
+    return RunStocksList(options, std::cout, std::cerr);
+}
 
 int RunStocksList(const StocksOptions& options, std::ostream& out, std::ostream& err) {
     Log log(false, "");

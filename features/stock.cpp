@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kListSeparator = "breakJson";
 
-bool IsBlankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlankByte(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
@@ -28,7 +30,9 @@ std::string_view TrimBlanks(std::string_view text) {
                     kind + ").");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool ValidUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -70,8 +74,8 @@ bool ValidUtf8(std::string_view text) {
 
 void CheckText(std::string_view text, std::size_t maxBytes, const char* field) {
     if (text.size() > maxBytes) {
-        throw GameError(std::string("InvalidStockException: ") + field + " is longer than " +
-                        std::to_string(maxBytes) + " bytes");
+        throw GameError(std::string("InvalidStockException: ") + field + " is longer than " + std::to_string(maxBytes) +
+                        " bytes");
     }
     if (text.find(kListSeparator) != std::string_view::npos) {
         throw GameError(std::string("InvalidStockException: ") + field + " contains \"breakJson\"");
@@ -100,7 +104,9 @@ StockHolding::StockHolding(const StockHoldingStore& where, const std::string& ti
     }
 }
 
-std::int64_t StockHolding::Get() const { return value_.Get(); }
+std::int64_t StockHolding::Get() const {
+    return value_.Get();
+}
 
 bool StockHolding::Set(std::int64_t shares) {
     if (!value_.Bound()) return false;
@@ -141,17 +147,22 @@ std::shared_ptr<StockHolding> Stock::GetMySharesSave(const StockHoldingStore& wh
     return std::make_shared<StockHolding>(where, shortName);
 }
 
-void Stock::InitializeMySharesSave(const StockHoldingStore& where) { myShares = GetMySharesSave(where); }
+void Stock::InitializeMySharesSave(const StockHoldingStore& where) {
+    myShares = GetMySharesSave(where);
+}
 
-std::int64_t Stock::GetMyShares() const { return myShares ? myShares->Get() : 0; }
+std::int64_t Stock::GetMyShares() const {
+    return myShares ? myShares->Get() : 0;
+}
 
-bool Stock::SetMyShares(std::int64_t value) const { return myShares && myShares->Set(value); }
+bool Stock::SetMyShares(std::int64_t value) const {
+    return myShares && myShares->Set(value);
+}
 
 bool operator==(const Stock& a, const Stock& b) {
     return a.shortName == b.shortName && a.name == b.name && a.currentStockPrice == b.currentStockPrice &&
            a.stockPriceChangeSinceClosure == b.stockPriceChangeSinceClosure && a.changeToday == b.changeToday &&
-           a.shares == b.shares && a.companyValue == b.companyValue &&
-           a.linkMoreInformation == b.linkMoreInformation;
+           a.shares == b.shares && a.companyValue == b.companyValue && a.linkMoreInformation == b.linkMoreInformation;
 }
 
 // ---------------------------------------------------------------------------------- numbers
@@ -222,8 +233,7 @@ std::int64_t ParseStockInteger(std::string_view text) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (negative) {
         if (magnitude > kMax + 1) NotANumber(text, "beyond 64 bits");
-        return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                     : -static_cast<std::int64_t>(magnitude);
+        return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
     }
     if (magnitude > kMax) NotANumber(text, "beyond 64 bits");
     return static_cast<std::int64_t>(magnitude);
@@ -240,7 +250,8 @@ void ValidateStock(const Stock& stock) {
     if (!std::isfinite(stock.stockPriceChangeSinceClosure) || !std::isfinite(stock.changeToday)) {
         throw GameError("InvalidStockException: a change of " + stock.shortName + " is not finite");
     }
-    if (stock.shares < 0) throw GameError("InvalidStockException: the share count of " + stock.shortName + " is negative");
+    if (stock.shares < 0)
+        throw GameError("InvalidStockException: the share count of " + stock.shortName + " is negative");
 }
 
 }  // namespace bm

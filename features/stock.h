@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/save_store.h"
-#include "saving/save_keys.h"
 #include "saving/record_fields.h"
+#include "saving/save_keys.h"
 
 #include <array>
 #include <cstdint>

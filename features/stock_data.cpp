@@ -92,7 +92,9 @@ StockTable ParseStockTable(std::string_view body, const StockHoldingStore& where
     return table;
 }
 
-std::string EncodeStockCopy(const std::vector<Stock>& stocks) { return EncodeList(stocks); }
+std::string EncodeStockCopy(const std::vector<Stock>& stocks) {
+    return EncodeList(stocks);
+}
 
 std::optional<std::vector<Stock>> DecodeStockCopy(std::string_view stored, const StockHoldingStore& where) {
     std::string text;
@@ -140,7 +142,9 @@ std::size_t StockData::IndexOfTicker(std::string_view ticker) const {
     return 0;
 }
 
-StockHoldingStore StockData::HoldingStore() const { return {&scene_.GetSaveStore(), &scene_.GetLog()}; }
+StockHoldingStore StockData::HoldingStore() const {
+    return {&scene_.GetSaveStore(), &scene_.GetLog()};
+}
 
 std::string StockData::ConfiguredService(std::string_view key) const {
     const auto* config = scene_.GetServices().Find<GameConfig>();
@@ -182,8 +186,9 @@ void StockData::DownloadFinished(const HttpResponse& response) {
     StockTable table = ParseStockTable(response.body, HoldingStore());
     if (!table.isTable) {
         // An error or sign-in page served as a success must not replace the good copy.
-        log.Warning("The stock table's answer is not the table (its first line has fewer than 8 fields); "
-                    "using the saved copy");
+        log.Warning(
+            "The stock table's answer is not the table (its first line has fewer than 8 fields); "
+            "using the saved copy");
         persistence.LoadStockData();
         return;
     }
@@ -206,8 +211,7 @@ void StockData::CheckReachability(std::function<void(bool)> done) {
     request.url = probe;
     request.timeoutSeconds = kReachabilityTimeoutSeconds;
     request.maxBodyBytes = 1024u * 1024u;
-    Keep(client->Get(request, scene_.Queue(),
-                     [done = std::move(done)](HttpResponse response) { done(response.ok); }));
+    Keep(client->Get(request, scene_.Queue(), [done = std::move(done)](HttpResponse response) { done(response.ok); }));
 }
 
 }  // namespace bm

@@ -49,7 +49,9 @@ std::int64_t PurchasePrice(float price, std::int64_t sharesNumber) {
                          TruncateSaturating(price * static_cast<float>(sharesNumber)));
 }
 
-std::int64_t Step(std::int64_t parsedField) { return parsedField < 100 ? 1 : parsedField / 100; }
+std::int64_t Step(std::int64_t parsedField) {
+    return parsedField < 100 ? 1 : parsedField / 100;
+}
 
 bool CanAffordTotal(std::int64_t money, float price, std::int64_t candidate) {
     const float total = static_cast<float>(TransactionFee(price, candidate)) + price * static_cast<float>(candidate);

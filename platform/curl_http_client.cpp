@@ -36,7 +36,8 @@ public:
     void Post(HttpResponse response) {
         const std::lock_guard lock(mutex_);
         if (queue_ == nullptr || !done_) return;
-        queue_->Post([done = std::move(done_), response = std::move(response)]() mutable { done(std::move(response)); });
+        queue_->Post(
+            [done = std::move(done_), response = std::move(response)]() mutable { done(std::move(response)); });
         queue_ = nullptr;
     }
 
@@ -205,6 +206,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpClient> MakeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> MakeCurlHttpClient() {
+    return std::make_unique<CurlHttpClient>();
+}
 
 }  // namespace bm

@@ -45,7 +45,8 @@ void ChangeSharesDialogBehavior::Bind() {
     textFee = Find<Text>(dialog, "textFee");
     textPriceLabel = Find<Text>(dialog, "textPriceLabel");
     textPrice = Find<Text>(dialog, "textPrice");
-    if (inputShares != nullptr) inputShares->AddValueChangedListener([this](const std::string&) { UpdateUserInterface(); });
+    if (inputShares != nullptr)
+        inputShares->AddValueChangedListener([this](const std::string&) { UpdateUserInterface(); });
 }
 
 void ChangeSharesDialogBehavior::Start() {
@@ -98,10 +99,12 @@ void ChangeSharesDialogBehavior::UpdateUserInterface() {
     if (inputShares != nullptr) {
         inputShares->invalid = !stock_trade::ParseField(inputShares->GetText(), stock.shares).has_value();
     }
-    if (textSharesLabel != nullptr) textSharesLabel->SetText(texts.Translate(change < 0 ? "SharesToSell" : "SharesToPurchase"));
+    if (textSharesLabel != nullptr)
+        textSharesLabel->SetText(texts.Translate(change < 0 ? "SharesToSell" : "SharesToPurchase"));
     if (textShares != nullptr) textShares->SetText(numbers.Number(stock_trade::AbsSaturating(change)));
     if (textFee != nullptr) textFee->SetText(numbers.Money(TransactionFee(change)));
-    if (textPriceLabel != nullptr) textPriceLabel->SetText(texts.Translate(change < 0 ? "IncomeShares" : "PriceShares"));
+    if (textPriceLabel != nullptr)
+        textPriceLabel->SetText(texts.Translate(change < 0 ? "IncomeShares" : "PriceShares"));
     if (textPrice != nullptr) {
         textPrice->SetText(numbers.Money(cost));
         // Clears an earlier warning (the body colour of our light windows); never turned red here.
@@ -180,9 +183,8 @@ ChangeSharesDialogBehavior& OpenChangeSharesDialog(WindowManager& windows, const
     AddTextButton(content, "buttonIncrease", {740.0f, fieldY, 120.0f, kButtonHeight}, "+");
 
     std::vector<Text*> autoSize;
-    const char* const rows[][2] = {{"textShares", "textSharesLabel"},
-                                   {"textFee", "textFeeLabel"},
-                                   {"textPrice", "textPriceLabel"}};
+    const char* const rows[][2] = {
+        {"textShares", "textSharesLabel"}, {"textFee", "textFeeLabel"}, {"textPrice", "textPriceLabel"}};
     const float rowsTop = 2 * kPadding + kButtonHeight;
     for (int i = 0; i < 3; ++i) {
         Text& label = AddAutoSizeLabel(content, rows[i][1], rowsTop + static_cast<float>(i) * kRowHeight, kRowHeight,
@@ -190,8 +192,8 @@ ChangeSharesDialogBehavior& OpenChangeSharesDialog(WindowManager& windows, const
         if (Node* value = label.GetNode().FindChild("Value")) value->SetName(rows[i][0]);
         autoSize.push_back(&label);
     }
-    AddTextButton(content, "buttonExecute", {kPadding, bottom(rowsTop + 3 * kRowHeight + kPadding, kButtonHeight),
-                                             840.0f, kButtonHeight},
+    AddTextButton(content, "buttonExecute",
+                  {kPadding, bottom(rowsTop + 3 * kRowHeight + kPadding, kButtonHeight), 840.0f, kButtonHeight},
                   texts.Translate("StockExecute"));
 
     auto& behavior = dialog.AddBehavior<ChangeSharesDialogBehavior>(environment, stock);

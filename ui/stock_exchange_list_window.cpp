@@ -56,8 +56,8 @@ Node& BuildRow(Node& content, std::size_t number, float y) {
         text.wrap = false;
         return text;
     };
-    addText("textShortName", {0.0f, 0.0f}, {0.0f, 1.0f}, {12.0f, 0.0f}, {172.0f, 0.0f}, TextAlignment::MiddleLeft).bold =
-        true;
+    addText("textShortName", {0.0f, 0.0f}, {0.0f, 1.0f}, {12.0f, 0.0f}, {172.0f, 0.0f}, TextAlignment::MiddleLeft)
+        .bold = true;
     addText("textName", {0.0f, 0.0f}, {1.0f, 1.0f}, {180.0f, 0.0f}, {-180.0f, 0.0f}, TextAlignment::MiddleLeft);
     addText("textChangeToday", {1.0f, 0.0f}, {1.0f, 1.0f}, {-170.0f, 0.0f}, {-12.0f, 0.0f}, TextAlignment::MiddleRight);
     return node;
@@ -78,11 +78,15 @@ void StockItemBehavior::FillUserInterface(const Stock& stock) {
     }
 }
 
-void StockItemBehavior::OpenStockExchangeWindow() { window_.OpenStockExchangeWindow(stock_); }
+void StockItemBehavior::OpenStockExchangeWindow() {
+    window_.OpenStockExchangeWindow(stock_);
+}
 
 // -------------------------------------------------------------------------------- the list
 
-void StockExchangeList::Start() { FillUserInterface(""); }
+void StockExchangeList::Start() {
+    FillUserInterface("");
+}
 
 void StockExchangeList::SetStatus(Status status) {
     status_ = status;
@@ -181,8 +185,8 @@ void StockExchangeListWindowBehavior::OpenStockExchangeWindow(const Stock& stock
     if (data == nullptr || data->NotLoaded()) return;
     const std::vector<Stock>& stocks = *data->stocks;
     const auto found = std::find(stocks.begin(), stocks.end(), stock);
-    const std::size_t index = found != stocks.end() ? static_cast<std::size_t>(found - stocks.begin())
-                                                    : data->IndexOfTicker(stock.shortName);
+    const std::size_t index =
+        found != stocks.end() ? static_cast<std::size_t>(found - stocks.begin()) : data->IndexOfTicker(stock.shortName);
     OpenStockExchangeDetailWindow(Environment().Windows(), index);
     CloseWindow();
 }

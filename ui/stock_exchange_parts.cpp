@@ -15,7 +15,9 @@ namespace bm::ui {
 
 namespace {
 
-const MathUtils* Formatting(Scene& scene) { return scene.GetServices().Find<MathUtils>(); }
+const MathUtils* Formatting(Scene& scene) {
+    return scene.GetServices().Find<MathUtils>();
+}
 
 std::string PlainDecimals(float value, bool showPositiveSign, const char* suffix) {
     char buffer[64];
@@ -55,7 +57,9 @@ std::string StockTexts::NumberWithSuffix(std::int64_t number) const {
     return std::to_string(number);
 }
 
-CityScene* FindCityScene(Scene& scene) { return scene.GetServices().Find<CityScene>(); }
+CityScene* FindCityScene(Scene& scene) {
+    return scene.GetServices().Find<CityScene>();
+}
 
 StockData* FindStockData(Scene& scene) {
     CityScene* city = FindCityScene(scene);

@@ -32,7 +32,9 @@ void Bind(Button* button, std::function<void()> action) {
     button->AddListener(std::move(action));
 }
 
-Color ChangeColor(float change) { return change >= 0.0f ? Palette::Positive() : Palette::Negative(); }
+Color ChangeColor(float change) {
+    return change >= 0.0f ? Palette::Positive() : Palette::Negative();
+}
 
 }  // namespace
 
@@ -153,9 +155,9 @@ Node& BuildStockExchangeWindow(Node& container, const WindowEnvironment& environ
     Node& content = skeleton.content;
     const float labelsTop = 2 * kRowHeight + kPadding;
     const char* const labels[][2] = {
-        {"textChangeToday", "StockChangeToday"},  {"textPriceChange", "StockPriceChangeToday"},
-        {"textPrice", "StockSharePrice"},         {"textCompanyValue", "StockCompanyValue"},
-        {"textTotalShares", "StockTotalShares"},  {"textMyShares", "StockMyShares"},
+        {"textChangeToday", "StockChangeToday"}, {"textPriceChange", "StockPriceChangeToday"},
+        {"textPrice", "StockSharePrice"},        {"textCompanyValue", "StockCompanyValue"},
+        {"textTotalShares", "StockTotalShares"}, {"textMyShares", "StockMyShares"},
     };
     constexpr int kLabels = static_cast<int>(std::size(labels));
     const float height = labelsTop + kLabels * kRowHeight + 2 * (kButtonHeight + kPadding) + kPadding;

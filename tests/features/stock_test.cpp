@@ -1,8 +1,8 @@
+#include "features/stock.h"
 #include "economy/string_extensions.h"
 #include "engine/clock.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
-#include "features/stock.h"
 #include "features/stock_data.h"
 #include "features/stock_trade.h"
 #include "platform/memory_save_store.h"
@@ -104,19 +104,19 @@ TEST_F(StockTableTest, RowsThatWouldDamageTheListOrTheCopyAreSkipped) {
 }
 
 TEST(StockNumbers, FloatsAndIntegersInTheCultureNeutralForms) {
-    const std::pair<const char*, float> floats[] = {{" 1,234.5 ", 1234.5f}, {"+1.5e2", 150.0f}, {"-0.5", -0.5f},
-                                                    {".5", 0.5f},           {"5.", 5.0f},       {"1e-60", 0.0f},
-                                                    {"12,345,678", 12345678.0f}};
+    const std::pair<const char*, float> floats[] = {
+        {" 1,234.5 ", 1234.5f}, {"+1.5e2", 150.0f},         {"-0.5", -0.5f}, {".5", 0.5f}, {"5.", 5.0f},
+        {"1e-60", 0.0f},        {"12,345,678", 12345678.0f}};
     for (const auto& [text, value] : floats) EXPECT_FLOAT_EQ(ParseStockFloat(text), value) << text;
-    for (const char* text : {"", " ", "1..2", "abc", "NaN", "Infinity", "1e999", "-1e999", "1.5e", ",5", "1 2", "0x10",
-                             "1.5f"}) {
+    for (const char* text :
+         {"", " ", "1..2", "abc", "NaN", "Infinity", "1e999", "-1e999", "1.5e", ",5", "1 2", "0x10", "1.5f"}) {
         EXPECT_THROW((void)ParseStockFloat(text), GameError) << text;
     }
     const std::pair<const char*, std::int64_t> integers[] = {
         {" +42 ", 42}, {"-7", -7}, {"9223372036854775807", kMax}, {"-9223372036854775808", kMin}, {"0007", 7}};
     for (const auto& [text, value] : integers) EXPECT_EQ(ParseStockInteger(text), value) << text;
-    for (const char* text : {"", "+", "1,000", "1.0", "1e3", "9223372036854775808", "12345678901234567890", "--1",
-                             "4 2"}) {
+    for (const char* text :
+         {"", "+", "1,000", "1.0", "1e3", "9223372036854775808", "12345678901234567890", "--1", "4 2"}) {
         EXPECT_THROW((void)ParseStockInteger(text), GameError) << text;
     }
 }
@@ -131,9 +131,9 @@ TEST(StockTrade, FeesAndCostsInFloatArithmeticTruncatedTowardZero) {
         std::int64_t cost;
     };
     const Case cases[] = {
-        {100.0f, -10, 10, -990}, {100.0f, 10, 10, 1010}, {123.45f, 7, 8, 872},
-        {19.99f, 100, 19, 2018},  // double arithmetic would give 2,017
-        {1.5f, 254, 3, 384},      {50.0f, 1, 0, 50},     // a trade worth under 100 pays no fee
+        {100.0f, -10, 10, -990}, {100.0f, 10, 10, 1010},
+        {123.45f, 7, 8, 872},    {19.99f, 100, 19, 2018},  // double arithmetic would give 2,017
+        {1.5f, 254, 3, 384},     {50.0f, 1, 0, 50},        // a trade worth under 100 pays no fee
         {10.0f, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -195,8 +195,8 @@ TEST_F(StockCopyTest, TheSavedCopyReadsBackEqualAndBindsHoldings) {
 
 TEST_F(StockCopyTest, ACopyThatIsNotStocksOrHoldsARefusedStockFailsToRead) {
     for (const std::string& json : {std::string("{\"shortName\":1}breakJson"), std::string("{\"shortName\":\"A\""),
-                                   std::string("{\"shortName\":\"A\",\"currentStockPrice\":-1}breakJson"),
-                                   std::string("{\"shortName\":\"\"}breakJson")}) {
+                                    std::string("{\"shortName\":\"A\",\"currentStockPrice\":-1}breakJson"),
+                                    std::string("{\"shortName\":\"\"}breakJson")}) {
         EXPECT_THROW((void)DecodeStockCopy(StringExtensions::ToBase64(json), Where()), GameError) << json;
     }
 }

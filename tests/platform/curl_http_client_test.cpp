@@ -15,15 +15,15 @@
 namespace bm {
 namespace {
 
-const std::string kTable = "\"Ticker\",\"Name\",\"P\",\"C\",\"T\",\"S\",\"V\",\"L\"\n\"A\",\"B\",\"1\",\"0\",\"0\",\"1\",\"1\",\"\"\n";
+const std::string kTable =
+    "\"Ticker\",\"Name\",\"P\",\"C\",\"T\",\"S\",\"V\",\"L\"\n\"A\",\"B\",\"1\",\"0\",\"0\",\"1\",\"1\",\"\"\n";
 
 // A local server with good, slow, truncated, oversized and hostile answers.
 class LocalServer {
 public:
     LocalServer() {
-        server_.Get("/good", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kTable, "text/csv");
-        });
+        server_.Get("/good",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content(kTable, "text/csv"); });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             // Long past the client's time-out, but ends early when the test is done.
             for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -47,9 +47,8 @@ public:
             res.status = 500;
             res.set_content("<html>error</html>", "text/html");
         });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
+        server_.Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         server_.Get("/to-good", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good"); });
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -104,9 +103,15 @@ TEST_F(CurlHttpClientTest, AGoodTableARedirectToItAndALocalFileArrive) {
 
 TEST_F(CurlHttpClientTest, FailuresAreReportedAsFailures) {
     const std::pair<std::string, double> failing[] = {
-        {server.Url("/slow"), 0.3},      {server.Url("/truncated"), 5.0}, {server.Url("/missing"), 5.0},
-        {server.Url("/broken"), 5.0},    {server.Url("/to-file"), 5.0},   {server.Url("/loop"), 5.0},
-        {"gopher://127.0.0.1/", 5.0},    {"", 5.0},                       {"file:///nonexistent/table.csv", 5.0},
+        {server.Url("/slow"), 0.3},
+        {server.Url("/truncated"), 5.0},
+        {server.Url("/missing"), 5.0},
+        {server.Url("/broken"), 5.0},
+        {server.Url("/to-file"), 5.0},
+        {server.Url("/loop"), 5.0},
+        {"gopher://127.0.0.1/", 5.0},
+        {"", 5.0},
+        {"file:///nonexistent/table.csv", 5.0},
     };
     for (const auto& [url, timeout] : failing) {
         const HttpResponse response = Fetch(url, timeout);

@@ -1,6 +1,6 @@
+#include "city_ui_fixture.h"
 #include "features/stock_data.h"
 #include "support/fake_http_client.h"
-#include "city_ui_fixture.h"
 #include "ui/change_shares_dialog.h"
 #include "ui/stock_exchange_list_window.h"
 #include "ui/stock_exchange_parts.h"
@@ -24,8 +24,8 @@ constexpr std::string_view kDialog = ui::kChangeSharesDialogName;
 struct StockWindowsTest : ::testing::Test {
     void SetUp() override {
         city.Launch(10'000);
-        SetStocks({{"AAPL", "Apple Inc.", 100.0f}, {"MSFT", "Microsoft Corporation", 400.0f},
-                   {"SAP", "SAP SE", 19.99f}});
+        SetStocks(
+            {{"AAPL", "Apple Inc.", 100.0f}, {"MSFT", "Microsoft Corporation", 400.0f}, {"SAP", "SAP SE", 19.99f}});
     }
     struct Row {
         std::string ticker;
@@ -189,7 +189,8 @@ TEST(StockListStatus, WithoutStocksOrNetworkTheListSaysSoAndUsesTheSavedCopy) {
     ASSERT_TRUE(city.City().Stocks().NotLoaded());
     city.Hub().OpenStockExchange();
     city.Frames(3);
-    auto& list = *city.Driver().FindWindow(ui::kStockExchangeListWindowName)->GetBehaviorInDescendants<ui::StockExchangeList>();
+    auto& list =
+        *city.Driver().FindWindow(ui::kStockExchangeListWindowName)->GetBehaviorInDescendants<ui::StockExchangeList>();
     EXPECT_EQ(list.CurrentStatus(), ui::StockExchangeList::Status::NoInternetConnection);
     EXPECT_EQ(list.RowCount(), 0u);
 
