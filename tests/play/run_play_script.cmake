@@ -7,6 +7,7 @@
 #   # exit: CODE     the exit code expected (default 0)
 #   # stderr: TEXT   a text the log and messages on stderr must contain
 #   # saved: KEY VALUE  after the run, "save export" holds this value under the key
+#   # device: SCREEN the headless screen (portrait, landscape or WIDTHxHEIGHT; default portrait)
 # The dumps on stdout must equal NAME.json beside the script. With -DUPDATE=ON the file is
 # written from this run instead (review the difference before keeping it).
 cmake_minimum_required(VERSION 3.25)
@@ -24,7 +25,8 @@ set(save "")
 set(expected_exit 0)
 set(expected_errors "")
 set(expected_saved "")
-file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|saved): ")
+set(device portrait)
+file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|saved|device): ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^# save: (.+)$")
     set(save "${folder}/${CMAKE_MATCH_1}")
@@ -34,6 +36,8 @@ foreach(line IN LISTS directives)
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# saved: ([^ ]+) (.+)$")
     list(APPEND expected_saved "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^# device: (.+)$")
+    set(device "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
@@ -55,7 +59,8 @@ if(save)
   endif()
 endif()
 
-run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --script "${SCRIPT}")
+run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --device ${device}
+    --script "${SCRIPT}")
 if(NOT play_RC STREQUAL expected_exit)
   message(FATAL_ERROR "${name}: exit ${play_RC}, expected ${expected_exit}:\n${play_ERR}")
 endif()
