@@ -1,5 +1,7 @@
 #include "city_ui_fixture.h"
 #include "features/stock_data.h"
+#include "platform/config.h"
+#include "platform/http_client.h"
 #include "support/fake_http_client.h"
 #include "ui/change_shares_dialog.h"
 #include "ui/stock_exchange_list_window.h"
@@ -203,6 +205,54 @@ TEST(StockListStatus, WithoutStocksOrNetworkTheListSaysSoAndUsesTheSavedCopy) {
     city.Frames(2);
     EXPECT_EQ(list.CurrentStatus(), ui::StockExchangeList::Status::None);
     EXPECT_EQ(list.RowCount(), 1u);
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+// The list's own network check and download, through a fake client.
+TEST(StockListStatus, AReachableNetworkShowsLoadingUntilTheDownloadFillsTheList) {
+    test::CityUiWorld city;
+    city.Launch();
+    city.Frames(2);
+    GameConfig config;
+    config.services[std::string(kStockTableUrlKey)] = "https://sheets.example/table.csv";
+    config.services[std::string(kReachabilityProbeUrlKey)] = "https://probe.example/";
+    test::FakeHttpClient client;
+    city.City().GetServices().Register<GameConfig>(&config);
+    city.City().GetServices().Register<HttpClient>(&client);
+
+    city.Hub().OpenStockExchange();
+    city.Frames(2);
+    ASSERT_EQ(client.pending.size(), 1u);
+    EXPECT_EQ(client.pending[0].request.url, "https://probe.example/");
+    EXPECT_DOUBLE_EQ(client.pending[0].request.timeoutSeconds, 3.0);
+    client.AnswerBody("<html>ok</html>");
+    city.Frames(2);
+    auto& list =
+        *city.Driver().FindWindow(ui::kStockExchangeListWindowName)->GetBehaviorInDescendants<ui::StockExchangeList>();
+    EXPECT_EQ(list.CurrentStatus(), ui::StockExchangeList::Status::Loading);
+    EXPECT_EQ(city.Driver().ReadText(ui::kStockExchangeListWindowName, "textStatus"),
+              city.City().Translate("StatusLoading"));
+    ASSERT_EQ(client.pending.size(), 1u);
+    EXPECT_EQ(client.pending[0].request.url, "https://sheets.example/table.csv");
+    client.AnswerBody(
+        "\"T\",\"N\",\"P\",\"C\",\"D\",\"S\",\"V\",\"L\"\n\"SAP\",\"SAP SE\",\"240\",\"1\",\"0.4\",\"1\",\"1\",\"\"");
+    city.Frames(2);
+    EXPECT_EQ(list.CurrentStatus(), ui::StockExchangeList::Status::None);
+    EXPECT_EQ(city.Driver().ReadText(ui::kStockExchangeListWindowName, "Row0/textShortName"), "SAP");
+
+    // Unreachable: the status says so and the saved copy (just written) fills the list.
+    city.City().Stocks().stocks.reset();
+    list.FillUserInterface("");
+    client.Fail();
+    city.Frames(2);
+    EXPECT_EQ(list.RowCount(), 1u);
+    city.City().GetServices().Unregister<HttpClient>(&client);
+    city.City().GetServices().Unregister<GameConfig>(&config);
 }
 
 }  // namespace
