@@ -152,8 +152,8 @@ std::string StockData::ConfiguredService(std::string_view key) const {
 }
 
 void StockData::Keep(std::shared_ptr<HttpTransfer> transfer) {
-    // Finished transfers are dropped from time to time; only the live ones matter.
-    if (transfers_.size() > 16) transfers_.erase(transfers_.begin(), transfers_.end() - 8);
+    // Every one is kept (a few per session): one still under way when the scene goes must be
+    // cancelled, or its completion would be posted to a queue that is gone.
     transfers_.push_back(std::move(transfer));
 }
 
