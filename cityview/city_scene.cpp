@@ -2,6 +2,7 @@
 
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
 #include "engine/log.h"
@@ -15,12 +16,12 @@
 namespace bm {
 
 namespace {
-std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
+std::optional<SceneData> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
     try {
-        return LoadSceneData(assets, assetPath).plots;
+        return LoadSceneData(assets, assetPath);
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
-        return {};
+        return std::nullopt;
     }
 }
 }  // namespace
@@ -40,8 +41,10 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
-        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
+        legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        if (currentSceneData_) layouts.current = currentSceneData_->plots;
+        if (legacySceneData_) layouts.legacy = legacySceneData_->plots;
     }
     plotParent_ = &CreateNode("plotParent");
     plotLegacyParent_ = &CreateNode("plotLegacyParent");
@@ -61,6 +64,8 @@ CityScene::CityScene(CitySceneOptions options)
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
     stockData_ = std::make_unique<StockData>(*this);
+
+    if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {
@@ -93,6 +98,11 @@ void CityScene::CreatePlots(Node& parent, const std::vector<ScenePlot>& plots) {
             }
         }
     }
+}
+
+const SceneData* CityScene::LayoutSceneData(bool legacy) const {
+    const auto& data = legacy ? legacySceneData_ : currentSceneData_;
+    return data ? &*data : nullptr;
 }
 
 std::string CityScene::Translate(std::string_view key) const {
