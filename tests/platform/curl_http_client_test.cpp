@@ -1,4 +1,8 @@
+#include "cityview/city_scene.h"
+#include "cli/simulate_command.h"
+#include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "features/stock_data.h"
 #include "platform/http_client.h"
 #include "support/store_fixture.h"
 
@@ -136,6 +140,22 @@ TEST_F(CurlHttpClientTest, ACancelledOrAbandonedTransferPostsNothing) {
     client.reset();
     queue.Drain();
     EXPECT_FALSE(ran);
+}
+
+// A replay does not end a frame while the table is on its way: the slow answer is in the list
+// after the first frame, however long the server takes.
+TEST(SimulateWaitsForRequests, TheTableArrivesAtTheSameFrameOnAnyMachine) {
+    LocalServer server;
+    test::TempDirectory data;
+    test::WriteWholeFile(data / "brightmill.toml", "[services]\nstock_table_url = \"" + server.Url("/slow") + "\"\n");
+    Log log(false, "");
+    cli::SimulateRun run(data.Path().string(), 1'700'000'000, "en-US", log);
+    ASSERT_TRUE(run.Launch());
+    run.RunSeconds(cli::SimulateRun::kFrameSeconds);
+    const StockData& stocks = run.City().Stocks();
+    ASSERT_TRUE(stocks.stocks);
+    ASSERT_EQ(stocks.stocks->size(), 1u);
+    EXPECT_EQ(stocks.stocks->front().shortName, "A");
 }
 
 }  // namespace
