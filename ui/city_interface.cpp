@@ -17,6 +17,7 @@
 #include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -89,6 +90,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterBuildingWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
     RegisterAirportWindowTemplates(*windows_);
+    RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
