@@ -36,6 +36,10 @@ bool WindowEnvironment::RewardedVideoAvailable() const {
     return advertising != nullptr && advertising->IsRewardedVideoAvailable();
 }
 
+bool IsMissingBuildingRecord(const std::exception& error) {
+    return std::string_view(error.what()).find("BuildingProperties") != std::string_view::npos;
+}
+
 std::string BuildingPropertiesNotFoundMessage(const std::string& plotId) {
     return "BuildingPropertiesNotFoundException: Could not find BuildingProperties with id " + plotId + "!";
 }
