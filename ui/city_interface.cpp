@@ -8,10 +8,12 @@
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/two_choice_dialog_behavior.h"
 
@@ -83,6 +85,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
@@ -101,6 +104,10 @@ void CityInterface::Start() {
 }
 
 void CityInterface::Update(double deltaSeconds) {
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+        windows_->CloseTopmostWindow();
+    }
     windows_->Update(deltaSeconds);
     const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
     if (device == nullptr) return;

@@ -3,7 +3,10 @@
 #include "engine/game_error.h"
 #include "engine/scene.h"
 #include "platform/advertising.h"
+#include "platform/culture.h"
 #include "platform/device_info.h"
+
+#include <cstdio>
 
 namespace bm::ui {
 
@@ -38,6 +41,20 @@ bool WindowEnvironment::RewardedVideoAvailable() const {
 
 bool IsMissingBuildingRecord(const std::exception& error) {
     return std::string_view(error.what()).find("BuildingProperties") != std::string_view::npos;
+}
+
+std::string TextSource::FormatMoneyWithDecimals(float amount) const {
+    return FormatDecimal(amount, 2);
+}
+
+std::string TextSource::FormatDecimal(float number, int decimals) const {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(number));
+    return buffer;
+}
+
+std::optional<double> TextSource::ParseNumber(std::string_view text) const {
+    return ParseInvariantNumber(text);
 }
 
 std::string BuildingPropertiesNotFoundMessage(const std::string& plotId) {
