@@ -86,4 +86,21 @@ MixerAudioDevice::~MixerAudioDevice() {
     }
 }
 
+MixerSoundEffects::~MixerSoundEffects() {
+    for (auto& [path, chunk] : cache_) {
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+}
+
+void MixerSoundEffects::Play(const std::string& assetPath) {
+    if (!hasDevice_ || folder_.empty()) return;
+    auto found = cache_.find(assetPath);
+    if (found == cache_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV((folder_ + "/" + assetPath).c_str());
+        if (chunk == nullptr) SDL_Log("brightmill: could not load sound %s: %s", assetPath.c_str(), Mix_GetError());
+        found = cache_.emplace(assetPath, chunk).first;
+    }
+    if (found->second != nullptr) Mix_PlayChannel(-1, found->second, 0);
+}
+
 }  // namespace bm::app

@@ -7,6 +7,7 @@
 #include <string>
 
 typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
 
 namespace bm::app {
 
@@ -53,6 +54,24 @@ private:
     bool open_ = false;
     std::string problem_;
     std::unique_ptr<MixerMusicSource> music_;
+};
+
+// Short sounds on the mixer's channels, by asset path below the asset folder (loaded once).
+// Without a sound device nothing plays.
+class MixerSoundEffects final : public SoundEffects {
+public:
+    explicit MixerSoundEffects(bool hasDevice) : hasDevice_(hasDevice) {}
+    ~MixerSoundEffects() override;
+    MixerSoundEffects(const MixerSoundEffects&) = delete;
+    MixerSoundEffects& operator=(const MixerSoundEffects&) = delete;
+
+    void SetAssetFolder(std::string folder) { folder_ = std::move(folder); }
+    void Play(const std::string& assetPath) override;
+
+private:
+    bool hasDevice_;
+    std::string folder_;
+    std::map<std::string, Mix_Chunk*> cache_;
 };
 
 }  // namespace bm::app

@@ -36,6 +36,14 @@ public:
     virtual bool HasSound() const = 0;
 };
 
+// Short sounds over the music (a tap on the clicker), by asset path. The program registers one
+// in the city scene's services; without one, effects are silent.
+class SoundEffects {
+public:
+    virtual ~SoundEffects() = default;
+    virtual void Play(const std::string& assetPath) = 0;
+};
+
 // A source that keeps state but makes no sound. A playing clip ends only when told to
 // (FinishClip), so tests decide when a song is over.
 class SilentAudioSource final : public AudioSource {

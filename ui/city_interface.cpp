@@ -13,6 +13,7 @@
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -85,6 +86,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    InstallFirstLaunchInterface(*this);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
