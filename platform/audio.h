@@ -34,6 +34,9 @@ public:
     // The one music voice of the program.
     virtual AudioSource& Music() = 0;
     virtual bool HasSound() const = 0;
+    // A voice of the city's environment (an airplane's engine, ...) that loops the clip file
+    // while it plays; silent without a device or for a file it cannot read.
+    virtual std::unique_ptr<AudioSource> CreateEnvironmentVoice(const std::string& clipPath);
 };
 
 // Short sounds over the music (a tap on the clicker), by asset path. The program registers one
@@ -71,6 +74,12 @@ private:
     bool playing_ = false;
     float volume_ = 1.0f;
 };
+
+inline std::unique_ptr<AudioSource> AudioDevice::CreateEnvironmentVoice(const std::string& clipPath) {
+    auto voice = std::make_unique<SilentAudioSource>();
+    voice->SetClip(clipPath);
+    return voice;
+}
 
 class SilentAudioDevice final : public AudioDevice {
 public:

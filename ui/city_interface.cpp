@@ -9,6 +9,7 @@
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
+#include "ui/airport_windows.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
@@ -16,6 +17,7 @@
 #include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -87,6 +89,8 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
+    RegisterAirportWindowTemplates(*windows_);
+    RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
