@@ -2,6 +2,7 @@
 
 #include "economy/building_catalogue.h"
 #include "economy/building_type.h"
+#include "economy/mansion_improvement.h"
 #include "engine/behavior.h"
 #include "engine/math_types.h"
 
@@ -75,6 +76,17 @@ public:
     // Money + building value + owned mansion improvements + the next clicker multiplier's price.
     std::int64_t GetTotalWealth() const;
 
+    // The mansion's improvement catalogue, attached to the child "MansionImprovementDatabase"
+    // (made from the scene data on first use), in display order; ownership not yet bound.
+    std::vector<MansionImprovement> LoadImprovementItems();
+
+    // The music and environment sounds can be held off (while a video plays) without touching
+    // the player's settings; the soundtrack and the camera ask these with the settings.
+    void SetMusicEnabled(bool enabled) { musicEnabled_ = enabled; }
+    bool MusicEnabled() const { return musicEnabled_; }
+    void SetEnvironmentSoundsEnabled(bool enabled) { environmentSoundsEnabled_ = enabled; }
+    bool EnvironmentSoundsEnabled() const { return environmentSoundsEnabled_; }
+
     // Plot markings.
     void ShowPlotMarking();
     void DisableAllPlotMarkings();
@@ -133,6 +145,9 @@ private:
     // plot id → first plot registered with it.
     std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
     std::unique_ptr<ui::CityInterface> interface_;
+    MansionImprovementDatabase* mansionImprovementDatabase_ = nullptr;
+    bool musicEnabled_ = true;
+    bool environmentSoundsEnabled_ = true;
 };
 
 }  // namespace bm

@@ -27,6 +27,15 @@ public:
     virtual float Volume() const = 0;
 };
 
+// Short one-shot sounds (prizes, effects), played over the music at full volume. The program
+// registers one in the scene's services; without one they are not heard.
+class SoundEffects {
+public:
+    virtual ~SoundEffects() = default;
+    // The clip by asset path; an unknown clip plays nothing.
+    virtual void PlayOneShot(const std::string& assetPath) = 0;
+};
+
 // Where audio sources come from.
 class AudioDevice {
 public:

@@ -191,6 +191,8 @@ void SaveLoadManager::DeclareSaveValues() {
     earningsMultiplier_ = SaveValue<float>(store, std::string(kEarningsMultiplierKey), ConflictPolicy::Latest, 1.0f);
     wheelTickets_ = SaveValue<std::int32_t>(store, std::string(kWheelTicketsKey), ConflictPolicy::Latest, 0);
     stockDataSave_ = text(kStockDataKey);
+    mansionImprovementItems = scene_.Hub().LoadImprovementItems();
+    for (MansionImprovement& item : mansionImprovementItems) item.Load(store);
 }
 
 void SaveLoadManager::LogStoredSizes() {

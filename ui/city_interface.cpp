@@ -12,6 +12,7 @@
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
 #include "ui/layout.h"
+#include "ui/reward_windows.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -82,6 +83,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterRewardWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
