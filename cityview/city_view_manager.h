@@ -111,6 +111,8 @@ public:
     void OpenAirportWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenMayorMansion(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenNoMoneyDialog(std::int64_t price);
+    // The completion dialog of an opportunity naming the money it paid.
+    void OpenOpportunityRewardDialog(std::int64_t reward);
 
     // Hooks of the construction list, tutorial, achievements, notifications and effects
     // (city_view_hooks.cpp).

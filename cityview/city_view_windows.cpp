@@ -120,4 +120,8 @@ void CityViewManager::OpenNoMoneyDialog(std::int64_t price) {
     interface_->Windows().OpenNoMoneyDialog(price);
 }
 
+void CityViewManager::OpenOpportunityRewardDialog(std::int64_t reward) {
+    interface_->Windows().OpenOpportunityRewardDialog(reward);
+}
+
 }  // namespace bm

@@ -12,7 +12,9 @@
 
 namespace bm {
 
+class AdManager;
 class Advertising;
+class AdvertisingSdk;
 class Analytics;
 class AudioSource;
 class CityScene;
@@ -144,6 +146,10 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    // The configuration's advertising network and the city's manager over it (they go before
+    // the city).
+    std::unique_ptr<AdvertisingSdk> advertisingSdk_;
+    std::unique_ptr<AdManager> adManager_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.

@@ -75,6 +75,10 @@ GameConfig ConfigFromFile(const ConfigFile& merged, const EnvironmentLookup& env
     if (const auto table = merged.Tables().find("services"); table != merged.Tables().end()) {
         for (const auto& [key, entry] : table->second) config.services[key] = *TextValue(merged, "services", key);
     }
+    if (const auto provider = TextValue(merged, "ads", "provider")) {
+        if (*provider != "none" && *provider != "demo") WrongKind(*merged.Find("ads", "provider"), "ads", "provider", "\"none\" or \"demo\"");
+        config.adsProvider = *provider;
+    }
     config.rateAppActivated = BoolValue(merged, "features", "rate_app_activated", config.rateAppActivated);
     config.leaderboardsActivated =
         BoolValue(merged, "features", "leaderboards_activated", config.leaderboardsActivated);

@@ -423,7 +423,9 @@ void SaveLoadManager::ConnectCamera(CityViewCameraBehavior& camera) {
         cityCamera.SetTopdownRotation(cameraProperties.topdownViewEnabled);
     };
     camera.onTopdownChanged = [this](bool enabled) { cameraProperties.topdownViewEnabled = enabled; };
-    camera.environmentSoundsEnabled = [this] { return settingsProperties && settingsProperties->playEnvironmentSounds; };
+    camera.environmentSoundsEnabled = [this] {
+        return settingsProperties && settingsProperties->playEnvironmentSounds && scene_.Hub().EnvironmentSoundsEnabled();
+    };
 }
 
 void SaveLoadManager::SaveCameraTransform(const CityCamera& camera) {

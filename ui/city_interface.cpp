@@ -5,6 +5,7 @@
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "features/opportunity_reward.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "ui/building_list.h"
@@ -64,10 +65,19 @@ void CityInterface::SceneAdvertising::ShowRewardedVideo(std::function<void()> on
     if (Advertising* target = Target()) target->ShowRewardedVideo(std::move(onRewarded));
 }
 
+bool CityInterface::SceneAdvertising::IsOfferwallAvailable() const {
+    const Advertising* target = Target();
+    return target != nullptr && target->IsOfferwallAvailable();
+}
+
+void CityInterface::SceneAdvertising::ShowOfferwall() {
+    if (Advertising* target = Target()) target->ShowOfferwall();
+}
+
 CityInterface::CityInterface(CityScene& scene)
     : scene_(scene),
       texts_(scene),
-      game_(scene),
+      game_(scene, [&scene] { return OpportunityReward::GetRewardRewardedVideo(scene.Hub()); }),
       analytics_(scene),
       advertising_(scene),
       canvas_(&CreateCanvas(scene)),
