@@ -206,6 +206,7 @@ inline constexpr std::string_view kTranslationKeys[] = {
     "DemoVideoSkip",
     "DemoOfferwallTitle",
     "DemoOfferwallMessage",
+    "InvitationCopied",
 };
 
 }  // namespace bm
