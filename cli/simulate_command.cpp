@@ -61,6 +61,13 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
         problem = "--seconds must be a number of seconds from 0 to 2592000, not \"" + options.seconds + "\"";
         return std::nullopt;
     }
+    const char* seedFirst = options.seed.data();
+    const char* seedLast = seedFirst + options.seed.size();
+    const auto [seedEnd, seedError] = std::from_chars(seedFirst, seedLast, arguments.seed);
+    if (options.seed.empty() || seedError != std::errc() || seedEnd != seedLast) {
+        problem = "--seed must be a whole number from 0 to 18446744073709551615, not \"" + options.seed + "\"";
+        return std::nullopt;
+    }
     return arguments;
 }
 
@@ -120,7 +127,7 @@ bool SimulateRun::Launch() {
     }
 
     stores.scene = std::make_unique<CityScene>(
-        CitySceneOptions{clock_, log_, stores.assets, *stores.saveStore, *stores.settings});
+        CitySceneOptions{clock_, log_, stores.assets, *stores.saveStore, *stores.settings, seed});
     CityScene& scene = *stores.scene;
     scene.GetServices().Register<GameConfig>(&stores.config);
     stores.translations = std::make_unique<TranslationManager>(scene, *stores.culture);
@@ -173,6 +180,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
     Log log(true, "");
     try {
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log);
+        run.seed = arguments->seed;
         const bool clean = run.Launch();
         // A play script (--script) runs here, against the city as the load left it. One that
         // stops on a line ends the run without saving.

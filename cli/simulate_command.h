@@ -33,11 +33,13 @@ struct SimulateOptions {
     std::string now;            // "" for the system clock's current time
     std::string seconds = "1";  // game time to run after the load
     std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
+    std::string seed = "1";     // the scene's random source, so a scripted spin repeats
 };
 
 struct SimulateArguments {
     std::int64_t nowUnixSeconds = 0;
     double seconds = 1.0;
+    std::uint64_t seed = 1;
 };
 
 // The checked values, or none with the problem described.
@@ -66,6 +68,8 @@ public:
 
     CityScene& City();
     ManualClock& GameClock() { return clock_; }
+    // The seed of the city's random source (set before Launch).
+    std::uint64_t seed = 1;
     // The critical-error window's text (message, line break, stack trace), "" after a clean load.
     std::string CriticalErrorText() const;
 
