@@ -3,6 +3,7 @@
 
 #include "app/city_painter.h"
 #include "app/city_view.h"
+#include "app/desktop_services.h"
 #include "app/exit_codes.h"
 #include "app/frame_timer.h"
 #include "app/game_window.h"
@@ -127,6 +128,7 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitNoOpenGl;
     }
     MixerAudioDevice audio;
+    SdlClipboard clipboard;
     if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
 
     // Declared after the audio device: the city's soundtrack plays on its music voice.
@@ -159,6 +161,7 @@ int RunGame(const cli::PlayOptions& options) {
     device.touchSupported = SDL_GetNumTouchDevices() > 0;
     device.dpi = window.DisplayDpi();
     PictureCache pictures(session->Assets(), models, renderer);
+    MixerSoundEffects soundEffects(session->Assets(), audio.HasSound());
     InterfacePresenter presenter(gui, pictures);
     InterfaceTextMeasurer measurer(gui);
 
@@ -228,6 +231,8 @@ int RunGame(const cli::PlayOptions& options) {
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
+                scene.GetServices().Register<Clipboard>(&clipboard);
+                scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
             }

@@ -18,9 +18,12 @@ namespace bm::ui {
 
 namespace {
 
-constexpr float kWheelSize = 720.0f;
-constexpr float kSectorRadius = 270.0f;
-constexpr float kSectorSize = 150.0f;
+constexpr float kWheelSize = 580.0f;
+constexpr float kSectorRadius = 212.0f;
+constexpr float kSectorWidth = 96.0f;
+constexpr float kSectorHeight = 104.0f;
+constexpr float kIconSize = 50.0f;
+constexpr float kLayoutWidth = 1000.0f;
 constexpr float kPadding = 20.0f;
 constexpr float kTextHeight = 70.0f;
 constexpr float kButtonHeight = 100.0f;
@@ -137,7 +140,7 @@ void FortuneWheelBehavior::PlaceSectors() {
         const float degrees = disc + (static_cast<float>(i) + 0.5f) * kWheelSectorDegrees;
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         const Vec2 at{center.x - std::sin(radians) * kSectorRadius, center.y + std::cos(radians) * kSectorRadius};
-        sector->Ui().position = {at.x - kSectorSize * 0.5f, at.y - kSectorSize * 0.5f};
+        sector->Ui().position = {at.x - kSectorWidth * 0.5f, at.y - kSectorHeight * 0.5f};
     }
 }
 
@@ -155,40 +158,44 @@ Node& BuildDailyRewardWindow(Node& container, const WindowEnvironment& environme
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kDailyRewardWindowName), texts.Translate("DailyRewardTitle"));
-    const float height = kWheelSize + 2 * kTextHeight + kButtonHeight + 5 * kPadding;
-    Node& content = skeleton.content;
-    content.Ui().size.y = height;
-    float top = kPadding;
-    const auto bottom = [height](float rowTop, float rowHeight) { return height - rowTop - rowHeight; };
+    const float height = kWheelSize + 2 * kPadding;
+    skeleton.content.Ui().size.y = height;
+    // The wheel on the left and its column on the right, centred in the window.
+    Panel& layout = AddWidget<Panel>(skeleton.content, "Layout", {});
+    layout.blocksInput = false;
+    layout.anchorMin = layout.anchorMax = {0.5f, 1.0f};
+    layout.pivot = {0.5f, 1.0f};
+    layout.GetNode().Ui().size = {kLayoutWidth, height};
+    Node& area = layout.GetNode();
 
-    AddText(content, "textTicketCounter", {kPadding, bottom(top, kTextHeight), 1000.0f, kTextHeight}, "", 34.0f,
-            TextAlignment::MiddleCenter)
-        .bold = true;
-    top += kTextHeight + kPadding;
-
-    const float wheelX = (1040.0f - kWheelSize) * 0.5f;
-    Image& disc = AddWidget<Image>(content, "wheel", {wheelX, bottom(top, kWheelSize), kWheelSize, kWheelSize},
+    const float wheelY = kPadding;
+    Image& disc = AddWidget<Image>(area, "wheel", {0.0f, wheelY, kWheelSize, kWheelSize},
                                    std::string("Images/Wheel/Disc"));
     for (int i = 0; i < kWheelSectorCount; ++i) {
-        Panel& sector = AddWidget<Panel>(disc.GetNode(), "Sector" + std::to_string(i), {0, 0, kSectorSize, kSectorSize});
+        Panel& sector =
+            AddWidget<Panel>(disc.GetNode(), "Sector" + std::to_string(i), {0, 0, kSectorWidth, kSectorHeight});
         sector.blocksInput = false;
-        AddWidget<Image>(sector.GetNode(), "icon", {kSectorSize * 0.25f, kSectorSize * 0.4f, kSectorSize * 0.5f,
-                                                   kSectorSize * 0.5f});
-        Text& label = AddText(sector.GetNode(), "text", {0.0f, 0.0f, kSectorSize, kSectorSize * 0.4f}, "", 20.0f,
-                              TextAlignment::MiddleCenter);
+        AddWidget<Image>(sector.GetNode(), "icon",
+                         {(kSectorWidth - kIconSize) * 0.5f, kSectorHeight - kIconSize, kIconSize, kIconSize});
+        Text& label = AddText(sector.GetNode(), "text", {0.0f, 0.0f, kSectorWidth, kSectorHeight - kIconSize}, "",
+                              15.0f, TextAlignment::TopCenter);
         label.bold = true;
     }
-    // The pointer stands above the disc's top edge.
-    AddWidget<Image>(content, "pointer",
-                     {wheelX + kWheelSize * 0.5f - 30.0f, bottom(top, 0.0f) - 50.0f, 60.0f, 60.0f},
+    // The pointer stands over the disc's top edge.
+    AddWidget<Image>(area, "pointer", {kWheelSize * 0.5f - 25.0f, wheelY + kWheelSize - 40.0f, 50.0f, 50.0f},
                      std::string("Images/Wheel/Pointer"));
-    top += kWheelSize + kPadding;
 
-    AddText(content, "textPrize", {kPadding, bottom(top, kTextHeight), 1000.0f, kTextHeight}, "", 34.0f,
+    const float columnX = kWheelSize + 2 * kPadding;
+    const float columnWidth = kLayoutWidth - columnX;
+    const float top = height - kPadding;
+    AddText(area, "textTicketCounter", {columnX, top - kTextHeight, columnWidth, kTextHeight}, "", 36.0f,
             TextAlignment::MiddleCenter)
         .bold = true;
-    top += kTextHeight + kPadding;
-    AddTextButton(content, "buttonTurn", {(1040.0f - 400.0f) * 0.5f, bottom(top, kButtonHeight), 400.0f, kButtonHeight},
+    Text& prize = AddText(area, "textPrize", {columnX, top - 3 * kTextHeight - kPadding, columnWidth, 2 * kTextHeight},
+                          "", 34.0f, TextAlignment::MiddleCenter);
+    prize.bold = true;
+    prize.color = Palette::Accent();
+    AddTextButton(area, "buttonTurn", {columnX + (columnWidth - 320.0f) * 0.5f, wheelY + 60.0f, 320.0f, kButtonHeight},
                   texts.Translate("TurnWheel"), "Images/Wheel/Turn");
 
     auto& window = skeleton.window.AddBehavior<DailyRewardsWindowBehavior>(environment);

@@ -15,10 +15,10 @@ namespace bm::ui {
 namespace {
 
 constexpr float kPadding = 20.0f;
-constexpr float kTextHeight = 70.0f;
-constexpr float kImageSize = 560.0f;
+constexpr float kTextHeight = 60.0f;
+constexpr float kImageSize = 380.0f;
 constexpr float kButtonHeight = 100.0f;
-constexpr float kContentWidth = 1040.0f;
+constexpr float kContentWidth = 760.0f;
 
 }  // namespace
 
@@ -142,8 +142,14 @@ Node& BuildMayorMansionWindow(Node& container, const WindowEnvironment& environm
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kMayorMansionWindowName), texts.Translate("MayorMansion"));
     const float height = kTextHeight * 2 + kImageSize + kButtonHeight + 5 * kPadding;
-    Node& content = skeleton.content;
-    content.Ui().size.y = height;
+    skeleton.content.Ui().size.y = height;
+    // One page centred in the window: title, picture between the two arrows, price, button.
+    Panel& layout = AddWidget<Panel>(skeleton.content, "Layout", {});
+    layout.blocksInput = false;
+    layout.anchorMin = layout.anchorMax = {0.5f, 1.0f};
+    layout.pivot = {0.5f, 1.0f};
+    layout.GetNode().Ui().size = {kContentWidth, height};
+    Node& content = layout.GetNode();
     const auto bottom = [height](float top, float rowHeight) { return height - top - rowHeight; };
     float top = kPadding;
     AddText(content, "improvementTitle", {kPadding, bottom(top, kTextHeight), kContentWidth - 2 * kPadding, kTextHeight},
@@ -151,11 +157,11 @@ Node& BuildMayorMansionWindow(Node& container, const WindowEnvironment& environm
         .bold = true;
     top += kTextHeight + kPadding;
     const float imageY = bottom(top, kImageSize);
-    AddTextButton(content, "buttonBack", {kPadding, imageY + kImageSize * 0.5f - 60.0f, 120.0f, 120.0f}, "<");
+    AddTextButton(content, "buttonBack", {kPadding, imageY + kImageSize * 0.5f - 50.0f, 100.0f, 100.0f}, "<");
     AddWidget<Image>(content, "improvementImage",
                      {(kContentWidth - kImageSize) * 0.5f, imageY, kImageSize, kImageSize});
     AddTextButton(content, "buttonNext",
-                  {kContentWidth - kPadding - 120.0f, imageY + kImageSize * 0.5f - 60.0f, 120.0f, 120.0f}, ">");
+                  {kContentWidth - kPadding - 100.0f, imageY + kImageSize * 0.5f - 50.0f, 100.0f, 100.0f}, ">");
     top += kImageSize + kPadding;
     AddText(content, "improvementPrice", {kPadding, bottom(top, kTextHeight), kContentWidth - 2 * kPadding, kTextHeight},
             "", 32.0f, TextAlignment::MiddleCenter);
