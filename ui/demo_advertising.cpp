@@ -77,8 +77,8 @@ Node& BuildMessageWindow(WindowManager& windows, std::string_view name, const st
                          const std::string& message, std::string_view textName) {
     WindowSkeleton skeleton = BuildWindowSkeleton(windows.Container(), std::string(name), title);
     skeleton.content.Ui().size.y = kTextHeight + 2 * kPadding;
-    AddText(skeleton.content, std::string(textName), {kPadding, kPadding, 1000.0f, kTextHeight}, message, 34.0f,
-            TextAlignment::MiddleCenter);
+    Text& text = AddText(skeleton.content, std::string(textName), {}, message, 34.0f, TextAlignment::MiddleCenter);
+    Stretch(text.GetNode(), {kPadding, kPadding}, {kPadding, kPadding});
     return skeleton.window;
 }
 
