@@ -110,6 +110,7 @@ public:
     void OpenClickerWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenAirportWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenMayorMansion(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenDailyRewardWindow(bool allowMultipleWindowsOpened);
     void OpenNoMoneyDialog(std::int64_t price);
     // The completion dialog of an opportunity naming the money it paid.
     void OpenOpportunityRewardDialog(std::int64_t reward);
