@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -94,6 +95,8 @@ public:
 
     // The interface over the city: its windows, construction panels and main menu.
     ui::CityInterface& Interface() const { return *interface_; }
+    // Any window in the window container, closing ones included until they are gone.
+    bool WindowOpened() const;
 
     // Windows a tap on a building opens (city_view_windows.cpp).
     void OpenDefaultWindowAccordingToBuildingType(const std::string& plotId, bool allowMultipleWindowsOpened);
@@ -120,6 +123,7 @@ public:
     bool ConstructionListOffersFittingSize(const PlotBehavior& plot) const;
     void ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price);
     bool FirstBuildingTutorialStepRunning() const;
+    // Announced ("Achievement unlocked: ...") only when it was not unlocked before.
     void UnlockAndRevealAchievement(std::string_view achievement);
     void CancelUpgradeNotification(const std::string& plotId);
     void PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize);
@@ -151,6 +155,8 @@ private:
     MansionImprovementDatabase* mansionImprovementDatabase_ = nullptr;
     bool musicEnabled_ = true;
     bool environmentSoundsEnabled_ = true;
+    // Achievements unlocked in this run, when no game-services platform remembers them.
+    std::set<std::string, std::less<>> unlockedAchievements_;
 };
 
 }  // namespace bm

@@ -6,6 +6,7 @@
 #   # save: FILE     a save (as written by "brightmill save export") imported first
 #   # exit: CODE     the exit code expected (default 0)
 #   # stderr: TEXT   a text the log and messages on stderr must contain
+#   # device: SCREEN the headless screen (portrait, landscape or WIDTHxHEIGHT; default portrait)
 #   # seed: N        the seed of the game's random source (default 1)
 # The dumps on stdout must equal NAME.json beside the script. With -DUPDATE=ON the file is
 # written from this run instead (review the difference before keeping it).
@@ -23,8 +24,9 @@ set(NOW 1700000000)
 set(save "")
 set(expected_exit 0)
 set(expected_errors "")
+set(device portrait)
 set(seed 1)
-file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|seed): ")
+file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|device|seed): ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^# save: (.+)$")
     set(save "${folder}/${CMAKE_MATCH_1}")
@@ -32,6 +34,8 @@ foreach(line IN LISTS directives)
     set(expected_exit "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# stderr: (.+)$")
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# device: (.+)$")
+    set(device "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# seed: ([0-9]+)$")
     set(seed "${CMAKE_MATCH_1}")
   endif()
@@ -55,7 +59,8 @@ if(save)
   endif()
 endif()
 
-run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --seed ${seed} --script "${SCRIPT}")
+run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --device ${device}
+    --seed ${seed} --script "${SCRIPT}")
 if(NOT play_RC STREQUAL expected_exit)
   message(FATAL_ERROR "${name}: exit ${play_RC}, expected ${expected_exit}:\n${play_ERR}")
 endif()
