@@ -155,11 +155,14 @@ TEST(AdManagerTest, TheNoMoneyMessageOffersAVideoExactlyWhenOneIsAvailable) {
 TEST(AdManagerTest, OfferwallCreditsPayOnlyForAWholeNumberOfNewCredits) {
     AdWorld world;
     world.Frame();
+    world.Events().OfferwallAvailable(true);
+    world.Events().OfferwallOpened();
     world.Events().OfferwallClosed();
     world.Frame();
     EXPECT_EQ(world.sdk.Count("GetOfferwallCredits"), 1);
     const std::int64_t before = world.Money().Money();
-    EXPECT_EQ(world.manager->IsOfferwallAvailable(), false);
+    EXPECT_TRUE(world.manager->OfferwallState().available);
+    EXPECT_FALSE(world.manager->IsOfferwallAvailable()) << "the panel asks the network itself";
 
     // Closed with no new credits: the request is made and nothing is paid.
     for (const std::map<std::string, std::string>& bad :
