@@ -5,6 +5,7 @@
 #include "engine/game_error.h"
 #include "engine/random.h"
 #include "saving/save_keys.h"
+#include "cityview/plot_behavior.h"
 #include "saving/save_load_manager.h"
 #include "support/launch_fixture.h"
 
@@ -175,11 +176,18 @@ TEST(WheelSpinTest, EachPrizeKindPaysOnceAndLastingEffectsDoNotStack) {
     }
     {
         WheelWorld world;
-        world.Start(2);
+        world.AddSimpleCatalogue();
+        world.Start(2, 1'000);
         FortuneWheel wheel = world.MakeWheel(UniformTable("BuildingPriceReduction"));
         WheelWorld::Spin(wheel);
         WheelWorld::Spin(wheel);
         EXPECT_FLOAT_EQ(world.Persistence().BuildingCostsReduction(), 0.5f);
+        // The next construction pays half and uses the reduction up.
+        world.Hub().buildMode = true;
+        world.Hub().selectedBuildingPrefabProperties = &world.Hub().GetBuildingPrefabProperties("Suburbs");
+        world.Hub().GetPlotById("Plot (1)")->OnSelected();
+        EXPECT_EQ(world.Money().Money(), 500);
+        EXPECT_FLOAT_EQ(world.Persistence().BuildingCostsReduction(), 0.0f);
     }
     {
         // The last ticket wins two more: the window stays open.
