@@ -203,7 +203,6 @@ inline constexpr std::string_view kTranslationKeys[] = {
     "manimprv:PrivateRailway",
     "DemoVideoTitle",
     "DemoVideoMessage",
-    "DemoVideoSkip",
     "DemoOfferwallTitle",
     "DemoOfferwallMessage",
     "InvitationCopied",
