@@ -15,6 +15,7 @@ namespace bm {
 class AssetStore;
 class CeoStatic;
 class CityViewManager;
+class EnvironmentSounds;
 class Clock;
 class Log;
 class ModelLibrary;
@@ -31,6 +32,9 @@ class TextMeasurer;
 struct PlotLayouts {
     std::vector<ScenePlot> current;
     std::vector<ScenePlot> legacy;
+    // The airport's runways and stands of each layout.
+    AirportPoints currentAirport;
+    AirportPoints legacyAirport;
 };
 
 struct CitySceneOptions {
@@ -79,6 +83,11 @@ public:
     Node& PlotParent() const { return *plotParent_; }
     Node& PlotLegacyParent() const { return *plotLegacyParent_; }
 
+    // The airport's runways and stands of the layout whose plots hang under plotParent.
+    const AirportPoints& AirportPointsOf(const Node* plotParent) const {
+        return plotParent == plotLegacyParent_ ? legacyAirport_ : currentAirport_;
+    }
+
     // The text for a translation key in the player's language; the key itself while the
     // scene has no translation manager.
     std::string Translate(std::string_view key) const;
@@ -91,6 +100,8 @@ private:
     SettingsStore& settings_;
     std::string applicationVersion_;
     std::unique_ptr<ModelLibrary> models_;
+    AirportPoints currentAirport_;
+    AirportPoints legacyAirport_;
     std::optional<SceneData> currentSceneData_;
     std::optional<SceneData> legacySceneData_;
     Node* plotParent_ = nullptr;
@@ -100,6 +111,8 @@ private:
     MoneyManager* money_ = nullptr;
     // The gate of the chief executive's decisions (registered in the services).
     std::unique_ptr<CeoStatic> ceoStatic_;
+    // The sounds whose volume follows the camera (registered in the services).
+    std::unique_ptr<EnvironmentSounds> environmentSounds_;
 };
 
 }  // namespace bm

@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
+#include "economy/clicker.h"
 #include "economy/money_manager.h"
 #include "economy/possesion_utils.h"
 #include "engine/game_error.h"
@@ -141,8 +142,7 @@ std::int64_t CityViewManager::GetTotalWealth() const {
     for (const MansionImprovement& item : scene_.Persistence().mansionImprovementItems) {
         if (item.GetOwn()) improvements += item.price;
     }
-    const std::int64_t nextMultiplier = static_cast<std::int64_t>(scene_.Persistence().Multiplier()) + 1;
-    return money + buildings + improvements + 100 * nextMultiplier * nextMultiplier;
+    return money + buildings + improvements + Clicker::PriceIncreaseMultiplier(scene_.Persistence().Multiplier());
 }
 
 std::vector<MansionImprovement> CityViewManager::LoadImprovementItems() {

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "localization/translation_manager.h"
 #include "platform/advertising.h"
+#include "platform/audio.h"
 #include "platform/culture.h"
 #include "platform/game_services.h"
 #include "platform/local_analytics.h"
@@ -143,6 +144,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
 }
 
 void GameSession::AddCityViewParts(const CityViewParts& parts) {
+    if (parts.audio != nullptr) scene_->GetServices().Register<AudioDevice>(parts.audio);
     if (parts.music == nullptr) return;
     CityScene& scene = *scene_;
     Node& cameraNode = scene.CreateNode("CityCamera");

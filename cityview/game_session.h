@@ -16,6 +16,7 @@ class AdManager;
 class Advertising;
 class AdvertisingSdk;
 class Analytics;
+class AudioDevice;
 class AudioSource;
 class CityScene;
 class CityViewCameraBehavior;
@@ -64,6 +65,8 @@ struct GameSessionOptions {
 // plot and building selections, and the soundtrack on the camera's audio source.
 struct CityViewParts {
     AudioSource* music = nullptr;  // none: no camera, tap selector nor soundtrack
+    // Where environment voices (airplane engines) come from; none: silent ones.
+    AudioDevice* audio = nullptr;
     // How the program's fonts measure texts (windows fit themselves to them); none: estimated.
     ui::TextMeasurer* textMeasurer = nullptr;
 };

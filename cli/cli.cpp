@@ -1,6 +1,7 @@
 // The only file that includes CLI11 (it is slow to compile): every subcommand is declared
 // here and runs a plain function from its own file.
 #include "cli/cli.h"
+#include "cli/destinations_command.h"
 #include "cli/inspect_command.h"
 #include "cli/l10n_command.h"
 #include "cli/plots_command.h"
@@ -137,6 +138,18 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     plotsCommand->callback([&] {
         if (plots.common.dataDir.empty()) plots.common.dataDir = play.common.dataDir;
         result = RunPlots(plots);
+    });
+
+    // destinations: the airport's destinations with distance, reward and flight times (cli/destinations_command.cpp).
+    DestinationsOptions destinations;
+    CLI::App* destinationsCommand =
+        app.add_subcommand("destinations", "Print every airport destination with distance, reward and flight times as JSON");
+    addCommon(*destinationsCommand, destinations.common);
+    destinationsCommand->add_option("--from", destinations.from, "LONGITUDE,LATITUDE instead of the saved city");
+    destinationsCommand->add_option("--table", destinations.table, "A destination table file instead of the shipped one");
+    destinationsCommand->callback([&] {
+        if (destinations.common.dataDir.empty()) destinations.common.dataDir = play.common.dataDir;
+        result = RunDestinations(destinations);
     });
 
     try {

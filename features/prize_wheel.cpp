@@ -51,7 +51,7 @@ std::optional<PrizeType> ParsePrizeType(std::string_view text) {
 }
 
 std::string PrizeIconPath(PrizeType type) { return "Images/Wheel/" + std::string(PrizeTypeName(type)); }
-std::string PrizeSoundPath(PrizeType type) { return "Audio/Wheel/" + std::string(PrizeTypeName(type)); }
+std::string PrizeSoundPath(PrizeType type) { return "Audio/Wheel/" + std::string(PrizeTypeName(type)) + ".wav"; }
 
 WheelTable ParseWheelTable(std::string_view text, std::string_view fileName) {
     WheelTable table;
@@ -205,7 +205,7 @@ const WheelSector& FortuneWheel::GiveReward() {
             break;
     }
     lastSound_ = PrizeSoundPath(sector.prizeType);
-    if (SoundEffects* sounds = scene_.GetServices().Find<SoundEffects>()) sounds->PlayOneShot(lastSound_);
+    if (SoundEffects* sounds = scene_.GetServices().Find<SoundEffects>()) sounds->Play(lastSound_);
     return sector;
 }
 

@@ -35,7 +35,7 @@ inline constexpr std::string_view kWheelTableAsset = "Scenes/WheelSectors";
 
 // Pictures and sounds of each prize kind.
 std::string PrizeIconPath(PrizeType type);   // "Images/Wheel/<type>"
-std::string PrizeSoundPath(PrizeType type);  // "Audio/Wheel/<type>"
+std::string PrizeSoundPath(PrizeType type);  // "Audio/Wheel/<type>.wav" (a file under the asset folder)
 
 // The wheel's arrangement: sector i spans disc angles [22.5 i, 22.5 (i + 1)) degrees, and the
 // pointer stands at a fixed angle of the window (degrees, counter-clockwise from the top).

@@ -10,10 +10,12 @@
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
+#include "ui/airport_windows.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/reward_windows.h"
@@ -97,6 +99,8 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
     RegisterRewardWindowTemplates(*windows_);
+    InstallFirstLaunchInterface(*this);
+    RegisterAirportWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);

@@ -162,7 +162,7 @@ TEST(WheelSpinTest, EachPrizeKindPaysOnceAndLastingEffectsDoNotStack) {
         ASSERT_NE(outcome.prize, nullptr);
         EXPECT_EQ(world.Money().Money(), before + outcome.prize->cashPrice);
         EXPECT_EQ(outcome.prize->GetCashPrize(), outcome.prize->cashPrice);
-        EXPECT_EQ(wheel.LastSound(), "Audio/Wheel/Cash");
+        EXPECT_EQ(wheel.LastSound(), "Audio/Wheel/Cash.wav");
         EXPECT_FALSE(outcome.closeWindow) << "a ticket is left";
         EXPECT_TRUE(WheelWorld::Spin(wheel).closeWindow);
     }

@@ -71,7 +71,7 @@ TEST(DefaultHooksTest, WithoutTemplatesTheLaunchLogsWhatItWouldOpen) {
     world.assets.SetOverride("Scenes/WheelSectors", *AssetStore(BRIGHTMILL_SOURCE_ASSETS).ReadText("Scenes/WheelSectors"));
     world.LaunchWithoutHooks(false);
     world.Run(0.5);
-    EXPECT_TRUE(world.Logged("Would open the first welcome slide"));
+    EXPECT_TRUE(world.Logged("Welcome page opened: WelcomeScreen1"));
     // The daily reward window has its template: the wheel opens for real.
     EXPECT_NE(ui::UiDriver(world.Hub().Interface().Canvas()).FindWindow("DailyRewardWindow"), nullptr);
     EXPECT_TRUE(world.Logged("Main menu rebuilt"));

@@ -30,6 +30,10 @@ std::string UniformTable(std::string_view prize) {
 
 struct RewardWorld : LaunchWorld {
     RewardWorld() {
+        // An established city: no welcome pages over the windows under test.
+        CityProperties city;
+        city.name = "Wheelton";
+        StoreRecord(kCityPropertiesKey, city);
         assets.SetOverride(std::string(kMansionImprovementDatabaseAsset),
                            "Fountain fountain 1000\nGarden garden 5000\nTower tower 20000\n");
     }
