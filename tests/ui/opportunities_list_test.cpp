@@ -9,9 +9,12 @@
 #include "support/launch_fixture.h"
 #include "support/scripted_advertising.h"
 #include "ui/city_interface.h"
+#include "ui/clicker_window.h"
 #include "ui/layout.h"
 #include "ui/ui_driver.h"
 #include "ui/window_parts.h"
+
+#include "first_launch_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,23 @@ TEST(OpportunitiesListTest, AWatchedVideoPaysTheShareOfTheWealthAtRewardTime) {
 
     ASSERT_TRUE(world.Driver().Click("OpportunityWindow", "Row2"));
     EXPECT_EQ(world.sdk.Count("ShowOfferwall"), 1);
+}
+
+struct ClickerOpportunitiesTest : ::testing::Test, FirstLaunchWorld {};
+
+TEST_F(ClickerOpportunitiesTest, TheClickerWindowsOpportunitiesTabHoldsThePanel) {
+    StoreCity();
+    StoreMoney(123'456 - 400);
+    Start();
+    Hub().OpenClickerWindow("Clicker", false);
+    Frames(2);
+    const std::string window(ui::kClickerWindowName);
+    ASSERT_TRUE(Driver().Click(window, "buttonOpportunities"));
+    Frames(2);
+    EXPECT_EQ(Driver().ReadText(window, "OpportunitiesPage/OpportunitiesList/Row0/title"),
+              Interface().Texts().Translate("OpportunityItemShareApp"));
+    EXPECT_EQ(Driver().ReadText(window, "Row0/reward"), Interface().Texts().FormatMoney(60'000, false));
+    EXPECT_EQ(Driver().Find(window, "Row1"), nullptr) << "no video and no offerwall on the desktop";
 }
 
 }  // namespace
