@@ -16,6 +16,7 @@
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
+#include "app/sdl_browser.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
@@ -119,9 +120,12 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.dataDir = options.common.dataDir;
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
+    SdlBrowser browser;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
+        browser.SetLog(&session->GetLog());
+        session->SetBrowser(browser);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());

@@ -8,6 +8,7 @@
 #include "economy/money_manager.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
+#include "features/stock_data.h"
 #include "localization/translation_manager.h"
 #include "platform/device_info.h"
 #include "ui/text_metrics.h"
@@ -73,11 +74,14 @@ CityScene::CityScene(CitySceneOptions options)
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
+    stockData_ = std::make_unique<StockData>(*this);
 
     if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {
+    // Drops the completions of transfers still under way.
+    stockData_.reset();
     ceoStatic_.reset();
     // The city's objects go while the services they use still exist. Ending every timer first
     // keeps taking down thousands of buildings linear.

@@ -23,6 +23,7 @@ class MoneyManager;
 class SaveLoadManager;
 class SaveStore;
 class SettingsStore;
+class StockData;
 struct DeviceInfo;
 namespace ui {
 class TextMeasurer;
@@ -75,6 +76,8 @@ public:
     CityViewManager& Hub() const { return *hub_; }
     SaveLoadManager& Persistence() const { return *persistence_; }
     MoneyManager& MoneyLedger() const { return *money_; }
+    // The listed stocks and their downloads.
+    StockData& Stocks() const { return *stockData_; }
 
     // The scene data of a layout (streets, traffic network, airport points); none when the
     // scene was given its plots directly (tests) or the layout could not be read.
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<CeoStatic> ceoStatic_;
     // The sounds whose volume follows the camera (registered in the services).
     std::unique_ptr<EnvironmentSounds> environmentSounds_;
+    std::unique_ptr<StockData> stockData_;
 };
 
 }  // namespace bm

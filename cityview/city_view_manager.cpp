@@ -9,6 +9,7 @@
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "features/stock_data.h"
 #include "saving/app_version.h"
 #include "saving/save_load_manager.h"
 #include "ui/city_interface.h"
@@ -52,6 +53,8 @@ void CityViewManager::ChoosePlotLayout(Node& plotParent, Node& plotLegacyParent)
 void CityViewManager::Start() {
     saveLoadManager_ = &scene_.Persistence();
     scene_.GetScheduler().Start(&GetNode(), MarkPlotsNormalAtEndOfFrame(*this));
+    // The stock table of this session; its answer (or the saved copy) arrives between frames.
+    scene_.Stocks().DownloadStockData(*this);
 }
 
 const BuildingPrefabProperties& CityViewManager::GetBuildingPrefabProperties(std::string_view id) const {

@@ -18,12 +18,14 @@ class AdvertisingSdk;
 class Analytics;
 class AudioDevice;
 class AudioSource;
+class Browser;
 class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
 class GameServices;
 class Clock;
 class Culture;
+class HttpClient;
 class LoadingProgress;
 class Log;
 class MathUtils;
@@ -146,6 +148,10 @@ public:
     SqliteSettingsStore& Settings() const;
     Analytics& GetAnalytics() const;
     Advertising& GetAdvertising() const;
+    // The HTTP client (libcurl on a worker thread) and the browser (logs the address until the
+    // program sets its own with SetBrowser); both registered in the city's services.
+    HttpClient& Http() const;
+    void SetBrowser(Browser& browser);
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
 
@@ -171,6 +177,9 @@ private:
     // the city).
     std::unique_ptr<AdvertisingSdk> advertisingSdk_;
     std::unique_ptr<AdManager> adManager_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Browser> logBrowser_;
+    Browser* browser_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;

@@ -7,6 +7,7 @@
 #include "cli/plots_command.h"
 #include "cli/save_command.h"
 #include "cli/simulate_command.h"
+#include "cli/stocks_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -150,6 +151,27 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     destinationsCommand->callback([&] {
         if (destinations.common.dataDir.empty()) destinations.common.dataDir = play.common.dataDir;
         result = RunDestinations(destinations);
+    });
+
+    // stocks: the saved copy of the stock table (cli/stocks_command.cpp).
+    StocksOptions stocks;
+    CLI::App* stocksCommand = app.add_subcommand("stocks", "Download or print the saved stock table");
+    stocksCommand->require_subcommand(1);
+    const auto stocksCommon = [&] {
+        if (stocks.common.dataDir.empty()) stocks.common.dataDir = play.common.dataDir;
+    };
+    CLI::App* stocksRefresh = stocksCommand->add_subcommand("refresh", "Download the stock table into the saved copy now");
+    addCommon(*stocksRefresh, stocks.common);
+    stocksRefresh->add_option("--url", stocks.url, "Table address (http, https or file) instead of the configured one");
+    stocksRefresh->callback([&] {
+        stocksCommon();
+        result = RunStocksRefresh(stocks);
+    });
+    CLI::App* stocksList = stocksCommand->add_subcommand("list", "Print the saved stock table with each holding as JSON");
+    addCommon(*stocksList, stocks.common);
+    stocksList->callback([&] {
+        stocksCommon();
+        result = RunStocksList(stocks);
     });
 
     try {

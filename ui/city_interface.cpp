@@ -19,6 +19,7 @@
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/reward_windows.h"
+#include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -101,6 +102,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterRewardWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
     RegisterAirportWindowTemplates(*windows_);
+    RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
