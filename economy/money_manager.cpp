@@ -46,14 +46,37 @@ void MoneyManager::SetMoney(std::int64_t amount) {
     money_.Set(amount);
 }
 
-void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter) {
-    SetMoney(Money() + amount);
+void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
+    const std::int64_t before = Money();
+    SetMoney(before + amount);
+    const std::int64_t change = Money() - before;
+    session_.Record(source, change);
+    if (periodRunning_) period_.Record(source, change);
     if (updateMoneyCounter) counter_.UpdateCounter();
 }
 
-void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter) {
-    SetMoney(Money() - amount);
+void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
+    const std::int64_t before = Money();
+    SetMoney(before - amount);
+    const std::int64_t change = Money() - before;
+    session_.Record(source, change);
+    if (periodRunning_) period_.Record(source, change);
     if (updateMoneyCounter) counter_.UpdateCounter();
+}
+
+void MoneyManager::Note(LedgerEvent event, std::int64_t howMany) {
+    session_.Count(event, howMany);
+    if (periodRunning_) period_.Count(event, howMany);
+}
+
+void MoneyManager::BeginPeriod() {
+    period_ = MoneyBook{};
+    periodRunning_ = true;
+}
+
+MoneyBook MoneyManager::EndPeriod() {
+    periodRunning_ = false;
+    return period_;
 }
 
 void MoneyManager::LoadMoney() {
