@@ -4,6 +4,8 @@
 #include "economy/math_utils.h"
 #include "engine/game_error.h"
 
+#include <limits>
+
 namespace bm {
 
 std::string FormatMoneyForCounter(Scene& scene, std::int64_t money) {
@@ -46,22 +48,33 @@ void MoneyManager::SetMoney(std::int64_t amount) {
     money_.Set(amount);
 }
 
+// Money saturates at the 64-bit range instead of wrapping: a huge sale must not turn into debt.
+// Every change is booked with what the money really changed by.
 void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
     const std::int64_t before = Money();
-    SetMoney(before + amount);
-    const std::int64_t change = Money() - before;
-    session_.Record(source, change);
-    if (periodRunning_) period_.Record(source, change);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(before, amount, &sum)) {
+        sum = amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    SetMoney(sum);
+    Book(source, sum - before);
     if (updateMoneyCounter) counter_.UpdateCounter();
 }
 
 void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
     const std::int64_t before = Money();
-    SetMoney(before - amount);
-    const std::int64_t change = Money() - before;
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(before, amount, &difference)) {
+        difference = amount < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    SetMoney(difference);
+    Book(source, difference - before);
+    if (updateMoneyCounter) counter_.UpdateCounter();
+}
+
+void MoneyManager::Book(MoneySource source, std::int64_t change) {
     session_.Record(source, change);
     if (periodRunning_) period_.Record(source, change);
-    if (updateMoneyCounter) counter_.UpdateCounter();
 }
 
 void MoneyManager::Note(LedgerEvent event, std::int64_t howMany) {

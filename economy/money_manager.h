@@ -67,6 +67,8 @@ public:
 private:
     CityScene& scene_;
     MoneyCounter& counter_;
+    void Book(MoneySource source, std::int64_t change);
+
     SaveValue<std::int64_t> money_;
     MoneyBook session_;
     MoneyBook period_;
