@@ -58,6 +58,11 @@ std::vector<Row> ReportRows(const TextSource& texts, const WelcomeBackReport& re
     return rows;
 }
 
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 Routine OpenWhenClear(WindowManager& windows, WelcomeBackReport report, SettingsStore* settings) {
     co_await WaitSeconds{0.5};
     co_await WaitUntil{[&windows] { return !windows.WindowOpened(); }};
@@ -65,10 +70,13 @@ Routine OpenWhenClear(WindowManager& windows, WelcomeBackReport report, Settings
 }
 }  // namespace
 
+// Seconds are left out from a minute on: an absence is told in hours and minutes.
 std::string DescribeDuration(const TextSource& texts, std::int64_t seconds) {
-    if (seconds < kDay) return texts.ConvertSecondsToTime(seconds, false, 60);
+    if (seconds < kDay) return Trimmed(texts.ConvertSecondsToTime(seconds, false, 1));
     std::string text = FillPlaceholder(texts.Translate("DurationDays"), texts.FormatNumber(seconds / kDay), 0);
-    if (const std::int64_t rest = seconds % kDay; rest >= 60) text += " " + texts.ConvertSecondsToTime(rest, false, 0);
+    if (const std::int64_t rest = seconds % kDay; rest >= 60) {
+        text += " " + Trimmed(texts.ConvertSecondsToTime(rest, false, 1));
+    }
     return text;
 }
 
