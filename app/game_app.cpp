@@ -3,6 +3,7 @@
 #include "app/city_painter.h"
 #include "app/city_view.h"
 #include "app/exit_codes.h"
+#include "app/frame_events.h"
 #include "app/frame_timer.h"
 #include "app/game_window.h"
 #include "app/gui_layer.h"
@@ -14,6 +15,7 @@
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
+#include "app/synthetic_events.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
@@ -165,6 +167,11 @@ int RunGame(const cli::PlayOptions& options) {
     bool cityShown = false;
     double cityShownAt = 0.0;
     ScriptedTaps taps(options.clickPlot, options.taps);
+    SyntheticEvents synthetic;
+    if (std::string error; !options.eventsFile.empty() && !synthetic.Load(options.eventsFile, error)) {
+        std::fprintf(stderr, "brightmill: --events: %s\n", error.c_str());
+        return kExitFailure;
+    }
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
@@ -179,6 +186,7 @@ int RunGame(const cli::PlayOptions& options) {
         std::fflush(stdout);
     };
 
+    FrameEvents events;
     const auto start = SteadyClock::now();
     auto last = start;
     bool running = true;
@@ -189,12 +197,19 @@ int RunGame(const cli::PlayOptions& options) {
         device.screenHeight = size.pixelHeight;
         const float pixelsPerUnit = InterfacePixelsPerUnit(device);
         input.BeginFrame(size);
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            gui.ProcessEvent(event);
-            input.Process(event, gui.WantsKeyboard());
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
+        if (cityShown) {
+            synthetic.Frame(Seconds(frameStart - start) - cityShownAt, *city,
+                            {static_cast<float>(size.pixelWidth), static_cast<float>(size.pixelHeight)},
+                            size.PixelScale(), pixelsPerUnit, SDL_GetWindowID(window.Handle()));
+        }
+        events.Poll();
+        // One press or release of a button or finger per frame, in order: a click shorter
+        // than a frame is a press in this frame and its release in the next.
+        while (const SDL_Event* event = events.Next()) {
+            gui.ProcessEvent(*event);
+            input.Process(*event, gui.WantsKeyboard());
+            if (event->type == SDL_QUIT) running = false;
+            if (event->type == SDL_WINDOWEVENT) application.OnWindowEvent(event->window.event);
         }
         if (!running) {
             application.Quit();

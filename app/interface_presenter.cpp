@@ -95,10 +95,17 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     widgetsDrawn_ = 0;
     ui::Widget* edited = nullptr;
     Rect editedRect;
+    Node* focusRequested = nullptr;
+    Rect focusRect;
     if (canvas != nullptr) {
         walk_.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
             painter_.Paint(frame);
             ++widgetsDrawn_;
+            if (frame.widget.Kind() == ui::WidgetKind::InputField &&
+                static_cast<ui::InputField&>(frame.widget).TakeFocusRequest()) {
+                focusRequested = &frame.node;
+                focusRect = ui::detail::Intersect(frame.rect, frame.clip);
+            }
             if (&frame.node == editing_) {
                 edited = &frame.widget;
                 editedRect = ui::detail::Intersect(frame.rect, frame.clip);
@@ -107,6 +114,12 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     }
     painter_.End();
     texts_.EndFrame();
+    if (focusRequested != nullptr && focusRequested != editing_) {
+        // A field opened for editing takes the keyboard in the frame it shows.
+        OpenEditor(*focusRequested);
+        edited = focusRequested->GetBehavior<ui::InputField>();
+        editedRect = focusRect;
+    }
     if (edited != nullptr) {
         RunEditor(*edited, editedRect);
     } else {
@@ -184,11 +197,12 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, ToImVec4(theme_.text));
     bool finished = false;
+    bool entered = false;
     if (ImGui::Begin("##textEditor", nullptr, kEditorFlags)) {
         UseInterfaceFont(fontUnits);
         if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(-1.0f);
-        const bool entered = ImGui::InputText("##text", &editBuffer_,
+        entered = ImGui::InputText("##text", &editBuffer_,
                                               ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemEdited()) {
             field.Type(editBuffer_);
@@ -203,6 +217,7 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
     if (finished) {
         editing_ = nullptr;
         field.EndEdit();
+        if (entered) field.Submit();
     }
 }
 

@@ -22,6 +22,7 @@ struct PlayOptions {
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
+    std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

@@ -7,12 +7,14 @@
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
 #include "ui/layout.h"
 #include "ui/two_choice_dialog_behavior.h"
+#include "ui/window_keyboard.h"
 
 namespace bm::ui {
 
@@ -99,6 +101,9 @@ void CityInterface::Start() {
 
 void CityInterface::Update(double deltaSeconds) {
     windows_->Update(deltaSeconds);
+    if (const auto* input = scene_.GetServices().Find<InputState>(); input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+        CloseTopmostWindow(*windows_);
+    }
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {

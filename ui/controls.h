@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bm {
@@ -107,9 +108,19 @@ public:
         onValueChanged_.push_back(std::move(action));
     }
     void AddEndEditListener(std::function<void(const std::string&)> action) { onEndEdit_.push_back(std::move(action)); }
+    // The player confirmed the entry with enter: the confirm button is clicked (when set and
+    // usable), then submit listeners run.
+    void Submit();
+    void AddSubmitListener(std::function<void()> action) { onSubmit_.push_back(std::move(action)); }
+    // Asks the presenter to put the keyboard into this field as soon as it shows.
+    void ActivateInputField() { focusRequested_ = true; }
+    // The request, once: true the first time it is asked after ActivateInputField.
+    bool TakeFocusRequest() { return std::exchange(focusRequested_, false); }
 
     std::string placeholder;
     std::int32_t characterLimit = 0;
+    // The button whose action enter runs (a sibling in the same window), or null.
+    Button* confirmButton = nullptr;
     // The last entry was refused; the presenter draws the field in the warning style.
     bool invalid = false;
 
@@ -117,6 +128,8 @@ private:
     std::string text_;
     std::vector<std::function<void(const std::string&)>> onValueChanged_;
     std::vector<std::function<void(const std::string&)>> onEndEdit_;
+    std::vector<std::function<void()>> onSubmit_;
+    bool focusRequested_ = false;
 };
 
 class Dropdown final : public Selectable {
