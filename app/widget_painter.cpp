@@ -351,8 +351,9 @@ void WidgetPainter::PaintImage(const ui::WidgetFrame& frame) {
     float alpha = 1.0f;
     if (parent != nullptr && parent->button && !parent->usable) alpha = context_.theme->disabledTextAlpha;
     context_.list->AddImage(TextureHandle(*texture), ImVec2(Points(rect.x), Points(rect.y)),
-                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ImVec2(0, 0),
-                            ImVec2(1, 1), ToImColor(image.color, alpha));
+                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)),
+                            ImVec2(image.mirrored ? 1.0f : 0.0f, 0.0f), ImVec2(image.mirrored ? 0.0f : 1.0f, 1.0f),
+                            ToImColor(image.color, alpha));
 }
 
 void WidgetPainter::PaintToggle(const ui::WidgetFrame& frame) {

@@ -13,6 +13,7 @@
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
 #include "ui/layout.h"
+#include "ui/right_to_left.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/window_keyboard.h"
 
@@ -97,6 +98,9 @@ void CityInterface::Start() {
         SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
     }
     if (menu_ == nullptr) InstantiateMenu();
+    // Every panel of the scene reads right to left from the first frame on; windows follow as
+    // they open.
+    if (texts_.RightToLeft()) AdaptForRightToLeft(*canvas_, false);
 }
 
 void CityInterface::Update(double deltaSeconds) {
@@ -116,6 +120,8 @@ BuildingListViewBehavior& CityInterface::FindBuildingListView() const {
 
 void CityInterface::InstantiateMenu() {
     menu_ = &ui::InstantiateMenu(*menuParent_, *this);
+    // Before the menu starts, so it fans out from its mirrored corner.
+    if (texts_.RightToLeft()) AdaptForRightToLeft(menu_->GetNode());
 }
 
 void CityInterface::ReloadMenu() {
