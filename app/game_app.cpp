@@ -20,6 +20,8 @@
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
 #include "cityview/interface_scale.h"
+#include "cityview/window_placement.h"
+#include "platform/sqlite_save_store.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -38,6 +40,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -111,8 +115,20 @@ private:
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
+    std::optional<WindowPlacement> forcedPlacement;
+    if (!options.windowSize.empty()) {
+        WindowPlacement forced;
+        char separator = 0;
+        std::istringstream size(options.windowSize);
+        if (!(size >> forced.width >> separator >> forced.height) || separator != 'x' || forced.width < 1 ||
+            forced.height < 1) {
+            std::fprintf(stderr, "brightmill: --window wants WIDTHxHEIGHT, not %s\n", options.windowSize.c_str());
+            return kExitFailure;
+        }
+        forcedPlacement = forced;
+    }
     GameWindow window;
-    if (int code = window.Open("Brightmill", 1280, 720); code != kExitOk) {
+    if (int code = window.Open("Brightmill", kMinWindowWidth, kMinWindowHeight); code != kExitOk) {
         std::fprintf(stderr, "brightmill: %s\n", window.Error().c_str());
         return code;
     }
@@ -145,6 +161,18 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitSaveUnavailable;
     }
     ApplicationState application(*session);
+    if (forcedPlacement) {
+        window.Place(*forcedPlacement);
+    } else {
+        int usableWidth = 0;
+        int usableHeight = 0;
+        window.UsableDisplaySize(usableWidth, usableHeight);
+        window.Place(LoadWindowPlacement(session->Settings(), usableWidth, usableHeight));
+    }
+    // The size, place and state the player leaves the window in come back next time.
+    const auto keepPlacement = [&] {
+        if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
+    };
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);
@@ -172,6 +200,7 @@ int RunGame(const cli::PlayOptions& options) {
         std::fprintf(stderr, "brightmill: --events: %s\n", error.c_str());
         return kExitFailure;
     }
+    synthetic.counterRect = [&presenter] { return presenter.CounterRect(); };
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
@@ -209,9 +238,18 @@ int RunGame(const cli::PlayOptions& options) {
             gui.ProcessEvent(*event);
             input.Process(*event, gui.WantsKeyboard());
             if (event->type == SDL_QUIT) running = false;
-            if (event->type == SDL_WINDOWEVENT) application.OnWindowEvent(event->window.event);
+            if (event->type == SDL_WINDOWEVENT) {
+                application.OnWindowEvent(event->window.event);
+                if (event->window.event == SDL_WINDOWEVENT_MOVED || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window.NoteMovedOrResized();
+                }
+            }
+            if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
+                window.ToggleFullscreen();
+            }
         }
         if (!running) {
+            keepPlacement();
             application.Quit();
             finish();
             break;

@@ -140,6 +140,8 @@ void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
     const float canvasWidth = static_cast<float>(ImGui::GetIO().DisplaySize.x) * pixelsPerPoint_ / pixelsPerUnit_;
     const Rect pill{(canvasWidth - width) * 0.5f, theme_.counterTop, width, height};
     const float k = painter_.Points(1.0f);
+    counterRect_ = {pill.x * k * pixelsPerPoint_, pill.y * k * pixelsPerPoint_, pill.width * k * pixelsPerPoint_,
+                    pill.height * k * pixelsPerPoint_};
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (int layer = 4; layer >= 1; --layer) {
         const float grow = 3.0f * static_cast<float>(layer);

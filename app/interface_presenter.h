@@ -42,6 +42,8 @@ public:
     void Draw(Node* canvas, const MoneyCounter* counter);
 
     std::size_t WidgetsDrawn() const { return widgetsDrawn_; }
+    // The money counter's pill as last drawn, in pixels from the top-left corner (empty before).
+    Rect CounterRect() const { return counterRect_; }
     const InterfaceTheme& Theme() const { return theme_; }
 
 private:
@@ -64,6 +66,7 @@ private:
     float pixelsPerPoint_ = 1.0f;
     bool mouseWasHeld_ = false;
     std::size_t widgetsDrawn_ = 0;
+    Rect counterRect_;
 
     // The widget whose editor is open; compared only, it may be gone.
     const Node* editing_ = nullptr;

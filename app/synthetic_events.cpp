@@ -126,8 +126,20 @@ void SyntheticEvents::Run(const Step& step, const CityView& city, Vec2 pixelSize
         const ui::Menu* menu = nullptr;
         if (Node* canvas = city.Canvas()) menu = canvas->GetBehaviorInDescendants<ui::Menu>();
         const Vec3 camera = city.Camera().Camera().position;
-        std::printf("events %.1f: windows=[%s] menu=%s camera=%.1f,%.1f\n", now, names.c_str(),
-                    menu != nullptr && menu->open ? "open" : "closed", camera.x, camera.z);
+        const auto format = [](Rect rect) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%.0f,%.0f,%.0f,%.0f", rect.x, rect.y, rect.width, rect.height);
+            return std::string(text);
+        };
+        std::string rects;
+        if (counterRect) rects += " counter=" + format(counterRect());
+        std::istringstream paths(step.argument);
+        for (std::string path; paths >> path;) {
+            const std::optional<Rect> rect = WidgetScreenRect(path, city, pixelsPerUnit);
+            rects += " " + path + "=" + (rect ? format(*rect) : std::string("none"));
+        }
+        std::printf("events %.1f: windows=[%s] menu=%s camera=%.1f,%.1f%s\n", now, names.c_str(),
+                    menu != nullptr && menu->open ? "open" : "closed", camera.x, camera.z, rects.c_str());
         std::fflush(stdout);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/math_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ class CityView;
 //   move DX DY       the pointer moves by DX, DY window pixels from the last press
 //   release          the left button comes up where the pointer is
 //   key NAME         a key goes down and up (SDL's key names: Escape, Return, F11, H ...)
-//   print            prints "events T: windows=[A, B] menu=open|closed camera=X,Z"
+//   print [PATH...]  prints "events T: windows=[A, B] menu=open|closed camera=X,Z counter=X,Y,W,H"
+//                    and " PATH=X,Y,W,H" for each WINDOW/WIDGET named (pixels from the top left)
 // TARGET is "plot:NAME" (its building) or "WINDOW/WIDGET" (as the test driver names them).
 // Blank lines and lines starting with # are skipped.
 class SyntheticEvents {
@@ -36,6 +38,8 @@ public:
     void Frame(double secondsSinceCity, const CityView& city, Vec2 pixelSize, float pixelScale, float pixelsPerUnit,
                std::uint32_t windowId);
     bool Done() const { return next_ >= steps_.size(); }
+    // The money counter's rectangle as drawn, for print.
+    std::function<Rect()> counterRect;
 
 private:
     void Run(const Step& step, const CityView& city, Vec2 pixelSize, float pixelScale, float pixelsPerUnit,

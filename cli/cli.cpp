@@ -32,6 +32,8 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
         ->check(CLI::Range(0, 50));
     app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
+    app.add_option("--window", play.windowSize,
+                   "Open the window at this size (WIDTHxHEIGHT), neither reading nor keeping the stored one");
     app.add_option("--events", play.eventsFile,
                    "Push the synthetic mouse and key events of this script into the window (tests)");
     app.add_option("--tap", play.taps,

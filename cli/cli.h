@@ -23,6 +23,7 @@ struct PlayOptions {
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
     std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program
+    std::string windowSize;       // --window WxH: this window size, neither read nor stored
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

@@ -14,6 +14,7 @@
 #include "ui/building_window_templates.h"
 #include "ui/layout.h"
 #include "ui/right_to_left.h"
+#include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/window_keyboard.h"
 
@@ -104,6 +105,11 @@ void CityInterface::Start() {
 }
 
 void CityInterface::Update(double deltaSeconds) {
+    // Windows are bounded panels below the money counter on every screen.
+    LayoutWindowArea(*container_, canvas_->Ui().size);
+    LayoutWindowArea(*overlay_, canvas_->Ui().size);
+    LayoutConstructionPanel(buildingListPortrait_->GetNode(), false, canvas_->Ui().size);
+    LayoutConstructionPanel(buildingListLandscape_->GetNode(), true, canvas_->Ui().size);
     windows_->Update(deltaSeconds);
     if (const auto* input = scene_.GetServices().Find<InputState>(); input != nullptr && input->KeyWentDown(InputKey::Escape)) {
         CloseTopmostWindow(*windows_);

@@ -17,7 +17,7 @@ endif()
 
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${BINARY}" --data-dir "${WORK}/data" --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5
+          "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5
   RESULT_VARIABLE run_result
   OUTPUT_VARIABLE run_output
   ERROR_VARIABLE run_errors
