@@ -7,6 +7,7 @@
 #include "ui/window_parts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bm::ui {
 
@@ -39,17 +40,31 @@ void LayoutConstructionPanel(Node& panel, bool landscape, Vec2 canvasSize) {
     Widget* widget = WidgetOf(panel);
     if (widget == nullptr || canvasSize.x <= 0.0f) return;
     constexpr float kEdge = 10.0f;
-    const float right = landscape ? std::min(canvasSize.x * 0.48f, canvasSize.x - kMenuReachLandscape - kEdge)
-                                  : canvasSize.x - kMenuReachPortrait - kEdge;
-    const float left = kEdge;
-    const float width = std::max(right - left, 0.0f);
-    float centre = left + width * 0.5f;
-    if (panel.HasTag(kRightToLeftTag)) centre = canvasSize.x - centre;
-    // Placed by its anchor alone, so the slide (which sets the position) keeps it there.
-    widget->anchorMin.x = widget->anchorMax.x = centre / canvasSize.x;
-    widget->pivot.x = 0.5f;
+    // The panel spans from its anchor line on the screen's side, inset by `start`, to the other
+    // anchor line, inset by `end`.
+    float anchorMin = 0.0f;
+    float anchorMax = 1.0f;
+    float start = kEdge;
+    float end = kEdge + kMenuReachPortrait;
+    if (landscape) {
+        // About half the screen, and never into the opened menu's row.
+        const float right = std::min(canvasSize.x * 0.48f, canvasSize.x - kMenuReachLandscape);
+        anchorMax = std::max(right, 2.0f * kEdge) / canvasSize.x;
+        end = kEdge;
+    }
+    if (panel.HasTag(kRightToLeftTag)) {
+        const float mirroredMin = 1.0f - anchorMax;
+        anchorMax = 1.0f - anchorMin;
+        anchorMin = mirroredMin;
+        std::swap(start, end);
+    }
+    widget->anchorMin.x = anchorMin;
+    widget->anchorMax.x = anchorMax;
+    // With the pivot at this fraction the horizontal position is 0, which the slide (setting
+    // the whole position) keeps; the panel then follows the screen's width between frames too.
+    widget->pivot.x = start / (start + end);
     panel.Ui().position.x = 0.0f;
-    panel.Ui().size.x = width;
+    panel.Ui().size.x = -(start + end);
 }
 
 }  // namespace bm::ui

@@ -266,10 +266,11 @@ TEST_F(ConstructionListTest, ThePanelOpensOnlyOverAnEmptyContainerAndClosingEnds
     EXPECT_FALSE(homes.buttonRevert->interactable);
     Frames(4);
     EXPECT_FLOAT_EQ(PivotPosition(Panel().GetNode()).y, Panel().openedPosition.y);
-    // A canvas that changes size keeps the panel across the screen's bottom.
+    // A canvas that changes size keeps the panel across the screen's bottom, beside the menu's
+    // column in the corner.
     interface->SetCanvasSize({1600.0f, 1000.0f});
     EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).x, 10.0f);
-    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).width, 1580.0f);
+    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).width, 1600.0f - 20.0f - kMenuReachPortrait);
 }
 
 TEST_F(ConstructionListTest, ALandscapeScreenUsesTheLandscapePanel) {
