@@ -60,6 +60,13 @@ public:
     }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
+    // What Paint would draw, hashed (see Signature): the program skips frames that would look
+    // the same as the one on screen.
+    std::uint64_t SceneSignature(const Node& root, const CityCamera& camera, const WindowSize& size,
+                                 const PlotColor& plotColor, double timeSeconds, const Node* skip) {
+        skip_ = skip;
+        return Signature(root, camera, size, plotColor, timeSeconds);
+    }
 
 private:
     struct View {

@@ -45,6 +45,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace bm::app {
 namespace {
 
@@ -63,6 +65,9 @@ public:
     explicit ApplicationState(GameSession& session) : session_(session) {}
 
     void OnWindowEvent(Uint8 event) {
+        // Held in the state a window manager left it in (idle measurements): the X server's
+        // own focus and exposure events do not count.
+        if (held_ && event != SDL_WINDOWEVENT_CLOSE) return;
         switch (event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 LoseFocus();
@@ -87,6 +92,16 @@ public:
     // Quitting saves like losing focus.
     void Quit() { LoseFocus(); }
     bool Paused() const { return paused_; }
+    bool Focused() const { return focused_; }
+    // Leaves the window without focus (or minimised) from now on, whatever the display says.
+    void Hold(bool minimised) {
+        if (minimised) {
+            Pause();
+        } else {
+            LoseFocus();
+        }
+        held_ = true;
+    }
 
 private:
     void LoseFocus() {
@@ -110,7 +125,21 @@ private:
     GameSession& session_;
     bool focused_ = true;
     bool paused_ = false;
+    bool held_ = false;
 };
+
+// The process's CPU time so far, all threads (the GL driver's included), in seconds.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Frames last at most this long in game time; a longer gap is run as several frames.
+constexpr double kMaxFrameSeconds = 0.25;
+// Without focus the city still runs in game time but shows a new picture at most once a second.
+constexpr double kUnfocusedDrawSeconds = 1.0;
 
 }  // namespace
 
@@ -218,8 +247,31 @@ int RunGame(const cli::PlayOptions& options) {
     FrameEvents events;
     const auto start = SteadyClock::now();
     auto last = start;
+    auto lastDrawn = start;
+    std::uint64_t shownSignature = 0;
+    bool mustDraw = true;
+    // The display's rate, for the frame cap when presenting does not wait for the display.
+    double frameSeconds = 1.0 / 60.0;
+    if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window.Handle(), &mode) == 0 && mode.refresh_rate > 0) {
+        frameSeconds = 1.0 / mode.refresh_rate;
+    }
+    // The idle measurement (--start-state, --measure-idle).
+    bool held = false;
+    bool measuring = false;
+    double measureStartCpu = 0.0;
+    double measureStartWall = 0.0;
+    double gameSeconds = 0.0;
+    long framesDrawn = 0;
+    long framesStepped = 0;
     bool running = true;
     while (running) {
+        // Sleep until the next frame is due or the player does something.
+        if (!events.Pending() && (application.Paused() || !mustDraw) && options.benchFrames == 0) {
+            const double sinceLast = Seconds(SteadyClock::now() - last);
+            const double step = application.Paused() ? 0.5 : application.Focused() ? frameSeconds : kMaxFrameSeconds;
+            const int waitMs = static_cast<int>(std::max(0.0, (step - sinceLast) * 1000.0));
+            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+        }
         const auto frameStart = SteadyClock::now();
         const WindowSize size = window.Size();
         device.screenWidth = size.pixelWidth;
@@ -234,7 +286,9 @@ int RunGame(const cli::PlayOptions& options) {
         events.Poll();
         // One press or release of a button or finger per frame, in order: a click shorter
         // than a frame is a press in this frame and its release in the next.
+        bool anyEvent = false;
         while (const SDL_Event* event = events.Next()) {
+            anyEvent = true;
             gui.ProcessEvent(*event);
             input.Process(*event, gui.WantsKeyboard());
             if (event->type == SDL_QUIT) running = false;
@@ -254,13 +308,44 @@ int RunGame(const cli::PlayOptions& options) {
             finish();
             break;
         }
-        const double delta = std::clamp(Seconds(frameStart - last), 0.0, 0.25);
+        // Game time is wall time: the whole gap since the last frame, in frames of at most 0.25 s.
+        double delta = std::max(Seconds(frameStart - last), 0.0);
         last = frameStart;
         const double elapsed = Seconds(frameStart - start);
+        if (cityShown && !held && !options.startState.empty() && options.startState != "focused" &&
+            elapsed - cityShownAt > 1.0) {
+            application.Hold(options.startState == "minimised");
+            if (options.startState == "minimised") SDL_MinimizeWindow(window.Handle());
+            held = true;
+        }
+        if (cityShown && options.measureSeconds > 0.0) {
+            if (!measuring && elapsed - cityShownAt > 1.0 && (held || options.startState.empty() ||
+                                                               options.startState == "focused")) {
+                measuring = true;
+                measureStartCpu = ProcessCpuSeconds();
+                measureStartWall = elapsed;
+                gameSeconds = 0.0;
+                framesDrawn = framesStepped = 0;
+            } else if (measuring && elapsed - measureStartWall >= options.measureSeconds) {
+                const double cpu = ProcessCpuSeconds() - measureStartCpu;
+                const double wall = elapsed - measureStartWall;
+                std::printf("{\"state\": \"%s\", \"wallSeconds\": %.3f, \"cpuSeconds\": %.3f, "
+                            "\"cpuPercentOfOneCore\": %.2f, \"gameSeconds\": %.3f, \"framesStepped\": %ld, "
+                            "\"framesDrawn\": %ld, \"renderer\": \"%s\", \"samples\": %d, \"vsync\": %s}\n",
+                            options.startState.empty() ? "focused" : options.startState.c_str(), wall, cpu,
+                            100.0 * cpu / wall, gameSeconds, framesStepped, framesDrawn, window.Renderer().c_str(),
+                            window.Samples(), window.Vsync() ? "true" : "false");
+                std::fflush(stdout);
+                application.Quit();
+                finish();
+                return kExitOk;
+            }
+        }
         if (application.Paused() && options.screenshotFile.empty() && options.benchFrames == 0) {
-            // Minimised: nothing runs until the window comes back.
+            // Minimised: nothing runs and nothing is drawn until the window comes back, which
+            // catches up the time away.
             input.EndFrame();
-            SDL_WaitEventTimeout(nullptr, 200);
+            mustDraw = true;
             continue;
         }
         input.State().pointerOverInterface = gui.WantsPointer();
@@ -268,8 +353,13 @@ int RunGame(const cli::PlayOptions& options) {
         const FrameTimer::Mark workStart = FrameTimer::Now();
         FrameTimer::Mark updated = workStart;
         FrameTimer::Mark painted = workStart;
-        gui.BeginFrame();
+        const bool screenshotDue = !options.screenshotFile.empty() && elapsed >= options.screenshotAfter &&
+                                   (cityShown || elapsed >= options.screenshotAfter + 10.0);
+        bool drawn = false;
         if (!cityShown) {
+            gui.BeginFrame();
+            drawn = true;
+            delta = std::min(delta, kMaxFrameSeconds);
             // The city is built in the frame after the loading screen first shows, then held
             // until the store reports.
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
@@ -288,6 +378,7 @@ int RunGame(const cli::PlayOptions& options) {
                 cityShown = true;
                 cityShownAt = elapsed;
             }
+            input.EndFrame();
         } else {
             if (!benchWindowsOpened && elapsed - cityShownAt > 0.5) {
                 city->OpenBenchmarkWindows(options.benchWindows);
@@ -297,17 +388,43 @@ int RunGame(const cli::PlayOptions& options) {
             CityScene& scene = city->City();
             presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
-            scene.Frame(delta);
+            // The frame's input goes with its first part; a long gap runs on without it.
+            double left = delta;
+            do {
+                const double step = std::min(left, kMaxFrameSeconds);
+                scene.Frame(step);
+                input.EndFrame();
+                gameSeconds += step;
+                left -= step;
+                ++framesStepped;
+            } while (left > 0.0);
             updated = FrameTimer::Now();
             Node* canvas = city->Canvas();
-            painter.Paint(
-                scene.Root(), city->Camera().Camera(), size,
-                [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed, canvas);
-            painted = FrameTimer::Now();
-            presenter.Draw(canvas, &scene.MoneyLedger().Counter());
+            const MoneyCounter* counter = &scene.MoneyLedger().Counter();
+            const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };
+            // Nothing is drawn (no GL work, no swap) when the picture would be the one on screen.
+            const std::uint64_t signature =
+                painter.SceneSignature(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas) ^
+                (presenter.Signature(canvas, counter) * 31u);
+            const bool changed = signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
+            const bool dueUnfocused = Seconds(frameStart - lastDrawn) >= kUnfocusedDrawSeconds;
+            const bool draw = options.benchFrames > 0 || screenshotDue ||
+                              (changed && (application.Focused() || dueUnfocused || mustDraw));
+            if (draw) {
+                gui.BeginFrame();
+                drawn = true;
+                painter.Paint(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas);
+                painted = FrameTimer::Now();
+                presenter.Draw(canvas, counter);
+                shownSignature = signature;
+            }
         }
-        input.EndFrame();
-        gui.EndFrame();
+        if (drawn) {
+            gui.EndFrame();
+            ++framesDrawn;
+            lastDrawn = frameStart;
+            mustDraw = false;
+        }
         // The benchmark times the running city: the load's frame and the windows' slides are over.
         if (cityShown && options.benchFrames > 0 && elapsed - cityShownAt > kBenchWarmUpSeconds) {
             timer.Add(workStart, updated, painted, FrameTimer::Now(), painter.ShowedStillFrame());
@@ -322,9 +439,7 @@ int RunGame(const cli::PlayOptions& options) {
             }
         }
 
-        const bool screenshotDue = !options.screenshotFile.empty() && elapsed >= options.screenshotAfter &&
-                                   (cityShown || elapsed >= options.screenshotAfter + 10.0);
-        if (screenshotDue) {
+        if (screenshotDue && drawn) {
             std::string error;
             if (!WriteFrameToPng(size.pixelWidth, size.pixelHeight, options.screenshotFile, error)) {
                 std::fprintf(stderr, "brightmill: %s\n", error.c_str());
@@ -334,11 +449,7 @@ int RunGame(const cli::PlayOptions& options) {
             finish();
             return kExitOk;
         }
-        window.Swap();
-        // Without vsync (Xvfb, some drivers) keep to about 60 frames a second.
-        const auto spent = SteadyClock::now() - frameStart;
-        const auto budget = std::chrono::microseconds(16600);
-        if (options.benchFrames == 0 && spent < budget) std::this_thread::sleep_for(budget - spent);
+        if (drawn) window.Swap();
     }
     return kExitOk;
 }

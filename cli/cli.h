@@ -24,6 +24,8 @@ struct PlayOptions {
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
     std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program
     std::string windowSize;       // --window WxH: this window size, neither read nor stored
+    std::string startState;       // --start-state unfocused|minimised: as a window manager leaves it
+    double measureSeconds = 0.0;  // --measure-idle S: print the process's CPU time over S seconds
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and
