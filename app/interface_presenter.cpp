@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "platform/input.h"
 #include "ui/controls.h"
+#include "ui/interface_effects.h"
 #include "ui/layout.h"
 
 #include <imgui.h>
@@ -97,6 +98,7 @@ std::uint64_t InterfacePresenter::Signature(Node* canvas, const MoneyCounter* co
         MixInto(hash, &frame.node);
         MixInto(hash, frame.rect);
         MixInto(hash, frame.clip);
+        MixInto(hash, ui::GroupAlpha(frame.node));
         switch (widget.Kind()) {
             case ui::WidgetKind::Text: {
                 const auto& text = static_cast<const ui::Text&>(widget);

@@ -6,6 +6,7 @@
 #include "cityview/interface_walk.h"
 #include "engine/node.h"
 #include "ui/controls.h"
+#include "ui/interface_effects.h"
 #include "ui/window_parts.h"
 
 #include <imgui.h>
@@ -168,6 +169,21 @@ void WidgetPainter::Push(const ui::WidgetFrame& frame, int corners, bool button,
 void WidgetPainter::Paint(const ui::WidgetFrame& frame) {
     while (!ancestors_.empty() && ancestors_.back().depth >= frame.depth) ancestors_.pop_back();
     if (frame.clip.width <= 0.0f || frame.clip.height <= 0.0f) return;
+    // A fading panel (ui::CanvasGroup) scales the opacity of everything drawn for it.
+    const float groupAlpha = ui::GroupAlpha(frame.node);
+    if (groupAlpha <= 0.0f) return;
+    const int firstVertex = context_.list->VtxBuffer.Size;
+    PaintWidget(frame);
+    if (groupAlpha < 1.0f) {
+        for (int i = firstVertex; i < context_.list->VtxBuffer.Size; ++i) {
+            ImU32& colour = context_.list->VtxBuffer[i].col;
+            const auto alpha = static_cast<float>((colour >> IM_COL32_A_SHIFT) & 0xFF) * groupAlpha;
+            colour = (colour & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha + 0.5f) << IM_COL32_A_SHIFT);
+        }
+    }
+}
+
+void WidgetPainter::PaintWidget(const ui::WidgetFrame& frame) {
     SetClip(frame.clip);
     switch (frame.widget.Kind()) {
         case ui::WidgetKind::Panel:

@@ -12,6 +12,7 @@
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/interface_effects.h"
 #include "ui/layout.h"
 #include "ui/right_to_left.h"
 #include "ui/window_area.h"
@@ -88,10 +89,16 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterBuildingWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
+    // The windows' container takes a banner's room; H hides the menu layer (screenshots).
+    scene_.GetServices().Register<ContainerSlots>(&containerSlots_);
+    container_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Content);
+    overlay_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Banner);
+    canvas_->AddBehavior<ToggleElementEnable>(menuParent_);
 }
 
 CityInterface::~CityInterface() {
     scene_.GetServices().Unregister<CityInterface>(this);
+    scene_.GetServices().Unregister<ContainerSlots>(&containerSlots_);
 }
 
 void CityInterface::Start() {

@@ -1,6 +1,7 @@
 #include "ui/window_area.h"
 
 #include "engine/node.h"
+#include "ui/interface_effects.h"
 #include "ui/layout.h"
 #include "ui/main_menu.h"
 #include "ui/right_to_left.h"
@@ -11,16 +12,17 @@
 
 namespace bm::ui {
 
-Rect WindowArea(Vec2 canvasSize) {
+Rect WindowArea(Vec2 canvasSize, float bottomInset) {
     // The windows keep their own margin inside the area.
     const float top = kMoneyCounterTop + kMoneyCounterHeight;
     const float width = std::clamp(canvasSize.x, 0.0f, kWindowAreaMaxWidth + 2.0f * kWindowAreaMargin);
-    const float height = std::max(canvasSize.y - top, 0.0f);
-    return {(canvasSize.x - width) * 0.5f, 0.0f, width, height};
+    const float height = std::max(canvasSize.y - top - bottomInset, 0.0f);
+    return {(canvasSize.x - width) * 0.5f, bottomInset, width, height};
 }
 
 void LayoutWindowArea(Node& container, Vec2 canvasSize) {
-    const Rect area = WindowArea(canvasSize);
+    const auto* banner = container.GetBehavior<ContainerBehavior>();
+    const Rect area = WindowArea(canvasSize, banner != nullptr ? banner->BottomOffset() : 0.0f);
     const Vec2 lowerLeft{area.x, area.y};
     const Vec2 upperRight{area.x + area.width - canvasSize.x, area.y + area.height - canvasSize.y};
     if (Widget* widget = WidgetOf(container)) {

@@ -18,12 +18,14 @@ inline constexpr float kWindowAreaMaxWidth = 1080.0f;
 inline constexpr float kWindowAreaMargin = 10.0f;
 
 // Where windows may lie on a canvas of the given size (interface units, y up): the full height
-// below the money counter, at most kWindowAreaMaxWidth wide, centred.
-Rect WindowArea(Vec2 canvasSize);
+// below the money counter down to bottomInset (room for a banner), at most kWindowAreaMaxWidth
+// wide, centred.
+Rect WindowArea(Vec2 canvasSize, float bottomInset = 0.0f);
 
 // The rule every window follows, whatever its template: the window container (and the overlay
 // with the message strips) becomes the window area of the canvas, and a dark pane in the
-// container still covers the whole canvas. Run every frame: the canvas follows the screen.
+// container still covers the whole canvas. Run every frame: the canvas follows the screen. A
+// ContainerBehavior on the container keeps its banner's room at the bottom.
 void LayoutWindowArea(Node& container, Vec2 canvasSize);
 
 // The construction panel along the bottom keeps clear of the menu in its corner: in landscape
