@@ -91,7 +91,12 @@ private:
     // The triangles of the mesh, turned by `rotation`, that face the camera (the view is
     // orthographic, so that depends only on the view's direction): about half of each model.
     // Cached under the returned key.
-    const Mesh& FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey);
+    // The triangles of a mesh the camera sees: facing it, and (for an unscaled mesh) at least
+    // kMinFacePixels wide on screen at the current zoom step.
+    const Mesh& FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey,
+                           bool unscaled);
+    static constexpr float kMinFacePixels = 0.75f;
+    int detailBucket_ = 0;
 
     Renderer& renderer_;
     const ModelLibrary& models_;
