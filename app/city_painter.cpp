@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <cstdio>
 #include <exception>
 
@@ -132,18 +134,79 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         }
     }
     if (!node.Model().empty()) {
-        const auto box = WorldBounds(node);
+        const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
+                              std::abs(scale.z - 1.0f) < 1e-3f;
         const Mesh* mesh = nullptr;
-        if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
-            const Quat rotation = node.WorldRotation();
-            std::string key;
-            const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
-                                  std::abs(scale.z - 1.0f) < 1e-3f;
-            const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
-            renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+        if (unscaled && IsStaticModel(node.Model())) {
+            // Merged with the rest of the still city whether in view or not, so panning keeps it.
+            if (MeshFor(node.Model(), mesh)) {
+                const Quat rotation = node.WorldRotation();
+                std::string key;
+                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, true);
+                staticPieces_.push_back({&front, node.WorldPosition(), rotation});
+            }
+        } else {
+            const auto box = WorldBounds(node);
+            if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
+                const Quat rotation = node.WorldRotation();
+                std::string key;
+                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
+                renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+            }
         }
     }
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
+}
+
+bool CityPainter::IsStaticModel(const std::string& path) {
+    return path.rfind("Models/Buildings/", 0) == 0 || path.rfind("Models/Default/", 0) == 0;
+}
+
+void CityPainter::DrawStaticCity() {
+    std::uint64_t signature = 1469598103934665603ull;
+    for (const StaticPiece& piece : staticPieces_) {
+        Mix(signature, piece.front);
+        Mix(signature, piece.position);
+        Mix(signature, piece.rotation);
+    }
+    if (signature != staticSignature_ || staticCells_.empty() != staticPieces_.empty()) {
+        staticSignature_ = signature;
+        for (const StaticCell& cell : staticCells_) renderer_.Forget(cell.key);
+        staticCells_.clear();
+        ++staticGeneration_;
+        std::map<std::pair<int, int>, std::size_t> cellOf;
+        constexpr float kCellSize = 64.0f;
+        for (const StaticPiece& piece : staticPieces_) {
+            if (piece.front->indices.empty()) continue;
+            const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
+                                         static_cast<int>(std::floor(piece.position.z / kCellSize))};
+            auto [it, added] = cellOf.try_emplace(at, staticCells_.size());
+            if (added) {
+                StaticCell cell;
+                cell.key = "city/static/" + std::to_string(staticGeneration_) + "/" + std::to_string(at.first) + "," +
+                           std::to_string(at.second);
+                cell.bounds = {piece.position, piece.position};
+                staticCells_.push_back(std::move(cell));
+            }
+            StaticCell& cell = staticCells_[it->second];
+            Mesh& merged = cell.mesh;
+            const auto base = static_cast<std::uint32_t>(merged.positions.size());
+            for (std::size_t v = 0; v < piece.front->positions.size(); ++v) {
+                const Vec3 p = piece.rotation.Rotate(piece.front->positions[v]) + piece.position;
+                merged.positions.push_back(p);
+                cell.bounds.min = {std::min(cell.bounds.min.x, p.x), std::min(cell.bounds.min.y, p.y),
+                                   std::min(cell.bounds.min.z, p.z)};
+                cell.bounds.max = {std::max(cell.bounds.max.x, p.x), std::max(cell.bounds.max.y, p.y),
+                                   std::max(cell.bounds.max.z, p.z)};
+            }
+            for (const Vec3& n : piece.front->normals) merged.normals.push_back(piece.rotation.Rotate(n));
+            merged.colors.insert(merged.colors.end(), piece.front->colors.begin(), piece.front->colors.end());
+            for (std::uint32_t index : piece.front->indices) merged.indices.push_back(base + index);
+        }
+    }
+    for (const StaticCell& cell : staticCells_) {
+        if (InView(cell.bounds)) renderer_.Draw(cell.key, cell.mesh, Mat4{});
+    }
 }
 
 void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
@@ -238,7 +301,9 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key, true);
         renderer_.Draw(key, front, Mat4{});
     }
+    staticPieces_.clear();
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
+    DrawStaticCity();
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
     renderer_.EndShadows();

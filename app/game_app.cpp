@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -249,6 +250,8 @@ int RunGame(const cli::PlayOptions& options) {
     auto last = start;
     auto lastDrawn = start;
     std::uint64_t shownSignature = 0;
+    CityCamera shownCamera;
+    std::optional<Vec3> benchPanCentre;
     bool mustDraw = true;
     // The display's rate, for the frame cap when presenting does not wait for the display.
     double frameSeconds = 1.0 / 60.0;
@@ -385,6 +388,14 @@ int RunGame(const cli::PlayOptions& options) {
                 benchWindowsOpened = true;
             }
             taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);
+            if (options.benchPan && options.benchFrames > 0) {
+                // A slow circle around where the camera started: every frame is a new picture.
+                if (!benchPanCentre) benchPanCentre = city->Camera().Camera().position;
+                const double angle = (elapsed - cityShownAt) * 0.5;
+                city->Camera().Camera().position =
+                    *benchPanCentre + Vec3{static_cast<float>(30.0 * std::cos(angle)), 0.0f,
+                                           static_cast<float>(30.0 * std::sin(angle))};
+            }
             CityScene& scene = city->City();
             presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
@@ -403,10 +414,17 @@ int RunGame(const cli::PlayOptions& options) {
             const MoneyCounter* counter = &scene.MoneyLedger().Counter();
             const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };
             // Nothing is drawn (no GL work, no swap) when the picture would be the one on screen.
+            // A moving camera changes the picture for sure: the walks of the signatures are spared.
+            const CityCamera& view = city->Camera().Camera();
+            const bool cameraMoved = !(view.position == shownCamera.position) ||
+                                     !(view.eulerDegrees == shownCamera.eulerDegrees) ||
+                                     view.orthographicSize != shownCamera.orthographicSize;
             const std::uint64_t signature =
-                painter.SceneSignature(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas) ^
-                (presenter.Signature(canvas, counter) * 31u);
-            const bool changed = signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
+                cameraMoved ? 0
+                            : painter.SceneSignature(scene.Root(), view, size, plotColor, elapsed, canvas) ^
+                                  (presenter.Signature(canvas, counter) * 31u);
+            const bool changed =
+                cameraMoved || signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
             const bool dueUnfocused = Seconds(frameStart - lastDrawn) >= kUnfocusedDrawSeconds;
             const bool draw = options.benchFrames > 0 || screenshotDue ||
                               (changed && (application.Focused() || dueUnfocused || mustDraw));
@@ -417,6 +435,7 @@ int RunGame(const cli::PlayOptions& options) {
                 painted = FrameTimer::Now();
                 presenter.Draw(canvas, counter);
                 shownSignature = signature;
+                shownCamera = view;
             }
         }
         if (drawn) {

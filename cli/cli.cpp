@@ -31,6 +31,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--click-plot", play.clickPlot, "Tap this plot once the city shows (smoke tests)");
     app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
         ->check(CLI::Range(0, 50));
+    app.add_flag("--bench-pan", play.benchPan, "Pan the camera in a slow circle while --bench-frames times frames");
     app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
     app.add_option("--window", play.windowSize,
                    "Open the window at this size (WIDTHxHEIGHT), neither reading nor keeping the stored one");

@@ -20,6 +20,7 @@ struct PlayOptions {
     int benchFrames = 0;          // --bench-frames N: time N frames, print JSON, exit
     std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
+    bool benchPan = false;        // --bench-pan: the camera pans in a circle while frames are timed
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
     std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program
