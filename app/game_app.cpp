@@ -1,4 +1,5 @@
 #include "app/game_app.h"
+#include "app/window_identity.h"
 
 #include "app/city_painter.h"
 #include "app/city_view.h"
@@ -59,8 +60,8 @@ double Seconds(SteadyClock::duration duration) {
 
 constexpr double kBenchWarmUpSeconds = 1.5;
 
-// The application's focus and minimising as the city sees them: losing focus saves, a
-// minimised window is paused (no frames run) and resuming catches up the time away.
+// The window's focus and minimising as the game session takes them (the session decides
+// what saves and what is caught up).
 class ApplicationState {
 public:
     explicit ApplicationState(GameSession& session) : session_(session) {}
@@ -71,61 +72,39 @@ public:
         if (held_ && event != SDL_WINDOWEVENT_CLOSE) return;
         switch (event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                LoseFocus();
+                session_.OnApplicationFocus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focused_ = true;
                 session_.OnApplicationFocus(true);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
-                Pause();
+                session_.OnApplicationPause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
-                Resume();
+                session_.OnApplicationPause(false);
                 break;
             default:
                 break;
         }
     }
-    // Quitting saves like losing focus.
-    void Quit() { LoseFocus(); }
-    bool Paused() const { return paused_; }
-    bool Focused() const { return focused_; }
+    void Quit() { session_.OnApplicationQuit(); }
+    bool Paused() const { return session_.Paused(); }
+    bool Focused() const { return session_.Focused(); }
     // Leaves the window without focus (or minimised) from now on, whatever the display says.
     void Hold(bool minimised) {
         if (minimised) {
-            Pause();
+            session_.OnApplicationPause(true);
         } else {
-            LoseFocus();
+            session_.OnApplicationFocus(false);
         }
         held_ = true;
     }
 
 private:
-    void LoseFocus() {
-        if (!focused_) return;
-        focused_ = false;
-        session_.OnApplicationFocus(false);
-    }
-    void Pause() {
-        if (paused_) return;
-        // The time away is caught up from the last save, so the save must be now.
-        LoseFocus();
-        paused_ = true;
-        session_.OnApplicationPause(true);
-    }
-    void Resume() {
-        if (!paused_) return;
-        paused_ = false;
-        session_.OnApplicationPause(false);
-    }
-
     GameSession& session_;
-    bool focused_ = true;
-    bool paused_ = false;
     bool held_ = false;
 };
 
@@ -203,6 +182,8 @@ int RunGame(const cli::PlayOptions& options) {
     const auto keepPlacement = [&] {
         if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
     };
+    if (const auto icon = session->Assets().Resolve("Images/AppIcon")) SetWindowIcon(window.Handle(), *icon);
+    if (!options.link.empty()) session->GetLog().Info("Invitation link handed over at start: " + options.link);
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);
@@ -304,6 +285,11 @@ int RunGame(const cli::PlayOptions& options) {
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
                 window.ToggleFullscreen();
             }
+        }
+        // The reset's restart button: the stores are already emptied, nothing may save now.
+        if (session->QuitRequested()) {
+            finish();
+            break;
         }
         if (!running) {
             keepPlacement();

@@ -282,7 +282,7 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
         if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(-1.0f);
         entered = ImGui::InputText("##text", &editBuffer_,
-                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+                                   ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemEdited()) {
             field.Type(editBuffer_);
             editBuffer_ = field.GetText();  // the field may cut what was typed
@@ -296,6 +296,7 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
     if (finished) {
         editing_ = nullptr;
         field.EndEdit();
+        // Enter runs the window's confirm action.
         if (entered) field.Submit();
     }
 }

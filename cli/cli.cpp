@@ -22,6 +22,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     auto addCommon = [](CLI::App& command, CommonOptions& options) {
         command.add_option("--data-dir", options.dataDir, "Folder holding saves, settings and logs");
         command.add_option("--culture", options.culture, "Culture and language, e.g. en-US, de-DE, ar-EG");
+        command.add_option("--assets", options.assets, "Folder holding the game's assets (default: the installed ones)");
     };
     addCommon(app, play.common);
     app.add_option("--screenshot", play.screenshotFile, "Write the frame to this PNG file and exit");
@@ -46,6 +47,17 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
                    "Push the synthetic mouse and key events of this script into the window (tests)");
     app.add_option("--tap", play.taps,
                    "Press these interface elements (WINDOW/WIDGET) or plots (plot:NAME), one a second, once the city shows");
+
+    // The desktop entry's scheme handler starts "brightmill LINK"; anything else is a typo.
+    app.add_option("LINK", play.link, "A brightmill:// invitation link to open")
+        ->check([](const std::string& link) {
+            return link.starts_with("brightmill:") ? std::string() : std::string("not a brightmill:// link: ") + link;
+        });
+
+    app.add_option("--open-link", play.link, "Open this brightmill:// invitation link in the game")
+        ->check([](const std::string& link) {
+            return link.starts_with("brightmill:") ? std::string() : std::string("not a brightmill:// link: ") + link;
+        });
 
     std::optional<int> result;
 
@@ -115,6 +127,8 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     simulateCommand->add_option("--now", simulate.now, "Clock time of the launch in Unix seconds (default: now)");
     simulateCommand->add_option("--seconds", simulate.seconds, "Game time to run after the load (default: 1)");
     simulateCommand->add_option("--script", simulate.scriptFile, "Play script run against the interface after the load");
+    simulateCommand->add_option("--device", simulate.device,
+                                "Screen of the headless device: portrait, landscape or WIDTHxHEIGHT pixels (default: portrait)");
     simulateCommand->allow_extras();
     simulateCommand->callback([&] {
         if (simulate.common.dataDir.empty()) simulate.common.dataDir = play.common.dataDir;

@@ -10,6 +10,7 @@ namespace bm::cli {
 struct CommonOptions {
     std::string dataDir;  // --data-dir: every store lives here instead of the XDG folders
     std::string culture;  // --culture: BCP 47 tag forcing culture and language
+    std::string assets;   // --assets: the game's asset folder (settled early, see asset_folder.h)
 };
 
 // What the desktop program needs when no subcommand is given.
@@ -27,6 +28,7 @@ struct PlayOptions {
     std::string windowSize;       // --window WxH: this window size, neither read nor stored
     std::string startState;       // --start-state unfocused|minimised: as a window manager leaves it
     double measureSeconds = 0.0;  // --measure-idle S: print the process's CPU time over S seconds
+    std::string link;             // LINK: a brightmill:// invitation link the desktop hands over
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

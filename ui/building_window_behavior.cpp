@@ -47,7 +47,11 @@ void BuildingWindowBehavior::BindWidgets() {
     if (buttonConfirmNameEdit != nullptr) buttonConfirmNameEdit->AddListener([this] { ConfirmNameEdit(); });
     if (buttonUpgrade != nullptr) buttonUpgrade->AddListener([this] { Upgrade(); });
     if (buttonDemolish != nullptr) buttonDemolish->AddListener([this] { DemolishBuilding(); });
-    if (changeName != nullptr) PrepareNameInput(*changeName);
+    if (changeName != nullptr) {
+        PrepareNameInput(*changeName);
+        // Enter in the name confirms it like the button.
+        changeName->AddSubmitListener([this] { ConfirmNameEdit(); });
+    }
 }
 
 void BuildingWindowBehavior::Start() {

@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -13,11 +14,11 @@
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
 #include "ui/interface_effects.h"
+#include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/right_to_left.h"
 #include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
-#include "ui/window_keyboard.h"
 
 namespace bm::ui {
 
@@ -87,6 +88,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
     // The windows' container takes a banner's room; H hides the menu layer (screenshots).
@@ -94,6 +96,7 @@ CityInterface::CityInterface(CityScene& scene)
     container_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Content);
     overlay_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Banner);
     canvas_->AddBehavior<ToggleElementEnable>(menuParent_);
+    LayoutPanels();
 }
 
 CityInterface::~CityInterface() {
@@ -102,8 +105,10 @@ CityInterface::~CityInterface() {
 }
 
 void CityInterface::Start() {
+    // In interface units from the first frame, as the presenter sizes it every frame after.
     if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
-        SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
+        SetCanvasSize(InterfaceCanvasSize(*device));
+        previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
     // Every panel of the scene reads right to left from the first frame on; windows follow as
@@ -112,19 +117,42 @@ void CityInterface::Start() {
 }
 
 void CityInterface::Update(double deltaSeconds) {
-    // Windows are bounded panels below the money counter on every screen.
-    LayoutWindowArea(*container_, canvas_->Ui().size);
-    LayoutWindowArea(*overlay_, canvas_->Ui().size);
-    LayoutConstructionPanel(buildingListPortrait_->GetNode(), false, canvas_->Ui().size);
-    LayoutConstructionPanel(buildingListLandscape_->GetNode(), true, canvas_->Ui().size);
-    windows_->Update(deltaSeconds);
-    if (const auto* input = scene_.GetServices().Find<InputState>(); input != nullptr && input->KeyWentDown(InputKey::Escape)) {
-        CloseTopmostWindow(*windows_);
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+        windows_->CloseTopmostWindow();
     }
+    windows_->Update(deltaSeconds);
+    const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device != nullptr) {
+        SetCanvasSize(InterfaceCanvasSize(*device));
+    } else {
+        LayoutPanels();
+    }
+    if (device == nullptr) return;
+    sinceOrientationCheck_ += deltaSeconds;
+    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
+    sinceOrientationCheck_ = 0.0;
+    // While a window is open the orientation the menu was built for still counts.
+    if (windows_->WindowOpened()) return;
+    const bool portrait = device->Portrait();
+    if (previousPortrait_ && portrait == *previousPortrait_) return;
+    previousPortrait_ = portrait;
+    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {
     canvas_->Ui().size = size;
+    LayoutPanels();
+}
+
+void CityInterface::LayoutPanels() {
+    // Windows are bounded panels below the money counter on every screen, from the first
+    // window on: a window takes its place in the container when it starts.
+    const Vec2 size = canvas_->Ui().size;
+    LayoutWindowArea(*container_, size);
+    LayoutWindowArea(*overlay_, size);
+    LayoutConstructionPanel(buildingListPortrait_->GetNode(), false, size);
+    LayoutConstructionPanel(buildingListLandscape_->GetNode(), true, size);
 }
 
 BuildingListViewBehavior& CityInterface::FindBuildingListView() const {

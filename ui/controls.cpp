@@ -83,8 +83,7 @@ void InputField::EndEdit() {
 }
 
 void InputField::Submit() {
-    if (confirmButton != nullptr && confirmButton->GetNode().IsActiveInHierarchy()) confirmButton->Click();
-    Notify(*this, onSubmit_);
+    if (Usable()) Notify(*this, onSubmit_);
 }
 
 void Dropdown::SetValue(std::int32_t index, bool notify) {

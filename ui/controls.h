@@ -108,8 +108,7 @@ public:
         onValueChanged_.push_back(std::move(action));
     }
     void AddEndEditListener(std::function<void(const std::string&)> action) { onEndEdit_.push_back(std::move(action)); }
-    // The player confirmed the entry with enter: the confirm button is clicked (when set and
-    // usable), then submit listeners run.
+    // The player pressed Enter in the field (after EndEdit): the window's confirm action.
     void Submit();
     void AddSubmitListener(std::function<void()> action) { onSubmit_.push_back(std::move(action)); }
     // Asks the presenter to put the keyboard into this field as soon as it shows.
@@ -119,8 +118,6 @@ public:
 
     std::string placeholder;
     std::int32_t characterLimit = 0;
-    // The button whose action enter runs (a sibling in the same window), or null.
-    Button* confirmButton = nullptr;
     // The last entry was refused; the presenter draws the field in the warning style.
     bool invalid = false;
 

@@ -26,8 +26,7 @@ void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentNam
     if (widgets.changeName != nullptr) {
         widgets.changeName->SetText(currentName);
         widgets.changeName->invalid = false;
-        // The player types at once, and enter confirms like the button.
-        widgets.changeName->confirmButton = widgets.buttonConfirmNameEdit;
+        // The player types at once.
         widgets.changeName->ActivateInputField();
     }
 }

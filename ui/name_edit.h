@@ -27,7 +27,7 @@ struct NameEditWidgets {
 // Limits the input to the longest name and clears its refusal mark as the player types.
 void PrepareNameInput(InputField& changeName);
 // Hides the name and its button, shows the input (holding currentName) and its button; the
-// input takes the keyboard at once and enter in it confirms like the button.
+// input takes the keyboard at once.
 void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentName);
 // The typed name, cut to kMaxBuildingNameLength code points, with the name shown again and the
 // input hidden; none (the input marked invalid and left open) when the name would break the

@@ -1,6 +1,6 @@
 # Command-line checks of "brightmill simulate" and "brightmill save inspect" that run the real
 # binary in a fresh data folder (tests/ctest/scripts/simulate_cli_check.cmake does the work).
-foreach(simulate_cli_case IN ITEMS first_launch catch_up daily_ticket corrupt_list bad_arguments)
+foreach(simulate_cli_case IN ITEMS first_launch catch_up daily_ticket corrupt_list bad_arguments clean_log)
   add_test(NAME simulate_cli.${simulate_cli_case}
     COMMAND ${CMAKE_COMMAND}
       -DBRIGHTMILL=$<TARGET_FILE:brightmill>
