@@ -301,7 +301,11 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     }
     const TextLayoutCache::Layout& layout = context_.texts->Get(text, rect.width, *context_.gui);
     float fit = 1.0f;
-    if (!text.wrap && layout.widest > rect.width && rect.width > 1.0f) fit = std::max(0.6f, rect.width / layout.widest);
+    if (!text.wrap && layout.widest > rect.width && rect.width > 1.0f) {
+        // Shrunk to fit; a word too long even wrapped shrinks further rather than overflow.
+        fit = rect.width / layout.widest;
+        if (layout.lines.size() == 1) fit = std::max(kMinTextFit, fit);
+    }
     const float size = text.fontSize * fit;
     const float lineHeight = size * kLineSpacing;
     const float total = lineHeight * static_cast<float>(layout.lines.size());

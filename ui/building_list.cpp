@@ -127,6 +127,12 @@ void BuildingList::UpdateList() {
 
 void BuildingList::UpdateUserInterface(const BuildingPrefabProperties& entry) {
     selectedBuildingPrefab = &entry;
+    // The chosen tile stands out from the others.
+    for (BuildingItem* item : buildingItemsInScene) {
+        if (item == nullptr || item->backgroundImage == nullptr) continue;
+        item->backgroundImage->color =
+            item->buildingPrefabProperties == &entry ? kChosenTileColor : Color::White();
+    }
     const TextSource& texts = context_.texts;
     if (title != nullptr) title->SetText(texts.Translate(entry.id + "Title"));
     if (description != nullptr) description->SetText(texts.Translate(entry.id + "Description"));

@@ -77,6 +77,11 @@ TEST_F(ConstructionListTest, ThePlayersLoopFromTheMenuToDemolition) {
     EXPECT_EQ(Plot("Plot (9)").Marking(), PlotMarking::Unavailable);
     EXPECT_EQ(Driver().ReadText(PanelName(), "title"), "HomesTitle");
     EXPECT_FALSE(Strip()->buttonRevert->interactable);
+    // The chosen tile stands out, the others do not.
+    for (const BuildingItem* item : Strip()->buildingItemsInScene) {
+        const bool chosen = item->buildingPrefabProperties->id == "Homes";
+        EXPECT_EQ(item->backgroundImage->color == kChosenTileColor, chosen) << item->buildingPrefabProperties->id;
+    }
 
     // Placing it: charged, recorded, an effect, revert enabled.
     const std::int64_t price = PriceOf("Homes");
