@@ -108,6 +108,23 @@ void BuildingList::LoadList() {
     }
     const float width = buildingItemWidth * static_cast<float>(entries.size()) - 10.0f;
     SetSizeWithCurrentAnchors(*strip, Axis::Horizontal, std::max(width, 0.0f));
+    // Before a tile is chosen the space above the tiles tells of the first one, not nothing.
+    if (selectedBuildingPrefab == nullptr && !entries.empty()) ShowEntryTexts(*entries.front());
+}
+
+void BuildingList::ShowEntryTexts(const BuildingPrefabProperties& entry) {
+    const TextSource& texts = context_.texts;
+    if (title != nullptr) title->SetText(texts.Translate(entry.id + "Title"));
+    if (description != nullptr) description->SetText(texts.Translate(entry.id + "Description"));
+    if (requirements != nullptr) {
+        requirements->color = Color::White();
+        if (entry.requirements.empty()) {
+            requirements->SetText("");
+        } else {
+            requirements->SetText(texts.Translate(entry.id + "Requirements"));
+            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
+        }
+    }
 }
 
 void BuildingList::UpdateList() {
@@ -133,18 +150,7 @@ void BuildingList::UpdateUserInterface(const BuildingPrefabProperties& entry) {
         item->backgroundImage->color =
             item->buildingPrefabProperties == &entry ? kChosenTileColor : Color::White();
     }
-    const TextSource& texts = context_.texts;
-    if (title != nullptr) title->SetText(texts.Translate(entry.id + "Title"));
-    if (description != nullptr) description->SetText(texts.Translate(entry.id + "Description"));
-    if (requirements != nullptr) {
-        requirements->color = Color::White();
-        if (entry.requirements.empty()) {
-            requirements->SetText("");
-        } else {
-            requirements->SetText(texts.Translate(entry.id + "Requirements"));
-            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
-        }
-    }
+    ShowEntryTexts(entry);
     CityViewManager& hub = context_.scene.Hub();
     hub.buildMode = false;
     hub.selectedBuildingPrefabProperties = nullptr;

@@ -66,6 +66,8 @@ public:
     // The catalogue entries this strip offers, in strip order.
     std::vector<const BuildingPrefabProperties*> OfferedEntries() const;
     BuildingItem* FindItem(std::string_view entryId) const;
+    // The entry's title, description and requirements above the tiles (nothing placed).
+    void ShowEntryTexts(const BuildingPrefabProperties& entry);
     int Page() const { return page_; }
     ConstructionContext& Context() const { return context_; }
 

@@ -68,6 +68,8 @@ TEST_F(ConstructionListTest, ThePlayersLoopFromTheMenuToDemolition) {
     ASSERT_NE(Strip(), nullptr);
     EXPECT_EQ(TileIds(*Strip()), (std::vector<std::string>{"Homes", "Giant"}));
     EXPECT_EQ(Driver().ReadText(PanelName(), "Homes/priceText"), std::to_string(PriceOf("Homes")));
+    EXPECT_EQ(Driver().ReadText(PanelName(), "title"), "HomesTitle") << "before a choice the first tile is told of";
+    EXPECT_FALSE(Hub().buildMode);
 
     // Picking an entry marks the plots it fits.
     Select("Homes");
