@@ -137,7 +137,8 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
                               std::abs(scale.z - 1.0f) < 1e-3f;
         const Mesh* mesh = nullptr;
-        if (unscaled && IsStaticModel(node.Model())) {
+        const bool moving = node.HasTag(kMovingModelTag);
+        if (unscaled && !moving && IsStaticModel(node.Model())) {
             // Merged with the rest of the still city whether in view or not, so panning keeps it.
             if (MeshFor(node.Model(), mesh)) {
                 const Quat rotation = node.WorldRotation();
@@ -149,9 +150,14 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             const auto box = WorldBounds(node);
             if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
                 const Quat rotation = node.WorldRotation();
-                std::string key;
-                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
-                renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+                if (moving) {
+                    // Turning all the time: the whole model, no faces cached per turn.
+                    renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
+                } else {
+                    std::string key;
+                    const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
+                    renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+                }
             }
         }
     }
@@ -227,7 +233,7 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
         }
         const Mesh* mesh = nullptr;
         if (visible && MeshFor(node.Model(), mesh)) {
-            if (std::abs(position.y) < 0.01f) {
+            if (std::abs(position.y) < 0.01f && !node.HasTag(kMovingModelTag)) {
                 const ShadowShapes::Shape& shape =
                     shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
                 renderer_.DrawShadow(shape.key, shape.mesh,

@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/building_behavior.h"
 #include "economy/building_prefab_properties.h"
 #include "ui/building_item.h"
@@ -143,6 +144,10 @@ void PlayScript::RunLine(const std::string& text) {
     }
     if (command == "dump") {
         Dump();
+        return;
+    }
+    if (command == "traffic") {
+        Traffic();
         return;
     }
     if (command == "menu") {
@@ -291,6 +296,26 @@ void PlayScript::Wait(const std::string& seconds) {
         Fail("wait needs a number of seconds from 0 to 86400, not \"" + seconds + "\"");
     }
     runSeconds_(value);
+}
+
+void PlayScript::Traffic() {
+    nlohmann::json traffic = {{"cars", 0}, {"GO", 0}, {"STOP", 0}, {"SLOW_DOWN", 0}, {"intersections", nlohmann::json::array()}};
+    if (auto* vehicles = city_.GetServices().Find<VehicleManager>()) {
+        traffic["cars"] = vehicles->AllCarsInScene().size();
+        for (const TrafficSimulation::VehicleAI* car : vehicles->AllCarsInScene()) {
+            constexpr const char* kStatus[] = {"GO", "STOP", "SLOW_DOWN"};
+            auto& count = traffic[kStatus[static_cast<int>(car->vehicleStatus)]];
+            count = count.get<int>() + 1;
+        }
+        for (const TrafficSimulation::Intersection& junction : vehicles->Network().intersections) {
+            traffic["intersections"].push_back({{"id", junction.id},
+                                                {"queue", junction.vehiclesQueue.size()},
+                                                {"inside", junction.vehiclesInIntersection.size()},
+                                                {"red", junction.currentRedLightsGroup}});
+        }
+    }
+    out_ << nlohmann::json{{"traffic", traffic}}.dump() << "\n";
+    out_.flush();
 }
 
 void PlayScript::Dump() {

@@ -58,6 +58,8 @@ private:
     void Slide(const std::string& arguments);
     void Wait(const std::string& seconds);
     void Dump();
+    // One line of JSON: the cars, their statuses and each junction's queue, inside list and red group.
+    void Traffic();
 
     CityScene& city_;
     std::function<void(double)> runSeconds_;

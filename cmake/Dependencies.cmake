@@ -9,6 +9,8 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# Debian's BulletConfig.cmake is broken; its pkg-config file works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 if(BRIGHTMILL_APP)
   find_package(SDL2 CONFIG REQUIRED)
