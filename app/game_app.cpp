@@ -120,6 +120,8 @@ double ProcessCpuSeconds() {
 constexpr double kMaxFrameSeconds = 0.25;
 // Without focus the city still runs in game time but shows a new picture at most once a second.
 constexpr double kUnfocusedDrawSeconds = 1.0;
+// With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
+constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 
 }  // namespace
 
@@ -411,9 +413,14 @@ int RunGame(const cli::PlayOptions& options) {
                                   (presenter.Signature(canvas, counter) * 31u);
             const bool changed =
                 cameraMoved || signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
-            const bool dueUnfocused = Seconds(frameStart - lastDrawn) >= kUnfocusedDrawSeconds;
+            const double sinceDrawn = Seconds(frameStart - lastDrawn);
+            const bool dueUnfocused = sinceDrawn >= kUnfocusedDrawSeconds;
+            // The player is doing something: every frame. Only the city moving by itself (cars,
+            // the counter): a calmer rate.
+            const bool playerActive = cameraMoved || anyEvent || presenter.Editing() || mustDraw;
+            const bool dueAmbient = sinceDrawn >= kAmbientDrawSeconds;
             const bool draw = options.benchFrames > 0 || screenshotDue ||
-                              (changed && (application.Focused() || dueUnfocused || mustDraw));
+                              (changed && (application.Focused() ? playerActive || dueAmbient : dueUnfocused));
             if (draw) {
                 gui.BeginFrame();
                 drawn = true;
