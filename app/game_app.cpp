@@ -17,7 +17,9 @@
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
 #include "app/synthetic_events.h"
+#include "app/sdl_browser.h"
 #include "cityview/city_camera_behavior.h"
+#include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
 #include "cityview/interface_scale.h"
@@ -31,6 +33,8 @@
 #include "platform/device_info.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
+#include "ui/city_interface.h"
+#include "ui/first_launch.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -156,6 +160,7 @@ int RunGame(const cli::PlayOptions& options) {
     }
     MixerAudioDevice audio;
     if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
+    MixerSoundEffects soundEffects(audio.HasSound());
 
     // Declared after the audio device: the city's soundtrack plays on its music voice.
     SystemClock clock;
@@ -163,9 +168,12 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.dataDir = options.common.dataDir;
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
+    SdlBrowser browser;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
+        browser.SetLog(&session->GetLog());
+        session->SetBrowser(browser);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());
@@ -287,6 +295,13 @@ int RunGame(const cli::PlayOptions& options) {
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
                 window.ToggleFullscreen();
             }
+            // Enter continues where a continue button shows; space taps the clicker once per press.
+            if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
+                const SDL_Keycode key = event->key.keysym.sym;
+                ui::CityInterface& interface = city->City().Hub().Interface();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) ui::PressContinue(interface);
+                if (key == SDLK_SPACE) ui::TapClicker(interface);
+            }
         }
         // The reset's restart button: the stores are already emptied, nothing may save now.
         if (session->QuitRequested()) {
@@ -356,9 +371,12 @@ int RunGame(const cli::PlayOptions& options) {
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
                 CityViewParts parts;
                 parts.music = &audio.Music();
+                parts.audio = &audio;
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
+                soundEffects.SetAssetFolder(session->Assets().Root().string());
+                scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
             }

@@ -2,6 +2,7 @@
 
 #include "engine/game_error.h"
 #include "platform/atomic_file.h"
+#include "platform/browser.h"
 
 #include <optional>
 #include <string_view>
@@ -48,6 +49,19 @@ std::filesystem::path ResolveFolder(const std::string& text, const std::filesyst
     return std::filesystem::absolute(path).lexically_normal();
 }
 
+// "file:" followed by a relative path names a file beside the configuration (the bundled stock
+// table); it becomes an absolute file:// address. Every other address is taken as written.
+std::string ResolveFileAddress(const std::string& text, const std::filesystem::path& source) {
+    constexpr std::string_view kScheme = "file:";
+    if (text.rfind(kScheme, 0) != 0) return text;
+    const std::string rest = text.substr(kScheme.size());
+    if (rest.empty() || rest.front() == '/') return text;
+    const std::filesystem::path file = std::filesystem::absolute(source.parent_path() / rest).lexically_normal();
+    std::string address = "file://";
+    for (const auto& part : file.relative_path()) address += "/" + PercentEncode(part.string());
+    return address;
+}
+
 ConfigFile ReadConfigFile(const std::filesystem::path& file) {
     std::optional<std::string> text;
     try {
@@ -73,7 +87,9 @@ GameConfig ConfigFromFile(const ConfigFile& merged, const EnvironmentLookup& env
         config.syncFolder = ResolveFolder(*text, entry->source, environment);
     }
     if (const auto table = merged.Tables().find("services"); table != merged.Tables().end()) {
-        for (const auto& [key, entry] : table->second) config.services[key] = *TextValue(merged, "services", key);
+        for (const auto& [key, entry] : table->second) {
+            config.services[key] = ResolveFileAddress(*TextValue(merged, "services", key), entry.source);
+        }
     }
     config.rateAppActivated = BoolValue(merged, "features", "rate_app_activated", config.rateAppActivated);
     config.leaderboardsActivated =
