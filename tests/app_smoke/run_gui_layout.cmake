@@ -7,10 +7,7 @@
 file(REMOVE_RECURSE "${WORK}")
 set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
     XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
-string(TIMESTAMP now "%s" UTC)
-file(READ "${CITY}" city)
-string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
-file(WRITE "${WORK}/city.json" "${city}")
+file(READ "${CITY}" city_template)
 
 function(rect_of line name out)
   if(NOT line MATCHES " ${name}=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)")
@@ -44,6 +41,11 @@ endfunction()
 function(run_case culture size events tag out)
   set(work "${WORK}/${culture}-${size}-${tag}")
   file(MAKE_DIRECTORY "${work}/data")
+  # Saved just now for every case: the whole run takes minutes, and a city left for more than a
+  # minute greets the player with its welcome-back report.
+  string(TIMESTAMP now "%s" UTC)
+  string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city_template}")
+  file(WRITE "${WORK}/city.json" "${city}")
   execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${work}/data"
                   RESULT_VARIABLE import_result ERROR_VARIABLE import_output)
   if(NOT import_result EQUAL 0)
