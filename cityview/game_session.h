@@ -26,6 +26,7 @@ class Culture;
 class HttpClient;
 class LoadingProgress;
 class Log;
+class SaveBackupKeeper;
 class MathUtils;
 class Node;
 class PlotTouchSelectorBehavior;
@@ -166,6 +167,7 @@ private:
     GameConfig config_;
     DeviceInfo device_;
     std::unique_ptr<Culture> culture_;
+    std::unique_ptr<SaveBackupKeeper> backups_;
     std::shared_ptr<SaveDatabase> database_;
     std::unique_ptr<SqliteSaveStore> saveStore_;
     std::unique_ptr<SqliteSettingsStore> settings_;

@@ -7,13 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace bm {
 
 namespace {
-
-constexpr int kSchemaVersion = 1;
 
 // The checks are written with OR: an IN list would build a temporary table for every row written.
 constexpr const char* kCreateSchema = R"sql(
@@ -36,6 +35,18 @@ CREATE TABLE IF NOT EXISTS settings (
     real_value REAL
 ) WITHOUT ROWID;
 )sql";
+
+// The schema's steps in order: a database of format N runs steps N+1 onwards, each in the same
+// transaction as the new PRAGMA user_version, so an interrupted upgrade leaves the old format.
+// A new format appends a step; a step once shipped never changes.
+struct Migration {
+    int version;
+    const char* sql;
+};
+constexpr Migration kMigrations[] = {
+    {1, kCreateSchema},
+};
+constexpr int kSchemaVersion = kMigrations[std::size(kMigrations) - 1].version;
 
 // Floats are kept exactly as their bit pattern in int_value; real_value only shows the number
 // to someone looking at the file.
@@ -185,6 +196,8 @@ struct SaveDatabase::Impl {
     }
 };
 
+int SaveDatabaseSchemaVersion() { return kSchemaVersion; }
+
 SaveDatabase::SaveDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SaveDatabase::~SaveDatabase() = default;
 
@@ -215,7 +228,8 @@ std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
                         "); it was left as it is");
     }
     if (options.readOnly) {
-        impl->withoutTables = version < kSchemaVersion;
+        // The value and settings tables exist from the first format on.
+        impl->withoutTables = version < 1;
         return std::shared_ptr<SaveDatabase>(new SaveDatabase(std::move(impl)));
     }
 
@@ -228,10 +242,15 @@ std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
         const std::string limit = "PRAGMA max_page_count = " + std::to_string(options.maxPageCount);
         impl->Execute(limit.c_str(), "could not open the save database");
     }
-    if (version < kSchemaVersion) {
+    if (version > 0 && version < kSchemaVersion && options.beforeMigration) {
+        options.beforeMigration(version, kSchemaVersion);
+    }
+    for (const Migration& migration : kMigrations) {
+        if (migration.version <= version) continue;
         impl->Transaction([&] {
-            impl->Execute(kCreateSchema, "could not create the save database");
-            impl->Execute("PRAGMA user_version = 1", "could not create the save database");
+            impl->Execute(migration.sql, "could not upgrade the save database");
+            const std::string stamp = "PRAGMA user_version = " + std::to_string(migration.version);
+            impl->Execute(stamp.c_str(), "could not upgrade the save database");
         });
     }
     return std::shared_ptr<SaveDatabase>(new SaveDatabase(std::move(impl)));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@ struct SaveDatabaseOptions {
     bool readOnly = false;
     // Test hook: limits the database to this many pages (0: no limit), to provoke a full disk.
     std::int64_t maxPageCount = 0;
+    // Called before an existing database of an older format is upgraded (from, to), while the
+    // file still holds the old format untouched: the moment to back it up.
+    std::function<void(int fromVersion, int toVersion)> beforeMigration;
 };
+
+// The format (PRAGMA user_version) this version of the game writes.
+int SaveDatabaseSchemaVersion();
 
 // The device's SQLite database holding the save store's values and the stored settings in two
 // tables, in WAL mode. Every write is one transaction: it happens entirely or not at all.
