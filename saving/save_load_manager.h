@@ -4,6 +4,7 @@
 #include "economy/building_properties.h"
 #include "economy/building_properties_list.h"
 #include "economy/company_properties_list.h"
+#include "economy/mansion_improvement.h"
 #include "engine/behavior.h"
 #include "engine/clock.h"
 #include "features/airplane_properties.h"
@@ -190,6 +191,8 @@ public:
     // Milliseconds on the scene's clock at the previous load step.
     std::int64_t timeSinceLastStep = 0;
 
+    // The hub's improvement catalogue, each entry bound to its stored ownership at load.
+    std::vector<MansionImprovement> mansionImprovementItems;
     BuildingPropertiesList buildingProperties;
     CompanyPropertiesList companyProperties;
     PlotProperties plotProperties;

@@ -194,6 +194,8 @@ void SaveLoadManager::DeclareSaveValues() {
     earningsMultiplier_ = SaveValue<float>(store, std::string(kEarningsMultiplierKey), ConflictPolicy::Latest, 1.0f);
     wheelTickets_ = SaveValue<std::int32_t>(store, std::string(kWheelTicketsKey), ConflictPolicy::Latest, 0);
     stockDataSave_ = text(kStockDataKey);
+    mansionImprovementItems = scene_.Hub().LoadImprovementItems();
+    for (MansionImprovement& item : mansionImprovementItems) item.Load(store);
 }
 
 void SaveLoadManager::LogStoredSizes() {
@@ -427,7 +429,9 @@ void SaveLoadManager::ConnectCamera(CityViewCameraBehavior& camera) {
         cityCamera.SetTopdownRotation(cameraProperties.topdownViewEnabled);
     };
     camera.onTopdownChanged = [this](bool enabled) { cameraProperties.topdownViewEnabled = enabled; };
-    camera.environmentSoundsEnabled = [this] { return settingsProperties && settingsProperties->playEnvironmentSounds; };
+    camera.environmentSoundsEnabled = [this] {
+        return settingsProperties && settingsProperties->playEnvironmentSounds && scene_.Hub().EnvironmentSoundsEnabled();
+    };
 }
 
 void SaveLoadManager::SaveCameraTransform(const CityCamera& camera) {
