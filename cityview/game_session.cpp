@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_statistics_recorder.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
@@ -107,6 +108,7 @@ void GameSession::StartLoading() {
     storeOptions.log = log_;
     if (options_.cloudSync) storeOptions.syncFolder = config_.syncFolder;
     saveStore_ = std::make_unique<SqliteSaveStore>(database_, storeOptions);
+    statistics_ = MakeSqliteCityStatistics(database_);
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
@@ -157,6 +159,8 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
     services.Register<PersistenceHooks>(hooks_.get());
     services.Register<SaveBackupService>(backups_.get());
+    services.Register<CityStatisticsStore>(statistics_.get());
+    scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     return scene;

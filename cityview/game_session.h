@@ -28,6 +28,7 @@ class Culture;
 class HttpClient;
 class LoadingProgress;
 class Log;
+class CityStatisticsStore;
 class SaveBackupKeeper;
 class MathUtils;
 class Node;
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<SaveBackupKeeper> backups_;
     std::shared_ptr<SaveDatabase> database_;
     std::unique_ptr<SqliteSaveStore> saveStore_;
+    std::unique_ptr<CityStatisticsStore> statistics_;
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;

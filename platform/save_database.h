@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/city_statistics.h"
 #include "platform/save_value_table.h"
 
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     void DeleteAllSettings();
     // Replaces both tables' contents at once (one transaction).
     void ReplaceAll(const std::vector<SaveEntry>& values, const std::vector<StoredSetting>& settings);
+
+    // The city statistics table (see platform/city_statistics.h).
+    void AppendStatistics(const CityStatisticsSample& sample, std::int64_t forgetBeforeUnixSeconds);
+    std::vector<CityStatisticsSample> LoadStatistics();
 
 private:
     struct Impl;
