@@ -11,6 +11,7 @@
 #include "platform/save_store.h"
 #include "saving/camera_properties.h"
 #include "saving/city_properties.h"
+#include "saving/welcome_back_report.h"
 #include "saving/record_fields.h"
 #include "saving/settings_properties.h"
 
@@ -185,6 +186,8 @@ public:
     DefaultPersistenceHooks& FallbackHooks();
 
     std::optional<CityProperties> cityProperties;
+    // What the last offline catch-up did (at launch or on resume).
+    std::optional<WelcomeBackReport> lastWelcomeBack;
     std::vector<AirplaneProperties> airplaneProperties;
     CameraProperties cameraProperties;
     bool loaded = false;

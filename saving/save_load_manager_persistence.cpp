@@ -315,7 +315,21 @@ void SaveLoadManager::ResetProgress() {
 void SaveLoadManager::CatchUpTimeOffline() {
     const Clock& clock = scene_.GetClock();
     const double start = clock.UnixSecondsPrecise();
-    ::bm::CatchUpTimeOffline(scene_, LocalDateTimeToUnixSeconds(LastTimeOnline(), clock));
+    MoneyManager& money = scene_.MoneyLedger();
+    WelcomeBackReport report;
+    report.moneyBefore = money.Money();
+    money.BeginPeriod();
+    const OfflineCatchUpResult result =
+        ::bm::CatchUpTimeOffline(scene_, LocalDateTimeToUnixSeconds(LastTimeOnline(), clock));
+    report.book = money.EndPeriod();
+    report.moneyAfter = money.Money();
+    report.elapsedSeconds = result.elapsedSeconds;
+    report.creditedSeconds = result.creditedSeconds;
+    lastWelcomeBack = report;
+    if (result.ran && report.WorthShowing() &&
+        scene_.GetSettingsStore().GetInt(std::string(kWelcomeBackReportSetting), 1) != 0) {
+        Hooks().OpenWelcomeBackReport(report);
+    }
     const auto milliseconds = static_cast<std::int64_t>(std::llround((clock.UnixSecondsPrecise() - start) * 1000.0));
     scene_.GetLog().Info("Catch Up Time (ms): " + std::to_string(milliseconds));
 }
