@@ -1,6 +1,7 @@
 // The only file that includes CLI11 (it is slow to compile): every subcommand is declared
 // here and runs a plain function from its own file.
 #include "cli/cli.h"
+#include "cli/backup_command.h"
 #include "cli/destinations_command.h"
 #include "cli/inspect_command.h"
 #include "cli/l10n_command.h"
@@ -118,6 +119,22 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     saveInspect->callback([&] {
         saveCommon();
         result = RunSaveInspect(save.common);
+    });
+
+    // save backups / save restore ID: the copies under DATA/backups (cli/backup_command.cpp).
+    BackupOptions backup;
+    CLI::App* saveBackups = saveCommand->add_subcommand("backups", "List the save's backups with city, money and time");
+    addCommon(*saveBackups, backup.common);
+    saveBackups->callback([&] {
+        if (backup.common.dataDir.empty()) backup.common.dataDir = play.common.dataDir;
+        result = RunSaveBackups(backup);
+    });
+    CLI::App* saveRestore = saveCommand->add_subcommand("restore", "Back up the current save, then restore a backup");
+    addCommon(*saveRestore, backup.common);
+    saveRestore->add_option("ID", backup.id, "The backup's id as listed by save backups")->required();
+    saveRestore->callback([&] {
+        if (backup.common.dataDir.empty()) backup.common.dataDir = play.common.dataDir;
+        result = RunSaveRestore(backup);
     });
 
     // simulate: a headless launch of the saved city at a clock time (cli/simulate_command.cpp).
