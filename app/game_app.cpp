@@ -20,10 +20,13 @@
 #include "cityview/interface_scale.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/random.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_info.h"
+#include "platform/paths.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
 
@@ -109,6 +112,42 @@ private:
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
+    // One game per data folder. A second start (a double click, an invitation link opened) hands
+    // its command line to the running game and ends; a tool writing the save makes it wait.
+    std::unique_ptr<DataFolderLock> folderLock;
+    std::unique_ptr<HandoverListener> handover;
+    try {
+        const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
+        for (int attempt = 0; !folderLock; ++attempt) {
+            std::string holder;
+            DataFolderLock::Holder holderKind = DataFolderLock::Holder::Tool;
+            folderLock = DataFolderLock::TryAcquire(folder, DataFolderLock::Holder::Game, "the game brightmill", &holder,
+                                                    &holderKind);
+            if (folderLock) break;
+            if (holderKind != DataFolderLock::Holder::Game) {
+                std::fprintf(stderr, "brightmill: the save in %s is in use by %s; close it first\n",
+                             folder.c_str(), holder.c_str());
+                return kExitFailure;
+            }
+            std::string problem;
+            if (HandCommandLineOver(folder, options.arguments, problem)) {
+                std::fprintf(stderr, "brightmill: already running (%s); it took over this start\n", holder.c_str());
+                return kExitOk;
+            }
+            // The running game may just be ending: try once more, then give up.
+            if (attempt == 1) {
+                std::fprintf(stderr, "brightmill: the game already running on %s did not take this start: %s\n",
+                             folder.c_str(), problem.c_str());
+                return kExitFailure;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        handover = std::make_unique<HandoverListener>(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
+        return kExitSaveUnavailable;
+    }
+
     GameWindow window;
     if (int code = window.Open("Brightmill", 1280, 720); code != kExitOk) {
         std::fprintf(stderr, "brightmill: %s\n", window.Error().c_str());
@@ -189,6 +228,14 @@ int RunGame(const cli::PlayOptions& options) {
         device.screenHeight = size.pixelHeight;
         const float pixelsPerUnit = InterfacePixelsPerUnit(device);
         input.BeginFrame(size);
+        // A second start's command line: shown to the player as a window coming forward; the
+        // invitation link it may carry is for the game's invitation handling.
+        for (const std::vector<std::string>& arguments : handover->Poll()) {
+            std::string line;
+            for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + QuoteForMessage(argument);
+            session->GetLog().Info("A second start handed over its command line: " + line);
+            SDL_RaiseWindow(window.Handle());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             gui.ProcessEvent(event);

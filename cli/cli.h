@@ -6,6 +6,11 @@
 
 namespace bm::cli {
 
+// The exit codes every subcommand shares (listed with the special ones in --help and README).
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;   // the work failed
+inline constexpr int kExitBadUsage = 2;  // the command line was wrong
+
 // Options every command understands.
 struct CommonOptions {
     std::string dataDir;  // --data-dir: every store lives here instead of the XDG folders
@@ -22,6 +27,10 @@ struct PlayOptions {
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
+    std::string link;             // --link URL: an invitation link for the game
+    // The whole command line after the program name: a second start hands it to the game
+    // already running on the data folder.
+    std::vector<std::string> arguments;
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

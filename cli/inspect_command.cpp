@@ -4,6 +4,7 @@
 #include "economy/company_properties.h"
 #include "economy/string_extensions.h"
 #include "features/airplane_properties.h"
+#include "engine/game_error.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "saving/camera_properties.h"
@@ -11,6 +12,7 @@
 #include "saving/record_codec.h"
 #include "saving/record_codec_json.h"
 #include "saving/save_keys.h"
+#include "saving/save_value_rules.h"
 #include "saving/settings_properties.h"
 #include "cityview/plot_properties.h"
 
@@ -156,7 +158,7 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
                 const std::optional<CameraProperties> camera = DecodeRecord<CameraProperties>(*text);
                 out.Raw(camera ? ToJson(*camera) : std::string("null"));
             } catch (const std::exception& error) {
-                problems.push_back(std::string(kCameraPropertiesSetting) + ": " + error.what());
+                problems.push_back(std::string(kCameraPropertiesSetting) + ": " + PlainMessage(error));
                 out.String(*text);
             }
             continue;
@@ -181,22 +183,26 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
 
 std::string InspectDocument(const std::vector<StoredValue>& values, const std::vector<StoredSetting>& settings,
                             std::vector<std::string>& problems) {
+    // The values' problems come from the rules the import applies; the writers below only
+    // need to know what they cannot show.
+    for (const SaveValueProblem& problem : CheckSaveValues(values)) problems.push_back(problem.key + ": " + problem.reason);
+    std::vector<std::string> shownAsNull;
     std::string json;
     JsonOut out(json);
     out.Raw("{\n  \"city\":");
-    WriteRecord<CityProperties>(out, values, kCityPropertiesKey, problems);
+    WriteRecord<CityProperties>(out, values, kCityPropertiesKey, shownAsNull);
     out.Raw(",\n  \"settings\":");
-    WriteRecord<SettingsProperties>(out, values, kSettingsPropertiesKey, problems);
+    WriteRecord<SettingsProperties>(out, values, kSettingsPropertiesKey, shownAsNull);
     out.Raw(",\n  \"buildings\":");
-    WriteList<BuildingProperties>(out, values, kBuildingPropertiesKey, problems);
+    WriteList<BuildingProperties>(out, values, kBuildingPropertiesKey, shownAsNull);
     out.Raw(",\n  \"companies\":");
-    WriteList<CompanyProperties>(out, values, kCompanyPropertiesKey, problems);
+    WriteList<CompanyProperties>(out, values, kCompanyPropertiesKey, shownAsNull);
     out.Raw(",\n  \"airplanes\":");
-    WriteList<AirplaneProperties>(out, values, kAirplanePropertiesKey, problems);
+    WriteList<AirplaneProperties>(out, values, kAirplanePropertiesKey, shownAsNull);
     out.Raw(",\n  \"plots\":");
-    WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, problems);
+    WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, shownAsNull);
     out.Raw(",\n  \"stocks\":");
-    WriteStockPieces(out, values, problems);
+    WriteStockPieces(out, values, shownAsNull);
 
     out.Raw(",\n  \"values\":{");
     std::vector<const StoredValue*> typed;
@@ -252,7 +258,7 @@ int RunSaveInspect(const CommonOptions& options, std::ostream& out, std::ostream
         if (!out) return 1;
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill save inspect: " << error.what() << "\n";
+        err << "brightmill save inspect: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

@@ -3,9 +3,11 @@
 #include "engine/clock.h"
 #include "engine/game_error.h"
 #include "platform/atomic_file.h"
+#include "platform/data_folder_lock.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/save_document.h"
+#include "saving/save_value_rules.h"
 
 #include <cmath>
 #include <iostream>
@@ -28,6 +30,18 @@ std::string ReadDocument(const SaveOptions& options, std::istream& standardInput
     return *text;
 }
 
+// The folder a tool reads from must be there: a typo must not give an empty backup.
+void RequireExistingFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw GameError("PathException: the data folder " + folder.string() + " does not exist; nothing was exported");
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        throw GameError("PathException: " + folder.string() + " is not a folder; nothing was exported");
+    }
+}
+
 }  // namespace
 
 int RunSaveExport(const SaveOptions& options) {
@@ -36,6 +50,7 @@ int RunSaveExport(const SaveOptions& options) {
 
 int RunSaveExport(const SaveOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        RequireExistingFolder(DataDirectory(options.common.dataDir));
         const std::filesystem::path file = DatabaseFile(options);
         std::vector<StoredValue> values;
         std::vector<StoredSetting> settings;
@@ -52,7 +67,7 @@ int RunSaveExport(const SaveOptions& options, std::ostream& out, std::ostream& e
         out.flush();
         return out ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill save export: " << error.what() << "\n";
+        err << "brightmill save export: " << PlainMessage(error) << "\n";
         return 1;
     }
 }
@@ -64,19 +79,33 @@ int RunSaveImport(const SaveOptions& options) {
 int RunSaveImport(const SaveOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err) {
     try {
         SaveDocument document = ParseExportDocument(ReadDocument(options, standardInput));
+        // Every value as the next launch will read it: one the game cannot use is refused here,
+        // before it can make every later launch end in the critical-error window.
+        std::vector<StoredValue> values;
+        values.reserve(document.values.size());
+        for (const SaveEntry& entry : document.values) values.push_back(entry.stored);
+        if (const std::vector<SaveValueProblem> problems = CheckSaveValues(values); !problems.empty()) {
+            err << "brightmill save import: refused, nothing was written:\n";
+            for (const SaveValueProblem& problem : problems) {
+                err << "  value " << QuoteForMessage(problem.key) << " " << problem.reason << "\n";
+            }
+            return 1;
+        }
         // Imported values count as written now, so a cloud copy merges them as the latest.
         const SystemClock clock;
         const auto now = static_cast<std::int64_t>(std::llround(clock.UnixSecondsPrecise() * 1000.0));
         for (SaveEntry& entry : document.values) entry.writtenAtMs = now;
 
         const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
+        // No game or simulation may be running on this save while it is replaced.
+        const auto lock = LockDataFolderForTool(folder, "brightmill save import", false);
         const auto database = SaveDatabase::Open(folder / kSaveDatabaseFileName);
         database->ReplaceAll(document.values, document.settings);
         out << "Imported " << document.values.size() << " values and " << document.settings.size() << " settings into "
             << database->File().string() << "\n";
         return 0;
     } catch (const std::exception& error) {
-        err << "brightmill save import: " << error.what() << "\n";
+        err << "brightmill save import: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

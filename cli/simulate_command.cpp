@@ -4,10 +4,12 @@
 #include "cityview/city_scene.h"
 #include "economy/math_utils.h"
 #include "engine/asset_store.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "localization/translation_manager.h"
 #include "platform/config.h"
 #include "platform/culture.h"
+#include "platform/data_folder_lock.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
@@ -172,6 +174,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
     }
     Log log(true, "");
     try {
+        // Held for the whole run: the game or another tool on this save must not mix its changes in.
+        const auto lock = LockDataFolderForTool(EnsureDirectory(DataDirectory(options.common.dataDir), "saves"),
+                                                "brightmill simulate", options.wait);
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log);
         const bool clean = run.Launch();
         // A play script (--script) runs here, against the city as the load left it. One that
@@ -188,7 +193,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         }
         return kSimulateCleanLoad;
     } catch (const std::exception& error) {
-        err << "brightmill simulate: " << error.what() << "\n";
+        err << "brightmill simulate: " << PlainMessage(error) << "\n";
+        log.Error("simulate failed", error);
         return kSimulateFailure;
     }
 }

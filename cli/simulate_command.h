@@ -33,6 +33,7 @@ struct SimulateOptions {
     std::string now;            // "" for the system clock's current time
     std::string seconds = "1";  // game time to run after the load
     std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
+    bool wait = false;          // --wait: wait while another Brightmill has the save, instead of refusing
 };
 
 struct SimulateArguments {

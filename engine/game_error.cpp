@@ -59,4 +59,68 @@ std::string StackTraceOf(const std::exception& error) {
     return {};
 }
 
+std::string PlainMessage(const std::exception& error) { return PlainMessage(std::string_view(error.what())); }
+
+std::string PlainMessage(std::string_view message) {
+    for (;;) {
+        const std::size_t colon = message.find(": ");
+        if (colon == std::string_view::npos || colon < 10) break;
+        const std::string_view head = message.substr(0, colon);
+        const bool oneWord = head.find_first_of(" \"'") == std::string_view::npos;
+        if (!oneWord || head.substr(head.size() - 9) != "Exception") break;
+        message.remove_prefix(colon + 2);
+    }
+    return std::string(message);
+}
+
+std::string QuoteForMessage(std::string_view text, std::size_t limit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    std::size_t shown = 0;
+    std::size_t at = 0;
+    while (at < text.size() && shown < limit) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        if (byte >= 0xC0) {
+            length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            bool whole = at + length <= text.size();
+            for (std::size_t i = 1; whole && i < length; ++i) {
+                whole = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+            }
+            if (!whole) length = 1;
+        }
+        if (length > 1) {
+            // C1 controls (U+0080 to U+009F) act like escape bytes on some terminals.
+            const bool c1 = byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+            if (c1) {
+                quoted += "\\u00";
+                quoted += kHex[static_cast<unsigned char>(text[at + 1]) >> 4];
+                quoted += kHex[static_cast<unsigned char>(text[at + 1]) & 0xF];
+            } else {
+                quoted.append(text.substr(at, length));
+            }
+        } else if (byte == '\n') {
+            quoted += "\\n";
+        } else if (byte == '\t') {
+            quoted += "\\t";
+        } else if (byte == '\r') {
+            quoted += "\\r";
+        } else if (byte == '"' || byte == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(byte);
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            quoted += static_cast<char>(byte);
+        }
+        at += length;
+        ++shown;
+    }
+    quoted += '"';
+    if (at < text.size()) quoted += "... (" + std::to_string(text.size()) + " bytes)";
+    return quoted;
+}
+
 }  // namespace bm

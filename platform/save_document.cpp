@@ -50,7 +50,10 @@ public:
         return true;
     }
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception& error) {
-        error_ = error.what();
+        // "[json.exception.parse_error.101] parse error at line 1, ...": the words only.
+        const std::string_view what = error.what();
+        const std::size_t close = what.starts_with("[json.exception.") ? what.find("] ") : std::string_view::npos;
+        error_ = close == std::string_view::npos ? std::string(what) : std::string(what.substr(close + 2));
         return false;
     }
 

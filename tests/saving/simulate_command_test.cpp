@@ -100,7 +100,10 @@ TEST(InspectDocumentTest, DecodesRecordsAndListsWhatCannotBeRead) {
     EXPECT_EQ(document["storedSettings"]["theme"], 1);
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(document["problems"].size(), 3u);
-    EXPECT_NE(problems[0].find("settingsProperties: stored as int32"), std::string::npos) << problems[0];
+    // One line per value the game cannot use, in the order of the values.
+    EXPECT_NE(problems[0].find("companyProperties: a record does not decode"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("settingsProperties: is stored as int32"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("plotProperties: is not valid Base64"), std::string::npos) << problems[2];
 }
 
 }  // namespace
