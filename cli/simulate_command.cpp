@@ -50,8 +50,10 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
         const char* first = options.now.data();
         const char* last = first + options.now.size();
         const auto [end, error] = std::from_chars(first, last, arguments.nowUnixSeconds);
-        if (error != std::errc() || end != last || arguments.nowUnixSeconds <= 0) {
-            problem = "--now must be a positive whole number of Unix seconds, not \"" + options.now + "\"";
+        if (error != std::errc() || end != last || arguments.nowUnixSeconds <= 0 ||
+            !IsMomentInRange(arguments.nowUnixSeconds)) {
+            problem = "--now must be a whole number of Unix seconds from 1 to " + std::to_string(kLatestUnixSeconds) +
+                      " (the year 9999), not " + QuoteForMessage(options.now);
             return std::nullopt;
         }
     }
@@ -60,7 +62,7 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
     const auto [end, error] = std::from_chars(first, last, arguments.seconds);
     if (options.seconds.empty() || error != std::errc() || end != last || !std::isfinite(arguments.seconds) ||
         arguments.seconds < 0.0 || arguments.seconds > kMaximumSeconds) {
-        problem = "--seconds must be a number of seconds from 0 to 2592000, not \"" + options.seconds + "\"";
+        problem = "--seconds must be a number of seconds from 0 to 2592000, not " + QuoteForMessage(options.seconds);
         return std::nullopt;
     }
     return arguments;

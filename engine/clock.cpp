@@ -39,7 +39,11 @@ std::int64_t DateTime::LocalMidnightUnix() const {
 }
 
 std::int64_t Clock::UnixSeconds() const {
-    return static_cast<std::int64_t>(std::floor(UnixSecondsPrecise()));
+    // Held to the stored range: a clock set beyond it must not turn into an undefined cast.
+    const double seconds = std::floor(UnixSecondsPrecise());
+    if (!(seconds >= static_cast<double>(kEarliestUnixSeconds))) return kEarliestUnixSeconds;
+    if (seconds > static_cast<double>(kLatestUnixSeconds)) return kLatestUnixSeconds;
+    return static_cast<std::int64_t>(seconds);
 }
 
 double SystemClock::UnixSecondsPrecise() const {

@@ -101,7 +101,7 @@ std::string FormatLocalDateTime(const DateTime& moment) {
 
 // A stored local date-time as an instant, with the device's current offset from UTC.
 std::int64_t LocalDateTimeToUnixSeconds(const DateTime& moment, const Clock& clock) {
-    return moment.LocalSeconds() - clock.UtcOffsetSeconds();
+    return SaturatingSubtract(moment.LocalSeconds(), clock.UtcOffsetSeconds());
 }
 
 }  // namespace
@@ -176,6 +176,13 @@ void SaveLoadManager::DeclareSaveValues() {
     };
     lastTimeOnline_ =
         SaveValue<DateTime>(store, std::string(kLastTimeOnlineKey), ConflictPolicy::Latest, scene_.GetClock().Now());
+    // A moment outside the years 1970 to 9999 is no moment the game wrote: read as absent.
+    if (const DateTime stored = lastTimeOnline_.Get(); !IsMomentInRange(stored.unixSeconds)) {
+        scene_.GetLog().Warning("The stored \"" + std::string(kLastTimeOnlineKey) + "\" (" +
+                                std::to_string(stored.unixSeconds) +
+                                ") is outside the years 1970 to 9999 and counts as absent: no offline time is credited");
+        lastTimeOnline_.Set(scene_.GetClock().Now());
+    }
     cityPropertiesSave_ = text(kCityPropertiesKey);
     settingsPropertiesSave_ = text(kSettingsPropertiesKey);
     buildingPropertiesSave_ = text(kBuildingPropertiesKey);

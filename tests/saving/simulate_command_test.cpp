@@ -27,7 +27,8 @@ TEST(SimulateArgumentsTest, RefusesWhatIsNotANumberOfSeconds) {
         {"1700000000", "-1", false}, {"1700000000", "nan", false}, {"1700000000", "inf", false},
         {"1700000000", "", false},   {"1700000000", "1s", false},  {"soon", "1", false},
         {"0", "1", false},           {"-5", "1", false},           {"17e8", "1", false},
-        {"1700000000", "2592001", false},
+        {"1700000000", "2592001", false}, {"253402300799", "1", true}, {"253402300800", "1", false},
+        {"9223372036854775807", "1", false},
     };
     for (const auto& c : cases) {
         cli::SimulateOptions options;
