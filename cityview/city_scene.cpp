@@ -4,6 +4,7 @@
 #include "cityview/plot_behavior.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "localization/translation_manager.h"
@@ -14,11 +15,13 @@
 namespace bm {
 
 namespace {
-std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
+std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
+                                  std::optional<std::string>& failure) {
     try {
         return LoadSceneData(assets, assetPath).plots;
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
+        if (!failure) failure = "The city's plot layout cannot be read: " + PlainMessage(error);
         return {};
     }
 }
@@ -39,8 +42,8 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
-        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, contentFailure_);
+        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, contentFailure_);
     }
     plotParent_ = &CreateNode("plotParent");
     plotLegacyParent_ = &CreateNode("plotLegacyParent");

@@ -63,6 +63,11 @@ std::string PlainMessage(const std::exception& error) { return PlainMessage(std:
 
 std::string PlainMessage(std::string_view message) {
     for (;;) {
+        // The JSON library's "[json.exception.type_error.302] " tag is a class name too.
+        if (const std::size_t tag = message.find("] "); message.starts_with("[json.exception.") && tag != message.npos) {
+            message.remove_prefix(tag + 2);
+            continue;
+        }
         const std::size_t colon = message.find(": ");
         if (colon == std::string_view::npos || colon < 10) break;
         const std::string_view head = message.substr(0, colon);

@@ -124,6 +124,9 @@ void SaveLoadManager::Load() {
     log.Info("Starting Loading Process");
     loaded = true;
     try {
+        // Without its content the city would load empty and the next save would overwrite the
+        // stored one with it (and credit nothing for the time away).
+        if (const auto& failure = scene_.ContentFailure()) throw GameError(*failure);
         DeclareSaveValues();
         Hooks().ApplyTheme(GetTheme());
         Hooks().BindMansionImprovements();
