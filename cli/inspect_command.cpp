@@ -7,6 +7,7 @@
 #include "engine/game_error.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
+#include "platform/save_snapshot.h"
 #include "saving/camera_properties.h"
 #include "saving/city_properties.h"
 #include "saving/record_codec.h"
@@ -240,20 +241,9 @@ int RunSaveInspect(const CommonOptions& options) { return RunSaveInspect(options
 
 int RunSaveInspect(const CommonOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        const std::filesystem::path file = DataDirectory(options.dataDir) / kSaveDatabaseFileName;
-        std::vector<StoredValue> values;
-        std::vector<StoredSetting> settings;
-        std::error_code error;
-        // Nothing saved yet is a first launch; inspecting never creates the database.
-        if (std::filesystem::exists(file, error)) {
-            SaveDatabaseOptions readOnly;
-            readOnly.readOnly = true;
-            const auto database = SaveDatabase::Open(file, readOnly);
-            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
-            settings = database->LoadSettings();
-        }
+        const SaveSnapshot snapshot = ReadSaveSnapshot(DataDirectory(options.dataDir));
         std::vector<std::string> problems;
-        out << InspectDocument(values, settings, problems);
+        out << InspectDocument(snapshot.values, snapshot.settings, problems);
         out.flush();
         if (!out) return 1;
         return problems.empty() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/save_document.h"
+#include "platform/save_snapshot.h"
 #include "saving/save_value_rules.h"
 
 #include <cmath>
@@ -17,10 +18,6 @@ namespace bm::cli {
 
 namespace {
 
-std::filesystem::path DatabaseFile(const SaveOptions& options) {
-    return DataDirectory(options.common.dataDir) / kSaveDatabaseFileName;
-}
-
 std::string ReadDocument(const SaveOptions& options, std::istream& standardInput) {
     if (options.importFile == "-") {
         return std::string(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
@@ -28,18 +25,6 @@ std::string ReadDocument(const SaveOptions& options, std::istream& standardInput
     const std::optional<std::string> text = ReadFileIfExists(options.importFile);
     if (!text) throw GameError("FileException: " + options.importFile + " does not exist");
     return *text;
-}
-
-// The folder a tool reads from must be there: a typo must not give an empty backup.
-void RequireExistingFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto status = std::filesystem::status(folder, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw GameError("PathException: the data folder " + folder.string() + " does not exist; nothing was exported");
-    }
-    if (status.type() != std::filesystem::file_type::directory) {
-        throw GameError("PathException: " + folder.string() + " is not a folder; nothing was exported");
-    }
 }
 
 }  // namespace
@@ -50,20 +35,9 @@ int RunSaveExport(const SaveOptions& options) {
 
 int RunSaveExport(const SaveOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        RequireExistingFolder(DataDirectory(options.common.dataDir));
-        const std::filesystem::path file = DatabaseFile(options);
-        std::vector<StoredValue> values;
-        std::vector<StoredSetting> settings;
-        std::error_code error;
-        // Nothing saved yet is an empty document; exporting never creates the database.
-        if (std::filesystem::exists(file, error)) {
-            SaveDatabaseOptions readOnly;
-            readOnly.readOnly = true;
-            const auto database = SaveDatabase::Open(file, readOnly);
-            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
-            settings = database->LoadSettings();
-        }
-        out << WriteExportDocument(values, settings);
+        // Read without writing: no lock needed, no file left, read-only media work.
+        const SaveSnapshot snapshot = ReadSaveSnapshot(DataDirectory(options.common.dataDir));
+        out << WriteExportDocument(snapshot.values, snapshot.settings);
         out.flush();
         return out ? 0 : 1;
     } catch (const std::exception& error) {

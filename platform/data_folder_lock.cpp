@@ -85,10 +85,18 @@ std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem
                                                            std::string_view description, std::string* holder,
                                                            Holder* holderKind) {
     const int descriptor = OpenLockFile(folder);
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ReadHolder(descriptor, holder, holderKind);
-        ::close(descriptor);
-        return nullptr;
+    // An export or inspect reading the save holds the lock shared for a moment and names no
+    // holder: wait that moment out (up to 2 s) instead of refusing.
+    for (int attempt = 0; ::flock(descriptor, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+        std::string named;
+        ReadHolder(descriptor, &named, holderKind);
+        const bool reader = ::lseek(descriptor, 0, SEEK_END) == 0;
+        if (!reader || attempt == 20) {
+            if (holder != nullptr) *holder = named;
+            ::close(descriptor);
+            return nullptr;
+        }
+        ::usleep(100'000);
     }
     WriteHolder(descriptor, kind, description);
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(descriptor));
