@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -79,8 +80,40 @@ std::string PlainMessage(std::string_view message) {
 }
 
 std::string QuoteForMessage(std::string_view text, std::size_t limit) {
+    return "\"" + EscapeForMessage(text, limit, true) + "\"" +
+           (CharactersShown(text, limit) < text.size() ? "... (" + std::to_string(text.size()) + " bytes)" : "");
+}
+
+std::string EscapeForMessage(std::string_view text, std::size_t limit) {
+    std::string escaped = EscapeForMessage(text, limit, false);
+    if (CharactersShown(text, limit) < text.size()) escaped += "...";
+    return escaped;
+}
+
+namespace {
+
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0xC0) return 1;
+    const std::size_t length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    if (at + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::size_t CharactersShown(std::string_view text, std::size_t limit) {
+    std::size_t at = 0;
+    for (std::size_t shown = 0; at < text.size() && shown < limit; ++shown) at += SequenceLength(text, at);
+    return at;
+}
+
+std::string EscapeForMessage(std::string_view text, std::size_t limit, bool escapeQuotes) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
+    std::string quoted;
     std::size_t shown = 0;
     std::size_t at = 0;
     while (at < text.size() && shown < limit) {
@@ -96,11 +129,16 @@ std::string QuoteForMessage(std::string_view text, std::size_t limit) {
         }
         if (length > 1) {
             // C1 controls (U+0080 to U+009F) act like escape bytes on some terminals.
-            const bool c1 = byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-            if (c1) {
-                quoted += "\\u00";
-                quoted += kHex[static_cast<unsigned char>(text[at + 1]) >> 4];
-                quoted += kHex[static_cast<unsigned char>(text[at + 1]) & 0xF];
+            std::uint32_t point = byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+            for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+            // C1 controls act like escape bytes on some terminals; bidirectional controls turn
+            // the rest of the line around.
+            const bool control = (point >= 0x80 && point <= 0x9F) || point == 0x061C || point == 0x200E ||
+                                 point == 0x200F || (point >= 0x202A && point <= 0x202E) ||
+                                 (point >= 0x2066 && point <= 0x2069);
+            if (control) {
+                quoted += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4) quoted += kHex[(point >> shift) & 0xF];
             } else {
                 quoted.append(text.substr(at, length));
             }
@@ -110,7 +148,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t limit) {
             quoted += "\\t";
         } else if (byte == '\r') {
             quoted += "\\r";
-        } else if (byte == '"' || byte == '\\') {
+        } else if (escapeQuotes && (byte == '"' || byte == '\\')) {
             quoted += '\\';
             quoted += static_cast<char>(byte);
         } else if (byte < 0x20 || byte >= 0x7F) {
@@ -123,8 +161,6 @@ std::string QuoteForMessage(std::string_view text, std::size_t limit) {
         at += length;
         ++shown;
     }
-    quoted += '"';
-    if (at < text.size()) quoted += "... (" + std::to_string(text.size()) + " bytes)";
     return quoted;
 }
 

@@ -42,5 +42,10 @@ std::string PlainMessage(std::string_view message);
 // escape sequence reaches the terminal whole.
 inline constexpr std::size_t kQuotedTextLimit = 80;
 std::string QuoteForMessage(std::string_view text, std::size_t limit = kQuotedTextLimit);
+// The same escaping without quotes, for a whole message built from outside text ("..." when cut).
+std::string EscapeForMessage(std::string_view text, std::size_t limit);
+std::string EscapeForMessage(std::string_view text, std::size_t limit, bool escapeQuotes);
+// How many bytes of text the first limit characters take.
+std::size_t CharactersShown(std::string_view text, std::size_t limit);
 
 }  // namespace bm

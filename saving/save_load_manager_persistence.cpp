@@ -17,6 +17,7 @@
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "saving/daily_check.h"
+#include "saving/name_validation.h"
 #include "saving/offline_catch_up.h"
 #include "saving/persistence_hooks.h"
 #include "saving/record_codec.h"
@@ -65,6 +66,16 @@ std::string KeepUnreadable(SaveValue<std::string>& value, CityScene& scene) {
     scene.GetLog().Warning("The stored \"" + value.Key() + "\" is not readable and counts as empty; its text is kept under \"" +
                            backup.Key() + "\"");
     return stored;
+}
+
+// A loaded name is held to the rules a typed one obeys: cut and logged, never a failed load.
+void HoldNameToRules(std::string& name, const std::string& owner, Scene& scene) {
+    const std::optional<std::string> problem = NameRuleProblem(name);
+    if (!problem) return;
+    std::string kept = HoldToNameRules(name);
+    scene.GetLog().Warning("The stored name of the " + owner + " " + QuoteForMessage(name) + " was refused (" + *problem +
+                           "); it reads as " + QuoteForMessage(kept));
+    name = std::move(kept);
 }
 
 std::string FormatNumber(Scene& scene, std::int64_t number) {
@@ -342,6 +353,7 @@ void SaveLoadManager::LogTimeSinceLastStep(std::string_view stepName) {
 
 void SaveLoadManager::LoadCityProperties() {
     std::optional<CityProperties> city = DecodeRecord<CityProperties>(KeepUnreadable(cityPropertiesSave_, scene_));
+    if (city) HoldNameToRules(city->name, "city", scene_);
     // A city without a chief executive is saved with an empty-named one.
     if (city && city->ceo && city->ceo->name.empty()) city->ceo.reset();
     cityProperties = std::move(city);
@@ -353,6 +365,7 @@ void SaveLoadManager::LoadSettingsProperties() {
 
 void SaveLoadManager::LoadBuildingProperties() {
     std::vector<BuildingProperties> records = DecodeList<BuildingProperties>(KeepUnreadable(buildingPropertiesSave_, scene_));
+    for (BuildingProperties& record : records) HoldNameToRules(record.name, "building on " + record.plotId, scene_);
     const CityViewManager& hub = scene_.Hub();
     for (BuildingProperties& record : records) {
         if (record.originalBuildingPrice != 0) continue;
@@ -368,7 +381,14 @@ void SaveLoadManager::LoadBuildingProperties() {
 }
 
 void SaveLoadManager::LoadCompanyProperties() {
-    companyProperties.Assign(DecodeList<CompanyProperties>(KeepUnreadable(companyPropertiesSave_, scene_)));
+    std::vector<CompanyProperties> companies = DecodeList<CompanyProperties>(KeepUnreadable(companyPropertiesSave_, scene_));
+    for (CompanyProperties& company : companies) {
+        HoldNameToRules(company.name, "company " + std::to_string(company.id), scene_);
+        for (Product& product : company.products) {
+            HoldNameToRules(product.nameId, "product " + std::to_string(product.productId), scene_);
+        }
+    }
+    companyProperties.Assign(std::move(companies));
 }
 
 void SaveLoadManager::LoadAirplaneProperties() {

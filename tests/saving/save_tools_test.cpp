@@ -116,6 +116,15 @@ TEST(SaveImportTest, RefusesValuesTheKeyTableDoesNotAllow) {
     }
 }
 
+TEST(SaveImportTest, AHugeBrokenDocumentGivesAShortEscapedMessage) {
+    test::TempDirectory folder;
+    const ImportRun run = Import(folder, "{\"format\":\"" + std::string(2'000'000, 'a') + "\x1b[2J\x01");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 400);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "brightmill.db"));
+}
+
 TEST(SaveImportTest, TakesADocumentTheGameCanLoad) {
     test::TempDirectory folder;
     const ImportRun run =
