@@ -1,4 +1,5 @@
 #include "app/game_app.h"
+#include "app/window_identity.h"
 
 #include "app/city_painter.h"
 #include "app/city_view.h"
@@ -182,6 +183,8 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitSaveUnavailable;
     }
     ApplicationState application(*session);
+    if (const auto icon = session->Assets().Resolve("Images/AppIcon")) SetWindowIcon(window.Handle(), *icon);
+    if (!options.link.empty()) session->GetLog().Info("Invitation link handed over at start: " + options.link);
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);

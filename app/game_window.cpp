@@ -1,4 +1,5 @@
 #include "app/game_window.h"
+#include "app/window_identity.h"
 
 #include "app/exit_codes.h"
 #include "app/gl.h"
@@ -30,6 +31,7 @@ int GameWindow::Open(const std::string& title, int width, int height) {
             "xvfb-run)";
         return kExitNoDisplay;
     }
+    DeclareWindowClass();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

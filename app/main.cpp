@@ -1,3 +1,4 @@
+#include "cli/asset_folder.h"
 #include "cli/cli.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    if (auto exitCode = bm::cli::PrepareAssetFolder(argc, argv)) return *exitCode;
     bm::cli::PlayOptions play;
     if (auto exitCode = bm::cli::Run(argc, argv, play)) return *exitCode;
 #if BRIGHTMILL_WITH_WINDOW

@@ -23,7 +23,8 @@ constexpr const char* kExitCodesHelp =
     "  2  bad usage (unknown option, missing or malformed argument)\n"
     "  simulate: 3 the saved city could not be loaded, 4 a play script stopped on a line\n"
     "  the game: 3 no display, 4 no OpenGL 3.3, 5 no font, 6 the screenshot failed,\n"
-    "            7 the save cannot be opened";
+    "            7 the save cannot be opened\n"
+    "  every command: 8 the game's assets were not found";
 
 }  // namespace
 
@@ -37,6 +38,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     auto addCommon = [](CLI::App& command, CommonOptions& options) {
         command.add_option("--data-dir", options.dataDir, "Folder holding saves, settings and logs");
         command.add_option("--culture", options.culture, "Culture and language, e.g. en-US, de-DE, ar-EG");
+        command.add_option("--assets", options.assets, "Folder holding the game's assets (default: the installed ones)");
     };
     addCommon(app, play.common);
     app.add_option("--screenshot", play.screenshotFile, "Write the frame to this PNG file and exit");
@@ -50,8 +52,17 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--tap", play.taps,
                    "Press these interface elements (WINDOW/WIDGET) or plots (plot:NAME), one a second, once the city shows");
 
-    app.add_option("--link", play.link, "An invitation link; a game already running on the data folder receives it");
     play.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The desktop entry's scheme handler starts "brightmill LINK"; anything else is a typo.
+    app.add_option("LINK", play.link, "A brightmill:// invitation link to open")
+        ->check([](const std::string& link) {
+            return link.starts_with("brightmill:") ? std::string() : std::string("not a brightmill:// link: ") + link;
+        });
+
+    app.add_option("--open-link", play.link, "Open this brightmill:// invitation link in the game")
+        ->check([](const std::string& link) {
+            return link.starts_with("brightmill:") ? std::string() : std::string("not a brightmill:// link: ") + link;
+        });
 
     std::optional<int> result;
 

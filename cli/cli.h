@@ -15,6 +15,7 @@ inline constexpr int kExitBadUsage = 2;  // the command line was wrong
 struct CommonOptions {
     std::string dataDir;  // --data-dir: every store lives here instead of the XDG folders
     std::string culture;  // --culture: BCP 47 tag forcing culture and language
+    std::string assets;   // --assets: the game's asset folder (settled early, see asset_folder.h)
 };
 
 // What the desktop program needs when no subcommand is given.
@@ -27,7 +28,7 @@ struct PlayOptions {
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
-    std::string link;             // --link URL: an invitation link for the game
+    std::string link;             // LINK: a brightmill:// invitation link the desktop hands over
     // The whole command line after the program name: a second start hands it to the game
     // already running on the data folder.
     std::vector<std::string> arguments;

@@ -78,17 +78,43 @@ std::string TrimSlashes(std::string_view folder) {
 
 AssetStore::AssetStore(fs::path root) : root_(std::move(root)) {}
 
-fs::path AssetStore::DefaultRoot() {
-    if (const char* fromEnvironment = std::getenv("BRIGHTMILL_ASSETS"); fromEnvironment && *fromEnvironment) {
-        return fs::path(fromEnvironment);
-    }
+AssetStore::RootSearch AssetStore::FindRoot() {
+    RootSearch search;
     std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path installed = exe.parent_path() / ".." / "share" / "brightmill" / "assets";
-        if (fs::is_directory(installed, error)) return fs::weakly_canonical(installed, error);
+    // A folder the player named is the only one tried: falling back to another would hide a typo.
+    if (const char* fromEnvironment = std::getenv("BRIGHTMILL_ASSETS"); fromEnvironment && *fromEnvironment) {
+        search.tried.emplace_back(fromEnvironment);
+        if (fs::is_directory(search.tried.back(), error)) search.root = search.tried.back();
+        return search;
     }
-    return fs::path(BRIGHTMILL_SOURCE_ASSETS);
+    const auto consider = [&](const fs::path& folder) {
+        if (search.root) return;
+        search.tried.push_back(folder);
+        if (fs::is_directory(folder, error)) search.root = folder;
+    };
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) consider((exe.parent_path() / ".." / "share" / "brightmill").lexically_normal());
+    consider(fs::path(BRIGHTMILL_SOURCE_ASSETS));
+    return search;
+}
+
+fs::path AssetStore::DefaultRoot() {
+    return FindRoot().root.value_or(fs::path(BRIGHTMILL_SOURCE_ASSETS));
+}
+
+std::vector<std::string> AssetStore::MissingEssentials(const fs::path& root) {
+    // The translation table, the catalogues, the city layouts and the shipped configuration:
+    // without any one of them the city cannot be loaded.
+    static constexpr std::string_view kEssentials[] = {
+        "Translation.txt",         "ProductList.txt",         "config/brightmill.toml",
+        "BuildingPrefabProperties", "Scenes/CityView_current.jsonl", "Models",
+    };
+    std::vector<std::string> missing;
+    std::error_code error;
+    for (const std::string_view essential : kEssentials) {
+        if (!fs::exists(root / fs::path(std::string(essential)), error)) missing.emplace_back(essential);
+    }
+    return missing;
 }
 
 std::optional<fs::path> AssetStore::Resolve(std::string_view assetPath) const {

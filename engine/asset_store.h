@@ -24,9 +24,21 @@ class AssetStore {
 public:
     explicit AssetStore(std::filesystem::path root);
 
-    // The root the program uses: $BRIGHTMILL_ASSETS when set, else the installed share folder
-    // next to the executable, else the source tree's assets/.
+    // Where the program looks for its assets, in order: the folder given on the command line
+    // (handed on as $BRIGHTMILL_ASSETS, see cli/asset_folder.h), $BRIGHTMILL_ASSETS, the
+    // installed share/brightmill beside the executable's bin/, then the source tree's assets/ of a
+    // development build. The first folder that exists wins; a folder named by the variable is
+    // the only one tried.
+    struct RootSearch {
+        std::optional<std::filesystem::path> root;
+        std::vector<std::filesystem::path> tried;
+    };
+    static RootSearch FindRoot();
+    // The found root, or the source tree's folder when none exists (callers then fail on the
+    // first asset they read).
     static std::filesystem::path DefaultRoot();
+    // The files a launch cannot do without that are missing below root, as relative paths.
+    static std::vector<std::string> MissingEssentials(const std::filesystem::path& root);
 
     const std::filesystem::path& Root() const { return root_; }
     std::optional<std::string> ReadText(std::string_view assetPath) const;

@@ -85,4 +85,5 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/l10n-partial-table/Translation.txt
      "\"Key\",\"English\",\"German\"\n\"Yes\",\"Yes\",\"Ja\"\n")
 brightmill_l10n_test(check_partial_table ARGS l10n check EXIT 1
                      ENV "BRIGHTMILL_ASSETS=${CMAKE_CURRENT_BINARY_DIR}/l10n-partial-table")
-brightmill_l10n_test(check_without_table ARGS l10n check EXIT 1 ENV "BRIGHTMILL_ASSETS=${CMAKE_CURRENT_BINARY_DIR}/no-assets")
+brightmill_l10n_test(check_without_table ARGS l10n check EXIT 8 STDERR "no-assets"
+                     ENV "BRIGHTMILL_ASSETS=${CMAKE_CURRENT_BINARY_DIR}/no-assets")

@@ -87,5 +87,31 @@ TEST_F(AssetStoreTest, DefaultRootFollowsTheEnvironment) {
     EXPECT_FALSE(AssetStore::DefaultRoot().empty());
 }
 
+TEST_F(AssetStoreTest, RootSearchNeverFallsBackFromAFolderThePlayerNamed) {
+    const fs::path missing = root / "not-there";
+    setenv("BRIGHTMILL_ASSETS", missing.c_str(), 1);
+    const AssetStore::RootSearch named = AssetStore::FindRoot();
+    unsetenv("BRIGHTMILL_ASSETS");
+    EXPECT_EQ(named.tried, std::vector<fs::path>{missing});
+    EXPECT_FALSE(named.root.has_value());
+
+    const AssetStore::RootSearch searched = AssetStore::FindRoot();  // installed folder, then source tree
+    ASSERT_EQ(searched.tried.size(), 2u);
+    EXPECT_EQ(searched.tried.back(), fs::path(BRIGHTMILL_SOURCE_ASSETS));
+}
+
+TEST_F(AssetStoreTest, EssentialsNameWhatALaunchCannotDoWithout) {
+    fs::create_directories(root / "BuildingPrefabProperties");
+    fs::create_directories(root / "Models");
+    fs::create_directories(root / "Scenes");
+    fs::create_directories(root / "config");
+    Write("ProductList.txt", "");
+    Write("Scenes/CityView_current.jsonl", "");
+    Write("config/brightmill.toml", "");
+    EXPECT_EQ(AssetStore::MissingEssentials(root), std::vector<std::string>{"Translation.txt"});
+    Write("Translation.txt", "");
+    EXPECT_TRUE(AssetStore::MissingEssentials(root).empty());
+}
+
 }  // namespace
 }  // namespace bm

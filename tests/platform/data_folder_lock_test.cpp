@@ -128,12 +128,12 @@ TEST_F(DataFolderLockTest, ASecondGameHandsItsCommandLineToTheRunningOne) {
     const auto lock = DataFolderLock::TryAcquire(data, DataFolderLock::Holder::Game, "the game brightmill");
     ASSERT_TRUE(lock);
     HandoverListener listener(data);
-    const std::string link = "https://brightmill.example/join?invitedby=ab12cd34&x=\n\x1b";
-    Child child(work, {"--data-dir", data.string(), "--link", link});
+    const std::string link = "brightmill://join?invitedby=ab12cd34&x=\n\x1b";
+    Child child(work, {"--data-dir", data.string(), link});
     EXPECT_EQ(child.Wait(), 0) << child.Err();
     const auto received = listener.Poll();
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], (std::vector<std::string>{"--data-dir", data.string(), "--link", link}));
+    EXPECT_EQ(received[0], (std::vector<std::string>{"--data-dir", data.string(), link}));
     EXPECT_TRUE(listener.Poll().empty());
 }
 
