@@ -15,16 +15,17 @@ namespace bm::cli {
 
 namespace {
 
+// Indented by four: the man page takes two-space lines after "Subcommands:" as commands.
 constexpr const char* kExitCodesHelp =
     "Exit codes, the same for every subcommand:\n"
-    "  0  done\n"
-    "  1  the work failed (the save cannot be read or written, a document was refused,\n"
-    "     the save is in use by another Brightmill)\n"
-    "  2  bad usage (unknown option, missing or malformed argument)\n"
-    "  simulate: 3 the saved city could not be loaded, 4 a play script stopped on a line\n"
-    "  the game: 3 no display, 4 no OpenGL 3.3, 5 no font, 6 the screenshot failed,\n"
-    "            7 the save cannot be opened\n"
-    "  every command: 8 the game's assets were not found";
+    "    0  done\n"
+    "    1  the work failed (the save cannot be read or written, a document was refused,\n"
+    "       the save is in use by another Brightmill)\n"
+    "    2  bad usage (unknown option, missing or malformed argument)\n"
+    "    simulate: 3 the saved city could not be loaded, 4 a play script stopped on a line\n"
+    "    the game: 3 no display, 4 no OpenGL 3.3, 5 no font, 6 the screenshot failed,\n"
+    "              7 the save cannot be opened\n"
+    "    every command: 8 the game's assets were not found";
 
 }  // namespace
 
