@@ -107,11 +107,12 @@ bool SimulateRun::Launch() {
     storeOptions.log = &log_;
     stores.saveStore = std::make_unique<SqliteSaveStore>(stores.database, storeOptions);
     stores.settings = std::make_unique<SqliteSettingsStore>(stores.database, &log_);
-    try {
-        stores.config = LoadGameConfig(ShippedConfigFile(stores.assets.Root()),
-                                       configDirectory_ / kConfigFileName);
-    } catch (const std::exception& error) {
-        log_.Warning(std::string("Configuration not read, using the defaults: ") + error.what());
+    ConfigReport configReport;
+    stores.config = LoadGameConfig(ShippedConfigFile(stores.assets.Root()), configDirectory_ / kConfigFileName,
+                                   ProcessEnvironment(), &configReport);
+    for (const std::string& warning : configReport.warnings) log_.Warning("Configuration: " + warning);
+    for (const std::string& file : configReport.unreadableFiles) {
+        log_.Warning("Configuration file not used (its values stay at the defaults): " + file);
     }
     stores.culture = SelectCulture(culture_, log_);
 
