@@ -8,10 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (name == "HOME") return std::string("/home/player");
             return std::nullopt;
         };
-        std::vector<std::string> warnings;
-        const bm::GameConfig config =
-            bm::ParseGameConfig(fuzz::Text(data, size), "/config/brightmill.toml", environment, warnings);
+        bm::ConfigReport report;
+        bm::GameConfig config;
+        bm::ApplyConfigText(config, fuzz::Text(data, size), "/config/brightmill.toml", environment, report);
         fuzz::Require(config.syncFolder.empty() || config.syncFolder.is_absolute());
+        for (const std::string& warning : report.warnings) fuzz::Require(warning.size() < 400);
     });
     return 0;
 }
