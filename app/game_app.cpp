@@ -179,7 +179,7 @@ int RunGame(const cli::PlayOptions& options) {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         session->StartLoading();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());
+        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
         return kExitSaveUnavailable;
     }
     ApplicationState application(*session);
