@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path& file = DatabaseFile();
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
-    sqlite3_exec(db, "BEGIN; DELETE FROM save_values; DELETE FROM settings;", nullptr, nullptr, nullptr);
+    // Durability is not what is fuzzed here: no syncs, so the rows go in fast.
+    sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN; DELETE FROM save_values; DELETE FROM settings;", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* value = nullptr;
     sqlite3_stmt* setting = nullptr;
     sqlite3_prepare_v2(db,
@@ -77,11 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sqlite3_close(db);
 
     fuzz::Door([&] {
-        const auto database = bm::SaveDatabase::Open(file);
-        for (const bm::SaveEntry& entry : database->LoadValues()) {
-            fuzz::Require(bm::TypeOf(entry.stored.value) == entry.stored.type);
-        }
-        (void)database->LoadSettings();
+        // Read as export and inspect read it: read-only, values and settings in one snapshot.
+        bm::SaveDatabaseOptions readOnly;
+        readOnly.readOnly = true;
+        const auto database = bm::SaveDatabase::Open(file, readOnly);
+        std::vector<bm::StoredValue> values;
+        std::vector<bm::StoredSetting> settings;
+        database->LoadSnapshot(values, settings);
+        for (const bm::StoredValue& stored : values) fuzz::Require(bm::TypeOf(stored.value) == stored.type);
     });
     return 0;
 }
