@@ -114,9 +114,13 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         const Mesh* mesh = nullptr;
         if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
             const Quat rotation = node.WorldRotation();
-            std::string key;
-            const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key);
-            renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+            if (node.HasTag(kMovingModelTag)) {
+                renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
+            } else {
+                std::string key;
+                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key);
+                renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+            }
         }
     }
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
@@ -140,7 +144,7 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
         }
         const Mesh* mesh = nullptr;
         if (visible && MeshFor(node.Model(), mesh)) {
-            if (std::abs(position.y) < 0.01f) {
+            if (std::abs(position.y) < 0.01f && !node.HasTag(kMovingModelTag)) {
                 const ShadowShapes::Shape& shape =
                     shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
                 renderer_.DrawShadow(shape.key, shape.mesh,

@@ -54,8 +54,8 @@ double Seconds(SteadyClock::duration duration) {
 
 constexpr double kBenchWarmUpSeconds = 1.5;
 
-// The application's focus and minimising as the city sees them: losing focus saves, a
-// minimised window is paused (no frames run) and resuming catches up the time away.
+// The window's focus and minimising as the game session takes them (the session decides
+// what saves and what is caught up).
 class ApplicationState {
 public:
     explicit ApplicationState(GameSession& session) : session_(session) {}
@@ -63,51 +63,29 @@ public:
     void OnWindowEvent(Uint8 event) {
         switch (event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                LoseFocus();
+                session_.OnApplicationFocus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focused_ = true;
                 session_.OnApplicationFocus(true);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
-                Pause();
+                session_.OnApplicationPause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
-                Resume();
+                session_.OnApplicationPause(false);
                 break;
             default:
                 break;
         }
     }
-    // Quitting saves like losing focus.
-    void Quit() { LoseFocus(); }
-    bool Paused() const { return paused_; }
+    void Quit() { session_.OnApplicationQuit(); }
+    bool Paused() const { return session_.Paused(); }
 
 private:
-    void LoseFocus() {
-        if (!focused_) return;
-        focused_ = false;
-        session_.OnApplicationFocus(false);
-    }
-    void Pause() {
-        if (paused_) return;
-        // The time away is caught up from the last save, so the save must be now.
-        LoseFocus();
-        paused_ = true;
-        session_.OnApplicationPause(true);
-    }
-    void Resume() {
-        if (!paused_) return;
-        paused_ = false;
-        session_.OnApplicationPause(false);
-    }
-
     GameSession& session_;
-    bool focused_ = true;
-    bool paused_ = false;
 };
 
 }  // namespace
@@ -245,6 +223,11 @@ int RunGame(const cli::PlayOptions& options) {
             input.Process(event, gui.WantsKeyboard());
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
+        }
+        // The reset's restart button: the stores are already emptied, nothing may save now.
+        if (session->QuitRequested()) {
+            finish();
+            break;
         }
         if (!running) {
             application.Quit();

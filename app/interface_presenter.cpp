@@ -184,12 +184,13 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, ToImVec4(theme_.text));
     bool finished = false;
+    bool entered = false;
     if (ImGui::Begin("##textEditor", nullptr, kEditorFlags)) {
         UseInterfaceFont(fontUnits);
         if (editorJustOpened_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(-1.0f);
-        const bool entered = ImGui::InputText("##text", &editBuffer_,
-                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+        entered = ImGui::InputText("##text", &editBuffer_,
+                                   ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         if (ImGui::IsItemEdited()) {
             field.Type(editBuffer_);
             editBuffer_ = field.GetText();  // the field may cut what was typed
@@ -203,6 +204,8 @@ void InterfacePresenter::RunTextEditor(ui::InputField& field, Rect rect) {
     if (finished) {
         editing_ = nullptr;
         field.EndEdit();
+        // Enter runs the window's confirm action.
+        if (entered) field.Submit();
     }
 }
 

@@ -42,8 +42,8 @@ void DrawCover(ImDrawList& list, const Texture& texture, ImVec2 min, ImVec2 max,
 }  // namespace
 
 void LoadingView::Open(const AssetStore& assets, Random& random) {
-    const std::string chosen = ui::LoadingManager::PickBackgroundPicture(random);
-    for (int i = 1; i <= ui::LoadingManager::kLoadingPictureCount; ++i) {
+    const std::string chosen = ui::PickLoadingBackgroundPicture(random);
+    for (int i = 1; i <= ui::kLoadingPictureCount; ++i) {
         const std::string asset = "LoadingImages/LoadingScreen" + std::to_string(i);
         const auto file = assets.Resolve(asset);
         Texture texture;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/texture.h"
-#include "ui/loading_manager.h"
+#include "ui/loading_slideshow.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "app/text_layout.h"
 #include "cityview/interface_walk.h"
 #include "engine/node.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/window_parts.h"
 
@@ -413,7 +414,8 @@ void WidgetPainter::PaintField(const ui::WidgetFrame& frame, std::string_view te
     const Rect rect = frame.rect;
     const bool focused = context_.focused == &frame.node;
     const float rounding = std::min(14.0f, rect.height * 0.5f);
-    FillRect(rect, theme.fieldFill, rounding, kAllCorners);
+    // Refused input: the field in the negative colour, its text and placeholder white.
+    FillRect(rect, invalid ? ui::Colors::ColorNegative() : theme.fieldFill, rounding, kAllCorners);
     const ui::Color border = invalid ? theme.invalid : (focused ? theme.focus : theme.fieldBorderColor);
     context_.list->AddRect(ImVec2(Points(rect.x), Points(rect.y)),
                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ToImColor(border),
@@ -425,7 +427,7 @@ void WidgetPainter::PaintField(const ui::WidgetFrame& frame, std::string_view te
         PaintLabel(
             text,
             {rect.x + inset, rect.y, rect.width - 2.0f * inset - (chevron ? rect.height * 0.6f : 0.0f), rect.height},
-            fontSize, false, placeholder ? theme.placeholder : theme.text, 0.0f);
+            fontSize, false, invalid ? ui::Color::White() : (placeholder ? theme.placeholder : theme.text), 0.0f);
     }
     if (chevron) {
         const float cx = rect.x + rect.width - rect.height * 0.45f;

@@ -2,6 +2,7 @@
 
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
 #include "engine/game_error.h"
@@ -15,14 +16,14 @@
 namespace bm {
 
 namespace {
-std::vector<ScenePlot> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
-                                  std::optional<std::string>& failure) {
+std::optional<SceneData> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
+                                   std::optional<std::string>& failure) {
     try {
-        return LoadSceneData(assets, assetPath).plots;
+        return LoadSceneData(assets, assetPath);
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
         if (!failure) failure = "The city's plot layout cannot be read: " + PlainMessage(error);
-        return {};
+        return std::nullopt;
     }
 }
 }  // namespace
@@ -42,8 +43,10 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        layouts.current = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, contentFailure_);
-        layouts.legacy = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, contentFailure_);
+        currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, contentFailure_);
+        legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, contentFailure_);
+        if (currentSceneData_) layouts.current = currentSceneData_->plots;
+        if (legacySceneData_) layouts.legacy = legacySceneData_->plots;
     }
     plotParent_ = &CreateNode("plotParent");
     plotLegacyParent_ = &CreateNode("plotLegacyParent");
@@ -62,6 +65,8 @@ CityScene::CityScene(CitySceneOptions options)
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
+
+    if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {
@@ -92,6 +97,11 @@ void CityScene::CreatePlots(Node& parent, const std::vector<ScenePlot>& plots) {
             }
         }
     }
+}
+
+const SceneData* CityScene::LayoutSceneData(bool legacy) const {
+    const auto& data = legacy ? legacySceneData_ : currentSceneData_;
+    return data ? &*data : nullptr;
 }
 
 std::string CityScene::Translate(std::string_view key) const {

@@ -47,6 +47,8 @@ struct CitySceneOptions {
     // any object of the city is created (the interface sizes itself by them). Optional.
     DeviceInfo* device = nullptr;
     ui::TextMeasurer* textMeasurer = nullptr;
+    // Cars on the streets (a physics world of their own); tests of other rules may leave it out.
+    bool traffic = true;
 };
 
 // The city scene: its plots (both layouts, one of them active), the hub, the persistence
@@ -73,6 +75,10 @@ public:
     SaveLoadManager& Persistence() const { return *persistence_; }
     MoneyManager& MoneyLedger() const { return *money_; }
 
+    // The scene data of a layout (streets, traffic network, airport points); none when the
+    // scene was given its plots directly (tests) or the layout could not be read.
+    const SceneData* LayoutSceneData(bool legacy) const;
+
     Node& PlotParent() const { return *plotParent_; }
     Node& PlotLegacyParent() const { return *plotLegacyParent_; }
 
@@ -89,6 +95,8 @@ private:
     SettingsStore& settings_;
     std::string applicationVersion_;
     std::unique_ptr<ModelLibrary> models_;
+    std::optional<SceneData> currentSceneData_;
+    std::optional<SceneData> legacySceneData_;
     Node* plotParent_ = nullptr;
     Node* plotLegacyParent_ = nullptr;
     CityViewManager* hub_ = nullptr;

@@ -6,8 +6,10 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
+#include "platform/game_services.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
+#include "ui/window_manager.h"
 
 namespace bm {
 
@@ -20,12 +22,20 @@ void CityViewManager::ConstructionListBuildingBuilt(PlotBehavior& plot, std::int
     interface_->ConstructionListBuildingBuilt(plot, price);
 }
 
+bool CityViewManager::WindowOpened() const {
+    return interface_->Windows().WindowOpened();
+}
+
 bool CityViewManager::FirstBuildingTutorialStepRunning() const {
     return false;
 }
 
 void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {
-    scene_.GetLog().Info("Achievement unlocked: " + std::string(achievement));
+    // The platform remembers what was unlocked before; without one, this run does.
+    GameServices* services = scene_.GetServices().Find<GameServices>();
+    const bool unlockedNow = services != nullptr ? services->UnlockAchievement(achievement)
+                                                 : unlockedAchievements_.emplace(achievement).second;
+    if (unlockedNow) scene_.GetLog().Info("Achievement unlocked: " + std::string(achievement));
 }
 
 void CityViewManager::CancelUpgradeNotification(const std::string& plotId) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,8 @@ public:
 
     // The interface over the city: its windows, construction panels and main menu.
     ui::CityInterface& Interface() const { return *interface_; }
+    // Any window in the window container, closing ones included until they are gone.
+    bool WindowOpened() const;
 
     // Windows a tap on a building opens (city_view_windows.cpp).
     void OpenDefaultWindowAccordingToBuildingType(const std::string& plotId, bool allowMultipleWindowsOpened);
@@ -105,6 +108,7 @@ public:
     bool ConstructionListOffersFittingSize(const PlotBehavior& plot) const;
     void ConstructionListBuildingBuilt(PlotBehavior& plot, std::int64_t price);
     bool FirstBuildingTutorialStepRunning() const;
+    // Announced ("Achievement unlocked: ...") only when it was not unlocked before.
     void UnlockAndRevealAchievement(std::string_view achievement);
     void CancelUpgradeNotification(const std::string& plotId);
     void PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize);
@@ -133,6 +137,8 @@ private:
     // plot id → first plot registered with it.
     std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
     std::unique_ptr<ui::CityInterface> interface_;
+    // Achievements unlocked in this run, when no game-services platform remembers them.
+    std::set<std::string, std::less<>> unlockedAchievements_;
 };
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
 #include "cityview/soundtrack.h"
@@ -13,6 +14,7 @@
 #include "localization/translation_manager.h"
 #include "platform/advertising.h"
 #include "platform/culture.h"
+#include "platform/game_services.h"
 #include "platform/local_analytics.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
@@ -56,6 +58,8 @@ GameSession::GameSession(Clock& clock, GameSessionOptions options)
         log_ = ownLog_.get();
     }
     device_.systemMemoryMb = options_.systemMemoryMb;
+    device_.screenWidth = options_.screenWidth;
+    device_.screenHeight = options_.screenHeight;
     device_.applicationVersion = BRIGHTMILL_VERSION;
 }
 
@@ -64,6 +68,7 @@ GameSession::~GameSession() {
     formatting_.reset();
     translations_.reset();
     scene_.reset();
+    hooks_.reset();
 }
 
 void GameSession::StartLoading() {
@@ -91,6 +96,7 @@ void GameSession::StartLoading() {
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
+    gameServices_ = std::make_unique<LocalGameServices>(*settings_);
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -122,8 +128,11 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<GameConfig>(&config_);
     services.Register<Analytics>(analytics_.get());
     services.Register<Advertising>(advertising_.get());
+    services.Register<GameServices>(gameServices_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
+    hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
+    services.Register<PersistenceHooks>(hooks_.get());
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     if (unreadableConfig_) {
@@ -185,12 +194,28 @@ CityScene& GameSession::City() const {
     return *scene_;
 }
 
+bool GameSession::QuitRequested() const {
+    return hooks_ != nullptr && hooks_->QuitRequested();
+}
+
 void GameSession::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    focused_ = hasFocus;
+    if (!hasFocus && paused_) return;
     if (scene_) scene_->Persistence().OnApplicationFocus(hasFocus);
 }
 
+void GameSession::OnApplicationQuit() {
+    if (scene_ && !paused_) scene_->Persistence().OnApplicationFocus(false);
+}
+
 void GameSession::OnApplicationPause(bool paused) {
-    if (scene_) scene_->Persistence().OnApplicationPause(paused);
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!scene_) return;
+    SaveLoadManager& persistence = scene_->Persistence();
+    if (paused) persistence.OnApplicationFocus(false);
+    persistence.OnApplicationPause(paused);
 }
 
 const Culture& GameSession::GetCulture() const {

@@ -17,6 +17,8 @@ class Analytics;
 class AudioSource;
 class CityScene;
 class CityViewCameraBehavior;
+class CityViewPersistenceHooks;
+class GameServices;
 class Clock;
 class Culture;
 class LoadingProgress;
@@ -49,6 +51,10 @@ struct GameSessionOptions {
     std::int32_t systemMemoryMb = 4096;
     // The game's random seed; none draws one from the clock.
     std::optional<std::uint64_t> seed;
+    // The screen in drawable pixels at start (portrait when taller than wide). The desktop
+    // program keeps it up to date from its window; a headless run keeps what it was given.
+    std::int32_t screenWidth = 1280;
+    std::int32_t screenHeight = 720;
 };
 
 // What the city view adds to the city scene when a player looks at it: the city camera (its
@@ -91,8 +97,8 @@ public:
     bool ActivationAllowed() const;
 
     // Creates the city scene and registers what it needs (device facts, configuration,
-    // analytics, advertising, translations, number formats); the persistence owner loads at
-    // the scene's start. Requires StartLoading.
+    // analytics, advertising, translations, number formats, the city view's persistence hooks);
+    // the persistence owner loads at the scene's start. Requires StartLoading.
     CityScene& CreateCity(const CityViewParts& parts = {});
     // StartLoading, the loading frames and CreateCity, then starts the city (the hub and plots,
     // then the persistence owner's load, then what the load placed), all without running a
@@ -106,11 +112,23 @@ public:
     CityViewCameraBehavior* Camera() const { return camera_; }
     PlotTouchSelectorBehavior* TapSelector() const { return selector_; }
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
+    // What loading and saving ask of the city view (menu, construction strips, windows).
+    CityViewPersistenceHooks* Hooks() const { return hooks_.get(); }
+    // The game asked to end (the reset's restart button).
+    bool QuitRequested() const;
 
-    // The application's focus and pause, forwarded to the persistence owner: losing focus
-    // saves, resuming from a pause catches up the time away. Nothing before the city exists.
+    // The application's focus and pause (minimised). Losing focus saves; pausing saves too,
+    // whatever the focus did before, because the game ran until the pause and the time away
+    // starts there; a focus loss while paused saves nothing (the game has not run since the
+    // pause saved); resuming catches up the time since that save. So a resume credits exactly
+    // the time the game did not run, in either order of focus loss and pause. Repeated events
+    // change nothing; before the city exists only the state is kept.
     void OnApplicationFocus(bool hasFocus);
     void OnApplicationPause(bool paused);
+    // The program ends: a save, unless the pause already saved and nothing ran since.
+    void OnApplicationQuit();
+    bool Focused() const { return focused_; }
+    bool Paused() const { return paused_; }
 
     Clock& GetClock() const { return clock_; }
     Log& GetLog() const { return *log_; }
@@ -144,11 +162,15 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.
     std::unique_ptr<TranslationManager> translations_;
     std::unique_ptr<MathUtils> formatting_;
+    std::unique_ptr<CityViewPersistenceHooks> hooks_;
+    bool focused_ = true;
+    bool paused_ = false;
     CityViewCameraBehavior* camera_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;

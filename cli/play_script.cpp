@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -42,6 +43,13 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
+}
+
+// A slider's end as the script's error names it: "100", "0.5".
+std::string FormatSliderBound(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
 }
 
 // "WINDOW/WIDGET" (the widget may itself be a path of names).
@@ -154,6 +162,9 @@ void PlayScript::RunLine(const std::string& text) {
     } else if (command == "type") {
         needsArgument();
         Type(arguments);
+    } else if (command == "slide") {
+        needsArgument();
+        Slide(arguments);
     } else {
         Fail("unknown command " + QuoteForMessage(command));
     }
@@ -246,6 +257,31 @@ void PlayScript::Type(const std::string& arguments) {
         return;
     }
     input.EndEdit();
+}
+
+void PlayScript::Slide(const std::string& arguments) {
+    const auto space = arguments.find(' ');
+    if (space == std::string::npos) Fail("slide needs a widget and a value");
+    const std::string target = arguments.substr(0, space);
+    const std::string text(Trim(arguments.substr(space + 1)));
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    if (widget.Kind() != ui::WidgetKind::Slider) {
+        Fail("cannot slide the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
+    }
+    auto& slider = static_cast<ui::Slider&>(widget);
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < slider.minValue ||
+        value > slider.maxValue) {
+        Fail("the slider " + target + " goes from " + FormatSliderBound(slider.minValue) + " to " +
+             FormatSliderBound(slider.maxValue) + ", not \"" + text + "\"");
+    }
+    if (!slider.Usable()) {
+        err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+        return;
+    }
+    slider.SetValue(value);
 }
 
 void PlayScript::Wait(const std::string& seconds) {

@@ -24,6 +24,8 @@ inline constexpr int kPlayScriptFailed = 4;
 //                             path of names); WINDOW "*" is the topmost open window that has
 //                             such a widget, "dialog" the topmost open two-choice dialog
 //   type WINDOW/WIDGET TEXT   types TEXT into an input field and ends the edit
+//   slide WINDOW/WIDGET VALUE moves a slider to VALUE as a drag would (a value outside the
+//                             slider's range, or a widget that is no slider, stops the script)
 //   wait SECONDS              runs that much game time, in frames
 //   dump                      prints the open windows with their widgets as JSON (indented;
 //                             the dumps of a script follow each other on stdout)
@@ -53,6 +55,7 @@ private:
     void Tap(const std::string& plotId);
     void Click(const std::string& target);
     void Type(const std::string& arguments);
+    void Slide(const std::string& arguments);
     void Wait(const std::string& seconds);
     void Dump();
 

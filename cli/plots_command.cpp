@@ -10,6 +10,8 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "localization/translation_manager.h"
+#include "platform/culture.h"
 #include "platform/memory_save_store.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
@@ -108,7 +110,10 @@ int RunPlots(const PlotsOptions& options, std::ostream& out, std::ostream& err) 
         MemorySettingsStore settings;
         ReadDataFolder(options, values, settings);
 
+        const std::unique_ptr<Culture> culture = SelectCulture(options.common.culture, log);
         CityScene scene(CitySceneOptions{clock, log, assets, values, settings});
+        // The interface starts with the city and translates its texts as the game does.
+        const TranslationManager translations(scene, *culture);
         scene.Persistence().buildingProperties.Assign(StoredBuildings(values));
         scene.StartPending();
         scene.MoneyLedger().LoadMoney();

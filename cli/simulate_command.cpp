@@ -2,18 +2,11 @@
 
 #include "cli/play_script.h"
 #include "cityview/city_scene.h"
-#include "economy/math_utils.h"
-#include "engine/asset_store.h"
+#include "cityview/game_session.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
-#include "localization/translation_manager.h"
-#include "platform/config.h"
-#include "platform/culture.h"
 #include "platform/data_folder_lock.h"
 #include "platform/paths.h"
-#include "platform/save_database.h"
-#include "platform/sqlite_save_store.h"
-#include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
 
 #include <charconv>
@@ -21,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace bm::cli {
 
@@ -30,6 +24,28 @@ namespace {
 constexpr double kMaximumSeconds = 30.0 * 86'400.0;
 // The loading scene gives up waiting for the store after this many frames.
 constexpr int kMaximumLoadingFrames = 600;
+// A replay draws the same chances every time.
+constexpr std::uint64_t kReplaySeed = 1;
+// The screens of --device portrait and landscape: the reference phone held either way.
+constexpr HeadlessScreen kPortraitScreen{1080, 1920};
+constexpr HeadlessScreen kLandscapeScreen{1920, 1080};
+constexpr std::int32_t kLargestScreenSide = 16384;
+
+// "WIDTHxHEIGHT" in pixels, each side 1 to 16384.
+std::optional<HeadlessScreen> ParseScreenSize(std::string_view text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    HeadlessScreen screen;
+    const auto side = [](std::string_view digits, std::int32_t& value) {
+        const char* last = digits.data() + digits.size();
+        const auto [end, error] = std::from_chars(digits.data(), last, value);
+        return !digits.empty() && error == std::errc() && end == last && value > 0 && value <= kLargestScreenSide;
+    };
+    if (!side(text.substr(0, cross), screen.width) || !side(text.substr(cross + 1), screen.height)) {
+        return std::nullopt;
+    }
+    return screen;
+}
 
 // The device's offset from UTC at that moment, from the process's TZ.
 std::int32_t UtcOffsetAt(std::int64_t unixSeconds) {
@@ -57,6 +73,16 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
             return std::nullopt;
         }
     }
+    if (options.device == "portrait") {
+        arguments.screen = kPortraitScreen;
+    } else if (options.device == "landscape") {
+        arguments.screen = kLandscapeScreen;
+    } else if (const auto screen = ParseScreenSize(options.device)) {
+        arguments.screen = *screen;
+    } else {
+        problem = "--device must be portrait, landscape or WIDTHxHEIGHT in pixels, not \"" + options.device + "\"";
+        return std::nullopt;
+    }
     const char* first = options.seconds.data();
     const char* last = first + options.seconds.size();
     const auto [end, error] = std::from_chars(first, last, arguments.seconds);
@@ -68,73 +94,27 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
     return arguments;
 }
 
-struct SimulateRun::Stores {
-    std::shared_ptr<SaveDatabase> database;
-    std::unique_ptr<SqliteSaveStore> saveStore;
-    std::unique_ptr<SqliteSettingsStore> settings;
-    AssetStore assets{AssetStore::DefaultRoot()};
-    std::unique_ptr<Culture> culture;
-    GameConfig config;
-    std::unique_ptr<CityScene> scene;
-    // Registered in the scene's services: they go before it.
-    std::unique_ptr<TranslationManager> translations;
-    std::unique_ptr<MathUtils> formatting;
-};
-
-SimulateRun::SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log)
-    : clock_(static_cast<double>(nowUnixSeconds), UtcOffsetAt(nowUnixSeconds)),
-      log_(log),
-      dataDirectory_(DataDirectory(dataDir)),
-      configDirectory_(ConfigDirectory(dataDir)),
-      culture_(std::move(culture)),
-      stores_(std::make_unique<Stores>()) {}
-
-SimulateRun::~SimulateRun() {
-    if (stores_) {
-        stores_->formatting.reset();
-        stores_->translations.reset();
-        stores_->scene.reset();
-    }
+SimulateRun::SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log,
+                         HeadlessScreen screen)
+    : clock_(static_cast<double>(nowUnixSeconds), UtcOffsetAt(nowUnixSeconds)) {
+    GameSessionOptions options;
+    options.dataDir = dataDir;
+    options.culture = std::move(culture);
+    // No cloud copy: a replay must never push simulated progress to the player's other devices.
+    options.cloudSync = false;
+    options.log = &log;
+    options.seed = kReplaySeed;
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    session_ = std::make_unique<GameSession>(clock_, std::move(options));
 }
 
+SimulateRun::~SimulateRun() = default;
+
 bool SimulateRun::Launch() {
-    Stores& stores = *stores_;
-    EnsureDirectory(dataDirectory_, "saves");
-    stores.database = SaveDatabase::Open(dataDirectory_ / kSaveDatabaseFileName);
-    // No cloud copy: a replay must never push simulated progress to the player's other devices.
-    SqliteSaveStoreOptions storeOptions;
-    storeOptions.clock = &clock_;
-    storeOptions.log = &log_;
-    stores.saveStore = std::make_unique<SqliteSaveStore>(stores.database, storeOptions);
-    stores.settings = std::make_unique<SqliteSettingsStore>(stores.database, &log_);
-    ConfigReport configReport;
-    stores.config = LoadGameConfig(ShippedConfigFile(stores.assets.Root()), configDirectory_ / kConfigFileName,
-                                   ProcessEnvironment(), &configReport);
-    for (const std::string& warning : configReport.warnings) log_.Warning("Configuration: " + warning);
-    for (const std::string& file : configReport.unreadableFiles) {
-        log_.Warning("Configuration file not used (its values stay at the defaults): " + file);
-    }
-    stores.culture = SelectCulture(culture_, log_);
-
-    // The loading scene: the store reports, the city loads held at 0.9 and is released.
-    LoadingProgress loading(4096);
-    loading.StartSaveStore(*stores.saveStore, log_);
-    for (int frame = 0; !loading.ActivationAllowed(); ++frame) {
-        if (frame == kMaximumLoadingFrames) throw GameError("The save store never reported back");
-        loading.Frame(kFrameSeconds, LoadingProgress::kHeldProgress);
-    }
-
-    stores.scene = std::make_unique<CityScene>(
-        CitySceneOptions{clock_, log_, stores.assets, *stores.saveStore, *stores.settings});
-    CityScene& scene = *stores.scene;
-    scene.GetServices().Register<GameConfig>(&stores.config);
-    stores.translations = std::make_unique<TranslationManager>(scene, *stores.culture);
-    stores.formatting = std::make_unique<MathUtils>(scene);
-    scene.Persistence().loadOnStart = true;
-    // The hub and plots start, then the persistence owner loads; then what the load placed.
-    scene.StartPending();
-    scene.StartPending();
-    return !scene.Persistence().LoadFailed();
+    // The loading scene (the store reports, the city is held at 0.9 and released), then the
+    // city's start: the hub and plots, the persistence owner's load, what the load placed.
+    return session_->LaunchHeadless(kFrameSeconds, kMaximumLoadingFrames);
 }
 
 void SimulateRun::RunSeconds(double seconds) {
@@ -149,13 +129,13 @@ void SimulateRun::RunSeconds(double seconds) {
 void SimulateRun::LoseFocus() { City().Persistence().Save(); }
 
 CityScene& SimulateRun::City() {
-    if (!stores_->scene) throw GameError("The city has not been launched");
-    return *stores_->scene;
+    if (!session_->HasCity()) throw GameError("The city has not been launched");
+    return session_->City();
 }
 
 std::string SimulateRun::CriticalErrorText() const {
-    if (!stores_->scene) return {};
-    return stores_->scene->Persistence().LoadFailure().value_or("");
+    if (!session_->HasCity()) return {};
+    return session_->City().Persistence().LoadFailure().value_or("");
 }
 
 int RunSimulate(const SimulateOptions& options) { return RunSimulate(options, std::cerr); }
@@ -180,7 +160,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         // Held for the whole run: the game or another tool on this save must not mix its changes in.
         const auto lock = LockDataFolderForTool(EnsureDirectory(DataDirectory(options.common.dataDir), "saves"),
                                                 "brightmill simulate", options.wait);
-        SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log);
+        SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log,
+                        arguments->screen);
         const bool clean = run.Launch();
         // A play script (--script) runs here, against the city as the load left it. One that
         // stops on a line ends the run without saving.

@@ -4,7 +4,6 @@
 #include "engine/clock.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 
 namespace bm {
 class CityScene;
+class GameSession;
 class Log;
 }  // namespace bm
 
@@ -24,9 +24,10 @@ inline constexpr int kSimulateBadArguments = 2;
 inline constexpr int kSimulateCriticalError = 3;  // the load failed: the critical-error window opened
 // A play script that stopped on a line exits with kPlayScriptFailed (4, cli/play_script.h).
 
-// "brightmill simulate [--data-dir DIR] [--now UNIX_SECONDS] [--seconds S] [--script FILE]": a
-// headless launch of the data folder's save at that clock time, the play script (when given),
-// S seconds of game time, a focus loss (save).
+// "brightmill simulate [--data-dir DIR] [--now UNIX_SECONDS] [--seconds S] [--script FILE]
+// [--device portrait|landscape|WxH]": a headless launch of the data folder's save at that clock
+// time on a screen of that shape, the play script (when given), S seconds of game time, a
+// focus loss (save).
 // The values are kept as typed so that bad ones give exit code 2 with a message.
 struct SimulateOptions {
     CommonOptions common;
@@ -34,26 +35,36 @@ struct SimulateOptions {
     std::string seconds = "1";  // game time to run after the load
     std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
     bool wait = false;          // --wait: wait while another Brightmill has the save, instead of refusing
+    std::string device = "portrait";  // the headless screen: portrait, landscape or WIDTHxHEIGHT
+};
+
+// The headless device's screen in pixels.
+struct HeadlessScreen {
+    std::int32_t width = 1080;
+    std::int32_t height = 1920;
 };
 
 struct SimulateArguments {
     std::int64_t nowUnixSeconds = 0;
     double seconds = 1.0;
+    HeadlessScreen screen;
 };
 
 // The checked values, or none with the problem described.
 std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& options, std::string& problem);
 
-// One headless launch of a data folder: the loading scene's store start and held activation,
-// then the city scene with its translations and number formats, whose persistence owner runs
-// the whole load at its start. Time stands still except for the frames it is told to run.
+// One headless launch of a data folder through the game's own session (cityview/game_session.h),
+// on a manual clock, without the cloud copy and with a fixed seed: the loading scene's store
+// start and held activation, then the city scene whose persistence owner runs the whole load at
+// its start. Time stands still except for the frames it is told to run.
 class SimulateRun {
 public:
     // An eighth of a second: sums of frames are exact, so game time ends where it should.
     static constexpr double kFrameSeconds = 0.125;
 
     // dataDir: the --data-dir override ("" for the player's own folders).
-    SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log);
+    SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log,
+                HeadlessScreen screen = {});
     ~SimulateRun();
     SimulateRun(const SimulateRun&) = delete;
     SimulateRun& operator=(const SimulateRun&) = delete;
@@ -66,19 +77,14 @@ public:
     void LoseFocus();
 
     CityScene& City();
+    GameSession& Session() { return *session_; }
     ManualClock& GameClock() { return clock_; }
     // The critical-error window's text (message, line break, stack trace), "" after a clean load.
     std::string CriticalErrorText() const;
 
 private:
-    struct Stores;
-
     ManualClock clock_;
-    Log& log_;
-    std::filesystem::path dataDirectory_;
-    std::filesystem::path configDirectory_;
-    std::string culture_;
-    std::unique_ptr<Stores> stores_;
+    std::unique_ptr<GameSession> session_;
 };
 
 int RunSimulate(const SimulateOptions& options);

@@ -11,6 +11,8 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# Debian's BulletConfig.cmake is broken; its pkg-config file works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 if(BRIGHTMILL_APP)
   find_package(SDL2 CONFIG REQUIRED)

@@ -52,7 +52,7 @@ void BuildingBehavior::ExecuteBuildingBackgroundProcess() {
 void BuildingBehavior::BuildingBackgroundProcess(bool catchUp, std::int64_t time) {
     catchUpTimeOfflineRunning = catchUp;
     if (plot == nullptr) return;
-    BuildingProperties* record = scene_.Persistence().buildingProperties.Find(TickPlotId(), recordCache_);
+    BuildingProperties* record = Record();
     if (record == nullptr) return;
 
     const std::int64_t remaining = record->upgradeTimeRemaining;
@@ -64,21 +64,26 @@ void BuildingBehavior::BuildingBackgroundProcess(bool catchUp, std::int64_t time
             record->UpgradeBuilding(scene_);
             BuildingBackgroundProcess(catchUp, time - remaining);
         }
-        SetCurrentProblem(std::nullopt);
+        SetCurrentProblem(*record, std::nullopt);
     }
     if (!catchUp) scene_.MoneyLedger().UpdateMoneyCounter();
 }
 
-const std::string& BuildingBehavior::TickPlotId() {
-    if (idOfPlot_ != plot) {
-        idOfPlot_ = plot;
-        plotId_ = plot->GetPlotId();
-    }
-    return plotId_;
+BuildingProperties* BuildingBehavior::Record() const {
+    if (plot == nullptr) return nullptr;
+    BuildingPropertiesList& records = scene_.Persistence().buildingProperties;
+    if (record_ != nullptr && recordPlot_ == plot && recordGeneration_ == records.Generation()) return record_;
+    // A plot without a record looks again next time (its record may be added meanwhile).
+    record_ = records.Find(plot->GetPlotId());
+    recordPlot_ = plot;
+    recordGeneration_ = records.Generation();
+    return record_;
 }
 
 BuildingProperties& BuildingBehavior::GetBuildingProperties() const {
     if (plot == nullptr) throw GameError("BuildingBehavior on " + GetNode().Name() + " stands on no plot");
+    if (BuildingProperties* record = Record()) return *record;
+    // Fails with the lookup's own message.
     return scene_.Persistence().GetBuildingProperties(plot->GetPlotId());
 }
 
@@ -87,7 +92,10 @@ const std::optional<Problem>& BuildingBehavior::CurrentProblem() const {
 }
 
 void BuildingBehavior::SetCurrentProblem(std::optional<Problem> problem) {
-    BuildingProperties& record = GetBuildingProperties();
+    SetCurrentProblem(GetBuildingProperties(), std::move(problem));
+}
+
+void BuildingBehavior::SetCurrentProblem(BuildingProperties& record, std::optional<Problem> problem) {
     const bool marked = problem.has_value();
     record.currentProblem = std::move(problem);
     if (plot == nullptr) return;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace bm {
 
@@ -20,7 +19,9 @@ class PlotBehavior;
 // seconds it stands for. The tick counts down a stored upgrade or lets the kind do its work.
 // The offline catch-up calls the same tick once with the whole time away.
 //
-// The behaviour keeps no copy of its record: every tick looks it up by the plot's id.
+// The behaviour holds its record: it is looked up by the plot's id once, and again only after
+// the building list lost or replaced records (its generation moved on) or the plot changed.
+// The tick passes it down to everything it calls.
 class BuildingBehavior : public Behavior {
 public:
     static constexpr float kDemandGrowthFactor = ::bm::kDemandGrowthFactor;  // 1/86400
@@ -41,6 +42,8 @@ public:
     const std::optional<Problem>& CurrentProblem() const;
     // Stores the problem on the record and switches the plot's emergency marker with it.
     void SetCurrentProblem(std::optional<Problem> problem);
+    // The same on the record the caller holds (the tick's), without looking it up.
+    void SetCurrentProblem(BuildingProperties& record, std::optional<Problem> problem);
 
     // The player tapped the building.
     virtual void OnSelected();
@@ -77,12 +80,11 @@ protected:
 private:
     CityScene& scene_;
     TimerId timer_ = 0;
-    // The plot's id as of the last tick (kept here so a tick touches the plot only when it
-    // changed) and the record that tick found, checked against the id on every use.
-    const std::string& TickPlotId();
-    const PlotBehavior* idOfPlot_ = nullptr;
-    std::string plotId_;
-    BuildingPropertiesList::LookupCache recordCache_;
+    // The plot's record (see the class comment); null while the plot has none.
+    BuildingProperties* Record() const;
+    mutable BuildingProperties* record_ = nullptr;
+    mutable const PlotBehavior* recordPlot_ = nullptr;
+    mutable std::uint64_t recordGeneration_ = 0;
 };
 
 }  // namespace bm

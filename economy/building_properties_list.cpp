@@ -36,6 +36,7 @@ const BuildingProperties* BuildingPropertiesList::Find(std::string_view plotId) 
 BuildingProperties& BuildingPropertiesList::Add(BuildingProperties record) {
     records_.push_back(std::make_unique<BuildingProperties>(std::move(record)));
     BuildingProperties& stored = *records_.back();
+    ++revision_;
     // An earlier record with the same plotId stays the one lookups find.
     index_.try_emplace(stored.plotId, records_.size() - 1);
     return stored;
@@ -46,12 +47,14 @@ bool BuildingPropertiesList::Remove(std::string_view plotId) {
     if (position == kNone) return false;
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
     ++generation_;
+    ++revision_;
     RebuildIndex();
     return true;
 }
 
 void BuildingPropertiesList::Assign(std::vector<BuildingProperties> records) {
     ++generation_;
+    ++revision_;
     records_.clear();
     records_.reserve(records.size());
     for (BuildingProperties& record : records)
@@ -61,6 +64,7 @@ void BuildingPropertiesList::Assign(std::vector<BuildingProperties> records) {
 
 void BuildingPropertiesList::Clear() {
     ++generation_;
+    ++revision_;
     records_.clear();
     index_.clear();
 }

@@ -54,6 +54,16 @@ public:
     void Clear();
     std::vector<BuildingProperties> ToVector() const;
 
+    // Changes whenever a record may have ended or a plotId may find another record (Remove,
+    // Assign, Clear): a reference taken at the same generation is still the plot's record.
+    std::uint64_t Generation() const { return generation_; }
+    // Changes with the generation, with every Add and with NoteProductionChanged: what the
+    // production chain's index was built from is current while it stays the same.
+    std::uint64_t Revision() const { return revision_; }
+    // A record's kind, company or product was changed in place (a factory took up a product,
+    // a building joined a company): the chain's lookups must see it at once.
+    void NoteProductionChanged() { ++revision_; }
+
     std::size_t Size() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
     BuildingProperties& At(std::size_t position) { return *records_.at(position); }
@@ -76,6 +86,7 @@ private:
     Storage records_;
     // Counts the changes that can end a record or change which record a plotId finds first.
     std::uint64_t generation_ = 1;
+    std::uint64_t revision_ = 1;
     // plotId → position of its first record. Rebuilt when a record's plotId no longer matches
     // its entry (someone changed the key in place).
     mutable std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;

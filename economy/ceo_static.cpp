@@ -8,19 +8,6 @@
 
 namespace bm {
 
-namespace {
-// The hub tracks the open windows once the window framework is part of the city; until it
-// has WindowOpened() no window can be open.
-template <class Hub>
-bool HubWindowOpened(const Hub& hub) {
-    if constexpr (requires { hub.WindowOpened(); }) {
-        return hub.WindowOpened();
-    } else {
-        return false;
-    }
-}
-}  // namespace
-
 CeoStatic::CeoStatic(CityScene& scene) : scene_(scene) {
     scene_.GetServices().Register<CeoStatic>(this);
     scene_.GetServices().Register<ChiefExecutiveHooks>(this);
@@ -48,8 +35,7 @@ bool CeoStatic::SetHiredCeo(std::optional<Ceo> ceo) {
 }
 
 bool CeoStatic::WindowOpened() const {
-    if (windowOpenedOverride) return windowOpenedOverride();
-    return HubWindowOpened(scene_.Hub());
+    return scene_.Hub().WindowOpened();
 }
 
 const Ceo* CeoStatic::DecidingCeo() const {

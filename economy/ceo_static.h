@@ -32,7 +32,7 @@ public:
     // Hires (or, with none, fires) the city's chief executive; false while there is no city
     // record to keep one.
     bool SetHiredCeo(std::optional<Ceo> ceo);
-    // Any window open: the hub's answer once it tracks windows, or the override when set.
+    // Any window open, as the hub's window container says.
     bool WindowOpened() const;
 
     void UpgradeRealEstate(BuildingProperties& buildingProperties);
@@ -43,9 +43,6 @@ public:
 
     void AskToUpgrade(BuildingBehavior& building, BuildingProperties& record) override;
     std::optional<std::int64_t> SalaryPerHour() const override;
-
-    // Answers "is any window open" instead of the hub (tests; scenes without windows).
-    std::function<bool()> windowOpenedOverride;
 
 private:
     // The chief executive allowed to decide now, or null.

@@ -112,6 +112,10 @@ std::string MathUtils::FormatMoney(double money, bool showPositiveSign) const {
     return Signed(money < 0, showPositiveSign, culture_.FormatCurrency(money < 0 ? -money : money, 2));
 }
 
+std::optional<double> MathUtils::ParseNumber(std::string_view text) const {
+    return culture_.ParseNumber(text);
+}
+
 std::string MathUtils::GetCurrencySymbol() const {
     return culture_.CurrencySymbol();
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ public:
     std::string FormatMoney(float money, bool showPositiveSign = false) const;
     std::string FormatMoney(double money, bool showPositiveSign = false) const;
     std::string GetCurrencySymbol() const;
+    // A decimal number as typed in the device's culture; none when the text is not one.
+    std::optional<double> ParseNumber(std::string_view text) const;
 
     std::string FormatNumber(std::int64_t num) const;         // "N0"
     std::string FormatNumber(float num, int decimals) const;  // "N" + decimals

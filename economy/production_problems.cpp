@@ -18,12 +18,12 @@ Problem MakeProblem(const CityScene& scene, ProblemType type, std::optional<std:
 void RaiseProblem(BuildingBehavior& building, BuildingProperties& record, Problem problem) {
     // The same problem again changes nothing, not even the marker.
     if (record.currentProblem == problem) return;
-    building.SetCurrentProblem(std::move(problem));
+    building.SetCurrentProblem(record, std::move(problem));
 }
 
 void ClearProblem(BuildingBehavior& building, BuildingProperties& record, ProblemType type) {
     if (record.currentProblem && record.currentProblem->problemId == KeysOf(type).id) {
-        building.SetCurrentProblem(std::nullopt);
+        building.SetCurrentProblem(record, std::nullopt);
     }
 }
 

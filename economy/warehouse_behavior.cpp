@@ -28,12 +28,8 @@ std::int64_t CatchUpGrowthSteps(float percent, float seconds) {
 }
 
 float GrowDemandNormalized(float demand, std::int64_t steps) {
-    for (std::int64_t i = 0; i < steps; ++i) {
-        // Once the demand is no longer a finite number, further steps leave it as it is.
-        if (!std::isfinite(demand)) break;
-        demand += BuildingBehavior::GetDemandChangeNormalized(demand);
-    }
-    return demand;
+    // Bit for bit the step-by-step growth, at about one step's cost per run of equal steps.
+    return GrowDemandByNormalizedSteps(demand, steps);
 }
 
 void WarehouseBehavior::BackgroundProcess(BuildingProperties& buildingProperties, std::int64_t time) {

@@ -15,6 +15,10 @@ namespace bm {
 
 class Scene;
 
+// Nodes whose model moves and turns freely (cars, airplanes): the renderer draws their whole
+// mesh instead of the faces it keeps per fixed rotation.
+inline constexpr std::string_view kMovingModelTag = "MovingModel";
+
 // 2-D placement of an interface node, in interface units relative to its parent.
 struct Transform2D {
     Vec2 position;

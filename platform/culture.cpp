@@ -1,5 +1,6 @@
 #include "platform/culture.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace bm {
@@ -26,6 +27,18 @@ std::string_view Environment(const char* name) {
 }
 
 }  // namespace
+
+std::optional<double> ParseInvariantNumber(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 std::string CultureTagFromPosix(std::string_view lcAll, std::string_view lcMessages, std::string_view lang) {
     for (std::string_view value : {lcAll, lcMessages, lang}) {

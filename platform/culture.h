@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace bm {
 
 class Log;
+
+// A decimal number in the invariant form ("-12.5"), surrounding white space ignored; none when
+// the whole text is not one number.
+std::optional<double> ParseInvariantNumber(std::string_view text);
 
 // The device's culture: how numbers, money, percentages and dates are written, and which
 // language the player reads. Every form comes from the platform's locale data; nothing here
@@ -43,6 +48,10 @@ public:
     virtual std::string FormatCustom(double value, std::string_view pattern) const = 0;
     // Short date ("d"): 3/5/2023 in en-US, 5.3.2023 in de-DE, of the moment's local calendar day.
     virtual std::string FormatShortDate(const DateTime& moment) const = 0;
+    // A decimal number as the player types it in this culture ("12.5" in en-US, "12,5" in
+    // de-DE; group separators allowed, surrounding white space ignored). None when the whole
+    // text is not one number. By default the invariant form.
+    virtual std::optional<double> ParseNumber(std::string_view text) const { return ParseInvariantNumber(text); }
 };
 
 // The culture tag the POSIX locale variables name, by their precedence (LC_ALL, then

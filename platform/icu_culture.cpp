@@ -8,12 +8,15 @@
 #include <unicode/localebuilder.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
+#include <unicode/parsepos.h>
 #include <unicode/timezone.h>
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -125,6 +128,10 @@ public:
         // The moment handed in is already local: format it as UTC so the process time zone
         // plays no part.
         shortDate_->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+
+        status = U_ZERO_ERROR;
+        parser_.reset(icu::NumberFormat::createInstance(locale, status));
+        if (U_FAILURE(status)) parser_.reset();
     }
 
     const std::string& Tag() const override { return tag_; }
@@ -181,6 +188,24 @@ public:
         return WithoutBidiMarks(std::move(text));
     }
 
+    std::optional<double> ParseNumber(std::string_view text) const override {
+        if (parser_ == nullptr) return ParseInvariantNumber(text);
+        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+        while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+        if (text.empty()) return std::nullopt;
+        const icu::UnicodeString input =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+        icu::Formattable result;
+        icu::ParsePosition position(0);
+        parser_->parse(input, result, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const double value = result.getDouble(status);
+        if (U_FAILURE(status)) return std::nullopt;
+        return value;
+    }
+
 private:
     using FixedCache = std::array<std::optional<number::LocalizedNumberFormatter>, kMaxDecimals + 1>;
 
@@ -232,6 +257,7 @@ private:
     mutable FixedCache numberFixed_;
     mutable FixedCache percentFixed_;
     std::unique_ptr<icu::DateFormat> shortDate_;
+    std::unique_ptr<icu::NumberFormat> parser_;
 };
 
 }  // namespace

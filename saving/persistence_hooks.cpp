@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "economy/building_properties_list.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
@@ -54,6 +55,10 @@ void DefaultPersistenceHooks::OpenCriticalError(const std::exception& error) {
 void DefaultPersistenceHooks::ReloadMenu() {
     ++menuReloads_;
     scene_.GetLog().Info("Main menu rebuilt");
+}
+
+void DefaultPersistenceHooks::SaveVehicles() {
+    if (auto* vehicles = scene_.GetServices().Find<VehicleManager>()) vehicles->Save();
 }
 
 void DefaultPersistenceHooks::UnlockAchievement(std::string_view achievement) {

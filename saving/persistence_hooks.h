@@ -70,7 +70,7 @@ public:
     void ReloadMenu() override;
     void UnlockAchievement(std::string_view achievement) override;
     void SetUpNotificationChannel() override {}
-    void SaveVehicles() override {}
+    void SaveVehicles() override;
     void PlanUpgradeNotification(const BuildingPropertiesList& buildings) override;
     void OpenSingleButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText,
                                 std::function<void()> onButton) override;

@@ -368,13 +368,14 @@ void SaveLoadManager::LoadBuildingProperties() {
     for (BuildingProperties& record : records) HoldNameToRules(record.name, "building on " + record.plotId, scene_);
     const CityViewManager& hub = scene_.Hub();
     for (BuildingProperties& record : records) {
-        if (record.originalBuildingPrice != 0) continue;
         // Older records lack the price paid; the catalogue's price stands in. Default
-        // buildings have no entry and keep 0.
-        try {
-            record.originalBuildingPrice = hub.GetBuildingPrefabProperties(record.buildingPropertiesId).price;
-        } catch (const std::exception& error) {
-            scene_.GetLog().Error("No catalogue price for the building on " + record.plotId, error);
+        // buildings have no catalogue entry and keep 0, as expected.
+        if (record.originalBuildingPrice != 0 || record.buildingPropertiesId.empty()) continue;
+        if (const BuildingPrefabProperties* entry = hub.Catalogue().Find(record.buildingPropertiesId)) {
+            record.originalBuildingPrice = entry->price;
+        } else {
+            scene_.GetLog().Error("No catalogue price for the building on " + record.plotId + ": no catalogue entry \"" +
+                                  record.buildingPropertiesId + "\"");
         }
     }
     buildingProperties.Assign(std::move(records));

@@ -2,7 +2,8 @@
 // sit on) and writes them as PNG files under the asset folder:
 //   g++ -std=c++20 -O2 tools/interface_icons.cpp $(pkg-config --cflags --libs stb) -o /tmp/interface_icons
 //   /tmp/interface_icons assets
-// Writes Images/Menu/*.png, Images/Construction/*.png and Images/Icons/*.png.
+// Writes Images/Menu/*.png, Images/Construction/*.png and Images/Icons/*.png (window buttons and
+// status pictures).
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -187,6 +188,15 @@ std::vector<Icon> Icons() {
     icons.push_back({"Icons/Video",
                      {Add(Box(0.10f, 0.22f, 0.90f, 0.78f, 0.10f)),
                       Cut(Polygon({{0.40f, 0.34f}, {0.66f, 0.50f}, {0.40f, 0.66f}}))}});
+    // Status panels: a turning arc while something loads, a struck-through signal without a
+    // connection.
+    icons.push_back({"Icons/StatusLoading",
+                     {Add(Arc({0.50f, 0.50f}, 0.32f, 0.12f, 0.0f, 270.0f)), Add(Circle({0.82f, 0.50f}, 0.08f))}});
+    icons.push_back({"Icons/StatusNoInternet",
+                     {Add(Arc({0.50f, 0.78f}, 0.56f, 0.10f, 225.0f, 315.0f)),
+                      Add(Arc({0.50f, 0.78f}, 0.36f, 0.10f, 225.0f, 315.0f)), Add(Circle({0.50f, 0.78f}, 0.08f)),
+                      Cut(Stroke({0.16f, 0.12f}, {0.86f, 0.90f}, 0.14f)),
+                      Add(Stroke({0.18f, 0.14f}, {0.84f, 0.88f}, 0.07f))}});
     return icons;
 }
 

@@ -52,7 +52,8 @@ public:
     virtual void FillUserInterface();
     // Shrinks the window to its content + 65 (when adaptWindowSize is set).
     void AdaptWindowSize();
-    void CloseWindow();
+    // Starts the closing slide; windows with their own closing rule (build mode) add to it.
+    virtual void CloseWindow();
     bool IsClosing() const;
     // The building record for plotId (fails with "BuildingPropertiesNotFoundException: ...").
     BuildingWindowFacts GetBuildingProperties() const;
@@ -104,6 +105,8 @@ public:
 protected:
     // Runs at the end of the window's first frame, after every update of that frame.
     virtual void OnFirstFrame() {}
+    // A confirmed demolition, just before the building goes (a company home ends its company).
+    virtual void BeforeDemolition() {}
     const WindowEnvironment& Environment() const { return environment_; }
     bool AnimationsDisabled() const;
 

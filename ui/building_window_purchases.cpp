@@ -114,6 +114,7 @@ void BuildingWindowBehavior::DemolitionConfirmed() {
         return;
     }
     purchaseDone_ = true;
+    BeforeDemolition();
     environment_.Game().DemolishBuilding(plotId);
     CloseAllWindows();
 }

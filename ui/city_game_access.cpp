@@ -5,17 +5,42 @@
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
 #include "economy/building_type.h"
+#include "economy/company_properties.h"
 #include "economy/money_manager.h"
 #include "saving/save_load_manager.h"
 
 namespace bm::ui {
+
+namespace {
+
+// A shop, factory or headquarters without its company (or a factory without its product) earns
+// nothing; that is a state the player sees every time before choosing, not an error to log.
+std::int64_t BalanceShown(CityScene& scene, const BuildingProperties& record) {
+    switch (record.buildingType) {
+        case BuildingType::Factory:
+        case BuildingType::Commercial:
+        case BuildingType::CompanyHQ: {
+            const CompanyProperties* company = scene.Persistence().companyProperties.Find(record.companyId);
+            if (company == nullptr) return 0;
+            if (record.buildingType == BuildingType::Factory && company->FindProduct(record.productId) == nullptr) {
+                return 0;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return record.GetFinancialBalance(scene);
+}
+
+}  // namespace
 
 BuildingWindowFacts CityGameAccess::GetBuildingFacts(const std::string& plotId) const {
     const BuildingProperties& record = scene_.Persistence().GetBuildingProperties(plotId);
     BuildingWindowFacts facts;
     facts.name = record.name;
     facts.buildingTypeKey = std::string(BuildingTypeName(record.buildingType));
-    facts.financialBalance = record.GetFinancialBalance(scene_);
+    facts.financialBalance = BalanceShown(scene_, record);
     facts.level = record.level;
     facts.tenants = record.GetTenantsAsInt();
     facts.maxTenants = record.GetMaxTenants();

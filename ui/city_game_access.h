@@ -29,6 +29,7 @@ public:
     void UpgradeBuilding(const std::string& plotId) override;
     void DemolishBuilding(const std::string& plotId) override;
     void OpenDefaultWindow(const std::string& plotId, bool allowMultipleWindowsOpened) override;
+    CityScene* City() const override { return &scene_; }
 
     void SetRewardedVideoReward(std::function<std::int64_t()> provider) { rewardedVideoReward_ = std::move(provider); }
 

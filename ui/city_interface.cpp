@@ -2,15 +2,18 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/company_window_templates.h"
 #include "ui/layout.h"
 #include "ui/two_choice_dialog_behavior.h"
 
@@ -82,6 +85,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
@@ -91,14 +95,32 @@ CityInterface::~CityInterface() {
 }
 
 void CityInterface::Start() {
+    // In interface units from the first frame, as the presenter sizes it every frame after.
     if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
-        SetCanvasSize({static_cast<float>(device->screenWidth), static_cast<float>(device->screenHeight)});
+        SetCanvasSize(InterfaceCanvasSize(*device));
+        previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
 }
 
 void CityInterface::Update(double deltaSeconds) {
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && input->KeyWentDown(InputKey::Escape)) {
+        windows_->CloseTopmostWindow();
+    }
     windows_->Update(deltaSeconds);
+    const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device == nullptr) return;
+    SetCanvasSize(InterfaceCanvasSize(*device));
+    sinceOrientationCheck_ += deltaSeconds;
+    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
+    sinceOrientationCheck_ = 0.0;
+    // While a window is open the orientation the menu was built for still counts.
+    if (windows_->WindowOpened()) return;
+    const bool portrait = device->Portrait();
+    if (previousPortrait_ && portrait == *previousPortrait_) return;
+    previousPortrait_ = portrait;
+    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {

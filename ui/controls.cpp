@@ -82,6 +82,10 @@ void InputField::EndEdit() {
     Notify(*this, onEndEdit_, text_);
 }
 
+void InputField::Submit() {
+    if (Usable()) Notify(*this, onSubmit_);
+}
+
 void Dropdown::SetValue(std::int32_t index, bool notify) {
     const auto last = static_cast<std::int32_t>(options.size()) - 1;
     const std::int32_t clamped = last < 0 ? 0 : std::clamp(index, 0, last);

@@ -107,6 +107,9 @@ public:
         onValueChanged_.push_back(std::move(action));
     }
     void AddEndEditListener(std::function<void(const std::string&)> action) { onEndEdit_.push_back(std::move(action)); }
+    // The player pressed Enter in the field (after EndEdit): the window's confirm action.
+    void Submit();
+    void AddSubmitListener(std::function<void()> action) { onSubmit_.push_back(std::move(action)); }
 
     std::string placeholder;
     std::int32_t characterLimit = 0;
@@ -117,6 +120,7 @@ private:
     std::string text_;
     std::vector<std::function<void(const std::string&)>> onValueChanged_;
     std::vector<std::function<void(const std::string&)>> onEndEdit_;
+    std::vector<std::function<void()>> onSubmit_;
 };
 
 class Dropdown final : public Selectable {

@@ -34,4 +34,29 @@ bool SceneTextSource::RightToLeft() const {
     return translations != nullptr && translations->IsRightToLeft();
 }
 
+std::string SceneTextSource::FormatMoneyWithDecimals(float amount) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->FormatMoney(amount, false);
+    return TextSource::FormatMoneyWithDecimals(amount);
+}
+
+std::string SceneTextSource::FormatDecimal(float number, int decimals) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->FormatNumber(number, decimals);
+    return TextSource::FormatDecimal(number, decimals);
+}
+
+std::string SceneTextSource::FormatAsFraction(std::int64_t a, std::int64_t b) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->FormatAsFraction(a, b);
+    return TextSource::FormatAsFraction(a, b);
+}
+
+std::string SceneTextSource::CurrencySymbol() const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->GetCurrencySymbol();
+    return TextSource::CurrencySymbol();
+}
+
+std::optional<double> SceneTextSource::ParseNumber(std::string_view text) const {
+    if (const auto* formats = scene_.GetServices().Find<MathUtils>()) return formats->ParseNumber(text);
+    return TextSource::ParseNumber(text);
+}
+
 }  // namespace bm::ui

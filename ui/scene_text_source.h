@@ -21,6 +21,11 @@ public:
     std::string ConvertSecondsToTime(std::int64_t seconds, bool useAbbreviations,
                                      std::int64_t maxMinutesToShowSeconds) const override;
     bool RightToLeft() const override;
+    std::string FormatMoneyWithDecimals(float amount) const override;
+    std::string FormatDecimal(float number, int decimals) const override;
+    std::string FormatAsFraction(std::int64_t a, std::int64_t b) const override;
+    std::string CurrencySymbol() const override;
+    std::optional<double> ParseNumber(std::string_view text) const override;
 
 private:
     Scene& scene_;

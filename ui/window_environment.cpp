@@ -3,7 +3,10 @@
 #include "engine/game_error.h"
 #include "engine/scene.h"
 #include "platform/advertising.h"
+#include "platform/culture.h"
 #include "platform/device_info.h"
+
+#include <cstdio>
 
 namespace bm::ui {
 
@@ -34,6 +37,20 @@ GameAccess& WindowEnvironment::Game() const {
 
 bool WindowEnvironment::RewardedVideoAvailable() const {
     return advertising != nullptr && advertising->IsRewardedVideoAvailable();
+}
+
+std::string TextSource::FormatMoneyWithDecimals(float amount) const {
+    return FormatDecimal(amount, 2);
+}
+
+std::string TextSource::FormatDecimal(float number, int decimals) const {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(number));
+    return buffer;
+}
+
+std::optional<double> TextSource::ParseNumber(std::string_view text) const {
+    return ParseInvariantNumber(text);
 }
 
 std::string BuildingPropertiesNotFoundMessage(const std::string& plotId) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace bm {
 class Advertising;
+class CityScene;
 class Scene;
 }  // namespace bm
 
@@ -31,6 +33,18 @@ public:
     }
     // The current language reads right to left.
     virtual bool RightToLeft() const = 0;
+    // A price with two decimals ("C2"); without the game's formatting, plain digits.
+    virtual std::string FormatMoneyWithDecimals(float amount) const;
+    // A number with a fixed count of decimals ("N" + decimals).
+    virtual std::string FormatDecimal(float number, int decimals) const;
+    // "a/b" (mirrored for right-to-left languages).
+    virtual std::string FormatAsFraction(std::int64_t a, std::int64_t b) const {
+        return FormatNumber(a) + "/" + FormatNumber(b);
+    }
+    virtual std::string CurrencySymbol() const { return "$"; }
+    // A decimal number typed in the device's number format; none when the text is not one.
+    // Without the game's culture, the invariant form ("12.5").
+    virtual std::optional<double> ParseNumber(std::string_view text) const;
 };
 
 // What the window base shows of the building a window belongs to.
@@ -75,6 +89,9 @@ public:
     virtual void DemolishBuilding(const std::string& plotId) = 0;
     // The city view's default window for the building (a tap on it opens the same).
     virtual void OpenDefaultWindow(const std::string& plotId, bool allowMultipleWindowsOpened) = 0;
+    // The city the company, product and staff windows work on; none for fakes (their fill then
+    // finds no building).
+    virtual CityScene* City() const { return nullptr; }
 };
 
 // The city camera's lock: one shared flag, not a count. Every window or dialog that comes up

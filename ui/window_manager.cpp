@@ -415,6 +415,23 @@ CriticalErrorBehavior& WindowManager::OpenCriticalError(const std::exception& er
     return behavior;
 }
 
+bool WindowManager::CloseTopmostWindow() {
+    const auto& children = container_.Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        Node& node = **child;
+        if (node.IsDestroyed() || !node.IsActiveSelf() || IsClosingWindow(node)) continue;
+        if (auto* dialog = node.GetBehavior<TwoChoiceDialogBehavior>()) {
+            dialog->CloseWindow();
+            return true;
+        }
+        if (auto* window = node.GetBehavior<BuildingWindowBehavior>()) {
+            window->CloseWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
 void WindowManager::ReopenSettingsWindow() {
     scene_.GetScheduler().Delay(&container_, 0.5, [this] { OpenSettingsWindow(false); });
 }

@@ -126,6 +126,9 @@ public:
     void OpenNoAirplaneSlotLeftDialog();
     TwoChoiceDialogBehavior& OpenOpportunityRewardDialog(std::int64_t reward);
     CriticalErrorBehavior& OpenCriticalError(const std::exception& error);
+    // The topmost open window or dialog closes through its own CloseWindow (Esc on the
+    // desktop); false when none is open.
+    bool CloseTopmostWindow();
     // Opens the settings window again after 0.5 s (after a theme change).
     void ReopenSettingsWindow();
 

@@ -2,10 +2,12 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_persistence_hooks.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
 #include "economy/math_utils.h"
+#include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
@@ -62,6 +64,8 @@ TEST_F(SessionFixture, ALaunchBuildsTheCityWithEverythingItsWindowsLookUp) {
     Services& services = city.GetServices();
     EXPECT_NE(services.Find<TranslationManager>(), nullptr);
     EXPECT_NE(services.Find<MathUtils>(), nullptr);
+    EXPECT_EQ(services.Find<PersistenceHooks>(), session->Hooks()) << "the city view's own, not the stand-in";
+    EXPECT_NE(session->Hooks(), nullptr);
     EXPECT_NE(services.Find<GameConfig>(), nullptr);
     ASSERT_NE(services.Find<DeviceInfo>(), nullptr);
     EXPECT_EQ(services.Find<DeviceInfo>()->culture, "de-DE");
@@ -213,6 +217,82 @@ TEST_F(SessionFixture, NothingOfTheCityIsReachableBeforeItsTurn) {
     session.OnApplicationFocus(false);  // a focus loss during start-up is harmless
     session.StartLoading();
     EXPECT_THROW(session.StartLoading(), GameError);
+}
+
+// The seconds the resume's catch-up credits, from its log line.
+std::int64_t CreditedSeconds(const LogCapture& capture) {
+    constexpr std::string_view kLine = "Time passed since last opening: ";
+    std::int64_t credited = -1;
+    for (const LogLine& line : capture.Lines()) {
+        if (line.text.rfind(kLine, 0) == 0) credited = std::stoll(line.text.substr(kLine.size()));
+    }
+    return credited;
+}
+
+TEST_F(SessionFixture, AResumeCreditsExactlyTheTimeTheGameDidNotRun) {
+    // Each step: live seconds run as frames, or seconds passing while the game is paused.
+    enum class Step { LoseFocus, GainFocus, Minimise, Resume };
+    const struct {
+        const char* sequence;
+        std::vector<std::pair<Step, double>> steps;  // the event, then seconds of game time after it
+        std::int64_t credited;
+    } cases[] = {
+        // Played on for 200 s after the focus loss, then minimised for 300 s.
+        {"focus loss, minimise, resume", {{Step::LoseFocus, 200}, {Step::Minimise, 300}, {Step::Resume, 0}}, 300},
+        // Minimised, the focus goes 50 s later, back after 250 s more.
+        {"minimise, focus loss, resume", {{Step::Minimise, 50}, {Step::LoseFocus, 250}, {Step::Resume, 0}}, 300},
+        {"minimise, resume, focus back",
+         {{Step::Minimise, 120}, {Step::Resume, 0}, {Step::GainFocus, 0}}, 120},
+        {"minimised twice, a repeated event in between",
+         {{Step::Minimise, 40}, {Step::Minimise, 60}, {Step::Resume, 30}, {Step::LoseFocus, 10}, {Step::Minimise, 70},
+          {Step::Resume, 0}},
+         70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        auto session = Launch();
+        session->City().Frame(kFrame);
+        logCapture.Clear();
+        bool paused = false;
+        for (const auto& [step, seconds] : c.steps) {
+            switch (step) {
+                case Step::LoseFocus: session->OnApplicationFocus(false); break;
+                case Step::GainFocus: session->OnApplicationFocus(true); break;
+                case Step::Minimise: session->OnApplicationPause(true); break;
+                case Step::Resume: session->OnApplicationPause(false); break;
+            }
+            paused = session->Paused();
+            if (paused) {
+                clock.Advance(seconds);
+            } else {
+                for (double left = seconds; left > 1e-9; left -= kFrame) session->City().Frame(kFrame);
+            }
+        }
+        EXPECT_FALSE(paused);
+        EXPECT_EQ(CreditedSeconds(logCapture), c.credited);
+    }
+}
+
+TEST_F(SessionFixture, QuittingAfterPlayingOnWithoutFocusSavesThatPlay) {
+    {
+        auto session = Launch();
+        session->OnApplicationFocus(false);
+        for (int frame = 0; frame < 80; ++frame) session->City().Frame(kFrame);
+        session->OnApplicationQuit();
+    }
+    const auto stored = Launch()->SaveStore().Read("lastTimeOnline");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::get<DateTime>(stored->value).unixSeconds, 1'700'000'010) << "the quit saved at its own moment";
+}
+
+TEST_F(SessionFixture, AnAchievementIsAnnouncedOnlyTheFirstTimeItIsUnlocked) {
+    {
+        auto session = Launch();
+        session->City().MoneyLedger().SetMoney(2'000'000);
+        session->OnApplicationFocus(false);
+    }
+    for (int launch = 0; launch < 2; ++launch) Launch()->City().Frame(kFrame);
+    EXPECT_EQ(logCapture.Count("Achievement unlocked: Millionaire"), 1u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ add_executable(damaged_save_writer ${CMAKE_CURRENT_LIST_DIR}/tools/damaged_save_
 target_link_libraries(damaged_save_writer PRIVATE brightmill_core)
 brightmill_warnings(damaged_save_writer)
 
-foreach(simulate_cli_case IN ITEMS first_launch catch_up daily_ticket corrupt_list bad_arguments)
+foreach(simulate_cli_case IN ITEMS first_launch catch_up daily_ticket corrupt_list bad_arguments clean_log)
   add_test(NAME simulate_cli.${simulate_cli_case}
     COMMAND ${CMAKE_COMMAND}
       -DBRIGHTMILL=$<TARGET_FILE:brightmill>

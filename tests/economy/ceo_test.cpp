@@ -5,6 +5,9 @@
 #include "engine/random.h"
 #include "saving/record_codec.h"
 
+#include "cityview/city_view_manager.h"
+#include "ui/city_interface.h"
+
 #include "support/company_fixture.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +192,8 @@ TEST_F(CeoDecisionTest, NoDecisionWithoutAChiefExecutiveOrWithAWindowOpen) {
 
     city.Hire(10, 70000);
     EXPECT_EQ(Gate().SalaryPerHour(), 70000);
-    Gate().windowOpenedOverride = [] { return true; };
+    Node& window = city.world.Hub().Interface().WindowContainer().CreateChild("AnyWindow");
+    EXPECT_TRUE(Gate().WindowOpened()) << "the hub sees the window container";
     Gate().HireEmployees(shop, 5);
     Gate().FireEmployees(shop, 5);
     Gate().UpgradeRealEstate(shop);
@@ -198,8 +202,8 @@ TEST_F(CeoDecisionTest, NoDecisionWithoutAChiefExecutiveOrWithAWindowOpen) {
     EXPECT_EQ(shop.level, 3);
     EXPECT_EQ(Gate().SalaryPerHour(), 70000) << "the salary is due with a window open too";
 
-    Gate().windowOpenedOverride = nullptr;
-    EXPECT_FALSE(Gate().WindowOpened()) << "the hub reports no window open";
+    window.Destroy();
+    EXPECT_FALSE(Gate().WindowOpened()) << "a destroyed window no longer counts";
     Gate().HireEmployees(shop, 5);
     EXPECT_EQ(shop.employees, 15);
 }

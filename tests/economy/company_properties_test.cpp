@@ -188,12 +188,22 @@ TEST_F(CompanyCityTest, FactoriesOfAProductInBuildingOrder) {
     // A factory switching products is never reported for its old one, not even at once.
     first.productId = soap.productId;
     EXPECT_EQ(tea.GetAllFactoriesWhereProductIsProduced(city.City()), std::vector<std::string>{third.plotId});
-    // It is found for its new one within a second.
-    city.City().Frame(1.0);
+    // It is found for its new one as soon as the change is noted, and time alone never
+    // rebuilds the index.
+    ProductIndex& index = city.Persistence().companyProperties.Index();
+    const std::uint64_t builds = index.Builds();
+    for (int frame = 0; frame < 30; ++frame) city.City().Frame(0.5);
+    EXPECT_EQ(tea.GetAllFactoriesWhereProductIsProduced(city.City()).size(), 1u);
+    EXPECT_EQ(index.Builds(), builds);
+    city.Persistence().buildingProperties.NoteProductionChanged();
     EXPECT_EQ(soap.GetAllFactoriesWhereProductIsProduced(city.City()).size(), 2u);
+    EXPECT_EQ(index.Builds(), builds + 1);
+    // A new factory is an added record: found at once.
+    city.Join(BuildingType::Factory, goods, soap.productId);
+    EXPECT_EQ(soap.GetAllFactoriesWhereProductIsProduced(city.City()).size(), 3u);
 }
 
-TEST_F(CompanyCityTest, RecordsReplacedWithinTheSecondAreFoundWhereTheyAreNow) {
+TEST_F(CompanyCityTest, ReplacedRecordsAreFoundWhereTheyAreNow) {
     CompanyProperties& goods = city.Found(city.Place(BuildingType::Warehouse), "Goods");
     const std::int32_t tea = city.AddProduct(goods, "Tea", 1, 2).productId;
     city.Join(BuildingType::Factory, goods, tea);

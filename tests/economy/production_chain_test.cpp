@@ -5,6 +5,9 @@
 #include "economy/shop_behavior.h"
 #include "economy/warehouse_behavior.h"
 
+#include "cityview/city_view_manager.h"
+#include "ui/city_interface.h"
+
 #include "support/company_fixture.h"
 
 #include <gtest/gtest.h>
@@ -294,10 +297,10 @@ TEST_F(ProductionChainTest, AnOverloadedShopHiresThroughTheChiefExecutive) {
     city.Tick(shop, 1);
     EXPECT_EQ(shop.employees, 10) << "competence 2 adds at most 9";
 
-    city.ceoStatic->windowOpenedOverride = [] { return true; };
+    Node& window = city.world.Hub().Interface().WindowContainer().CreateChild("AnyWindow");
     city.Tick(shop, 1);
     EXPECT_EQ(shop.employees, 10) << "no decision while a window is open";
-    city.ceoStatic->windowOpenedOverride = nullptr;
+    window.Destroy();
 
     shop.employees = 250;  // the limit of the highest level (5): nobody more is asked for
     shop.currentProblem.reset();

@@ -6,6 +6,7 @@
 #   # save: FILE     a save (as written by "brightmill save export") imported first
 #   # exit: CODE     the exit code expected (default 0)
 #   # stderr: TEXT   a text the log and messages on stderr must contain
+#   # device: SCREEN the headless screen (portrait, landscape or WIDTHxHEIGHT; default portrait)
 # The dumps on stdout must equal NAME.json beside the script. With -DUPDATE=ON the file is
 # written from this run instead (review the difference before keeping it).
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +23,8 @@ set(NOW 1700000000)
 set(save "")
 set(expected_exit 0)
 set(expected_errors "")
-file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr): ")
+set(device portrait)
+file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|device): ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^# save: (.+)$")
     set(save "${folder}/${CMAKE_MATCH_1}")
@@ -30,6 +32,8 @@ foreach(line IN LISTS directives)
     set(expected_exit "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# stderr: (.+)$")
     list(APPEND expected_errors "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# device: (.+)$")
+    set(device "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
@@ -51,7 +55,8 @@ if(save)
   endif()
 endif()
 
-run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --script "${SCRIPT}")
+run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --device ${device}
+    --script "${SCRIPT}")
 if(NOT play_RC STREQUAL expected_exit)
   message(FATAL_ERROR "${name}: exit ${play_RC}, expected ${expected_exit}:\n${play_ERR}")
 endif()

@@ -153,11 +153,15 @@ TEST_F(LaunchTest, RecordsRoundTripThroughSaveAndLoad) {
 TEST_F(LaunchTest, MissingOriginalPriceIsRepairedFromTheCatalogueButNotForDefaultBuildings) {
     BuildingProperties old = test::LaunchWorld::Suburbs("Plot (1)", 1, 0);
     BuildingProperties park("Park Plot", "Park", 1, 0, BuildingType::Park);
-    world.StoreRecords(kBuildingPropertiesKey, std::vector<BuildingProperties>{old, park});
+    BuildingProperties retired = test::LaunchWorld::Suburbs("Plot (2)", 1, 0);
+    retired.buildingPropertiesId = "RetiredEntry";
+    world.StoreRecords(kBuildingPropertiesKey, std::vector<BuildingProperties>{old, park, retired});
     world.Launch(Plots());
     EXPECT_EQ(Persistence().GetBuildingProperties("Plot (1)").originalBuildingPrice, 1000);
     EXPECT_EQ(Persistence().GetBuildingProperties("Park Plot").originalBuildingPrice, 0);
-    EXPECT_TRUE(world.Logged("No catalogue price for the building on Park Plot"));
+    EXPECT_FALSE(world.Logged("No catalogue price for the building on Park Plot")) << "a default building has none";
+    EXPECT_EQ(Persistence().GetBuildingProperties("Plot (2)").originalBuildingPrice, 0);
+    EXPECT_TRUE(world.Logged(LogLevel::Error, "No catalogue price for the building on Plot (2): no catalogue entry \"RetiredEntry\""));
     EXPECT_FALSE(Persistence().LoadFailed());
 }
 

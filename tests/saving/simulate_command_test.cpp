@@ -1,6 +1,10 @@
 #include "cli/inspect_command.h"
 #include "cli/simulate_command.h"
 #include "cityview/city_scene.h"
+#include "cityview/game_session.h"
+#include "platform/config.h"
+#include "platform/device_info.h"
+#include "ui/main_menu.h"
 #include "engine/log.h"
 #include "saving/record_codec.h"
 #include "saving/save_keys.h"
@@ -38,6 +42,49 @@ TEST(SimulateArgumentsTest, RefusesWhatIsNotANumberOfSeconds) {
         const auto parsed = cli::ParseSimulateArguments(options, problem);
         EXPECT_EQ(parsed.has_value(), c.accepted) << c.now << " " << c.seconds;
         EXPECT_EQ(problem.empty(), c.accepted);
+    }
+}
+
+TEST(SimulateArgumentsTest, TheDeviceIsAnOrientationOrAScreenSize) {
+    const struct {
+        std::string device;
+        bool accepted;
+        std::int32_t width;
+        std::int32_t height;
+    } cases[] = {
+        {"portrait", true, 1080, 1920}, {"landscape", true, 1920, 1080}, {"800x600", true, 800, 600},
+        {"1x16384", true, 1, 16384},    {"0x600", false, 0, 0},           {"800x", false, 0, 0},
+        {"800x600x2", false, 0, 0},     {"-800x600", false, 0, 0},        {"16385x10", false, 0, 0},
+        {"Portrait", false, 0, 0},      {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        cli::SimulateOptions options;
+        options.now = "1700000000";
+        options.device = c.device;
+        std::string problem;
+        const auto parsed = cli::ParseSimulateArguments(options, problem);
+        ASSERT_EQ(parsed.has_value(), c.accepted) << c.device;
+        if (!c.accepted) {
+            EXPECT_NE(problem.find("--device"), std::string::npos) << problem;
+            continue;
+        }
+        EXPECT_EQ(parsed->screen.width, c.width) << c.device;
+        EXPECT_EQ(parsed->screen.height, c.height) << c.device;
+    }
+}
+
+TEST(SimulateRunTest, TheCityRunsOnTheGameSessionWithTheHeadlessScreen) {
+    test::TempDirectory folder;
+    Log log;
+    for (const bool landscape : {false, true}) {
+        cli::SimulateRun run(folder.Path().string(), 1'700'000'000, "en-US", log,
+                             landscape ? cli::HeadlessScreen{1920, 1080} : cli::HeadlessScreen{1080, 1920});
+        ASSERT_TRUE(run.Launch());
+        const DeviceInfo* device = run.City().GetServices().Find<DeviceInfo>();
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device, &run.Session().Device());
+        EXPECT_EQ(ui::Menu::UseLandscapeBuildingList(run.City()), landscape);
+        EXPECT_EQ(run.City().GetServices().Find<GameConfig>(), &run.Session().Config()) << "configured by the session";
     }
 }
 

@@ -171,7 +171,7 @@ struct ChainCity {
         BuildingProperties& record = Place(kind, level, employees);
         record.companyId = company.id;
         record.productId = productId;
-        Persistence().companyProperties.Index().Invalidate();
+        Persistence().buildingProperties.NoteProductionChanged();
         return record;
     }
 

@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/layout.h"
 
+#include "city_ui_fixture.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,57 @@ TEST_F(MainMenuTest, ALandscapeScreenFansTheItemsSideways) {
     Menu& menu = Create();
     EXPECT_LT(menu.openedPosition[0].x, Home(menu).x);
     EXPECT_EQ(menu.openedPosition[0].y, Home(menu).y);
+}
+
+// The city's menu as the screen turns (on the desktop: the window's aspect crossing over).
+struct TurningCity : test::CityUiWorld {
+    Menu& CityMenu() { return *interface->GetMenu(); }
+    int MenusUnderTheParent() {
+        int menus = 0;
+        for (const auto& child : interface->MenuParent().Children()) {
+            menus += !child->IsDestroyed() && child->GetBehavior<Menu>() != nullptr;
+        }
+        return menus;
+    }
+    void Turn(int width, int height) {
+        device.screenWidth = width;
+        device.screenHeight = height;
+    }
+};
+
+TEST(MenuOnTurningTest, AnOpenMenuIsRebuiltClosedInTheNewLayoutWhenNoWindowIsOpen) {
+    TurningCity city;
+    city.Launch();
+    city.CityMenu().OpenMenu();
+    city.Frames(10);
+    ASSERT_TRUE(city.CityMenu().open);
+    const float portraitFirstItemX = city.CityMenu().openedPosition[0].x;
+
+    city.Turn(1280, 720);
+    city.Frames(6);
+    EXPECT_FALSE(city.CityMenu().open) << "rebuilt, so closed";
+    EXPECT_EQ(city.MenusUnderTheParent(), 1);
+    EXPECT_LT(city.CityMenu().openedPosition[0].x, portraitFirstItemX) << "the landscape fan goes sideways";
+
+    // A change of size that keeps the aspect is no turn.
+    city.CityMenu().OpenMenu();
+    city.Turn(1920, 1080);
+    city.Frames(6);
+    EXPECT_TRUE(city.CityMenu().open);
+}
+
+TEST(MenuOnTurningTest, ATurnWhileAWindowIsOpenWaitsForTheWindowsToClose) {
+    TurningCity city;
+    city.Launch();
+    city.CityMenu().OpenMenu();
+    Node& window = city.interface->WindowContainer().CreateChild("SomeWindow");
+    city.Turn(1280, 720);
+    city.Frames(10);
+    EXPECT_TRUE(city.CityMenu().open) << "not rebuilt behind the window";
+    window.Destroy();
+    city.Frames(6);
+    EXPECT_FALSE(city.CityMenu().open);
+    EXPECT_EQ(city.MenusUnderTheParent(), 1);
 }
 
 }  // namespace

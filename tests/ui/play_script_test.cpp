@@ -115,6 +115,9 @@ TEST_F(PlayScriptTest, ABadLineStopsTheScriptWithCodeFourNamingIt) {
          "line 2: cannot type into the Button BuildingListPortrait/buttonClose"},
         {"menu OpenBuildingList\nclick BuildingListPortrait/textTitle\n",
          "line 2: cannot click the Text BuildingListPortrait/textTitle"},
+        {"menu OpenBuildingList\nslide BuildingListPortrait/buttonClose 1\n",
+         "line 2: cannot slide the Button BuildingListPortrait/buttonClose"},
+        {"menu OpenBuildingList\nslide BuildingListPortrait/buttonClose\n", "line 2: slide needs a widget and a value"},
     };
     for (const Case& c : cases) {
         err.str({});

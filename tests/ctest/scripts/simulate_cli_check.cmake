@@ -33,6 +33,14 @@ function(expect_logged prefix fragment)
   endif()
 endfunction()
 
+# No error line (and so no stack trace) in what the run wrote to stderr.
+function(expect_no_errors prefix what)
+  string(FIND "${${prefix}_ERR}" "[error]" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${what} logged an error:\n${${prefix}_ERR}")
+  endif()
+endfunction()
+
 function(expect_equal actual expected what)
   if(NOT "${actual}" STREQUAL "${expected}")
     message(FATAL_ERROR "${what}: ${actual}, expected ${expected}")
@@ -108,6 +116,23 @@ elseif(CASE STREQUAL "daily_ticket")
   inspect(state)
   string(JSON tickets GET "${state}" values wheelTickets)
   expect_equal("${tickets}" "4" "tickets after a second launch that day")
+
+elseif(CASE STREQUAL "clean_log")
+  # The shipped city as a new player starts it, played for a minute, launched again the next
+  # day (catch-up, daily ticket), and looked at with "plots": nothing of it is an error.
+  run(first simulate --data-dir "${DATA}" --now ${NOW} --seconds 60)
+  expect_exit(first 0 "first launch")
+  expect_no_errors(first "the first launch")
+  math(EXPR NEXT_DAY "${NOW} + 86400")
+  run(next simulate --data-dir "${DATA}" --now ${NEXT_DAY} --seconds 60)
+  expect_exit(next 0 "launch the next day")
+  expect_no_errors(next "the launch the next day")
+  expect_logged(next "Time passed since last opening: 86340")
+  run(plots plots --data-dir "${DATA}")
+  expect_exit(plots 0 "plots")
+  if(NOT plots_ERR STREQUAL "")
+    message(FATAL_ERROR "plots wrote to stderr:\n${plots_ERR}")
+  endif()
 
 elseif(CASE STREQUAL "corrupt_list")
   # The import refuses this document: it is written behind the game's back.

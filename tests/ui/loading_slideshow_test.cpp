@@ -1,6 +1,6 @@
 #include "engine/random.h"
 #include "ui/canvas_scaler.h"
-#include "ui/loading_manager.h"
+#include "ui/loading_slideshow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,41 +10,10 @@
 namespace bm::ui {
 namespace {
 
-TEST(LoadingManager, HoldsTheCityUntilTheStoreReportsThenReleasesItAFrameLater) {
-    LoadingManager loading;
-    for (int frame = 0; frame < 100; ++frame) loading.Update(0.1, 0.9f, true);
-    // The store never reported: full bar, turning circle, city held.
-    EXPECT_TRUE(loading.ProgressBarVisible());
-    EXPECT_FLOAT_EQ(loading.ProgressBarValue(), 1.0f);
-    EXPECT_TRUE(loading.CircleVisible());
-    EXPECT_FLOAT_EQ(loading.CircleRotationDegrees(), std::fmod(100 * 20.0f, 360.0f));
-    EXPECT_FALSE(loading.ActivationAllowed());
-
-    loading.OnStoreReady();
-    loading.Update(0.1, 0.9f, true);
-    EXPECT_FALSE(loading.ProgressBarVisible());
-    EXPECT_FALSE(loading.ActivationAllowed());
-    EXPECT_TRUE(loading.TerrainRequested());
-    loading.Update(0.1, 0.9f, true);
-    EXPECT_TRUE(loading.ActivationAllowed());
-}
-
-TEST(LoadingManager, BarFollowsTheLoadAndTerrainNeedsMemory) {
-    LoadingManager loading;
-    loading.OnStoreReady();
-    loading.Update(0.016, 0.45f, false);
-    EXPECT_FLOAT_EQ(loading.ProgressBarValue(), 0.5f);
-    EXPECT_TRUE(loading.ProgressBarVisible());
-    loading.Update(0.016, 0.9f, false);
-    loading.Update(0.016, 0.9f, false);
-    EXPECT_TRUE(loading.ActivationAllowed());
-    EXPECT_FALSE(loading.TerrainRequested());
-}
-
-TEST(LoadingManager, BackgroundIsOneOfTheFivePictures) {
+TEST(LoadingSlideshow, BackgroundIsOneOfTheFivePictures) {
     Random random(7);
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(LoadingManager::PickBackgroundPicture(random));
+    for (int i = 0; i < 200; ++i) seen.insert(PickLoadingBackgroundPicture(random));
     EXPECT_EQ(seen, (std::set<std::string>{"LoadingImages/LoadingScreen1", "LoadingImages/LoadingScreen2",
                                            "LoadingImages/LoadingScreen3", "LoadingImages/LoadingScreen4",
                                            "LoadingImages/LoadingScreen5"}));

@@ -1,4 +1,4 @@
-#include "ui/loading_manager.h"
+#include "ui/loading_slideshow.h"
 
 #include "engine/random.h"
 
@@ -18,20 +18,8 @@ float MoveToward(float value, float target, float step) {
 
 }  // namespace
 
-std::string LoadingManager::PickBackgroundPicture(Random& random) {
+std::string PickLoadingBackgroundPicture(Random& random) {
     return "LoadingImages/LoadingScreen" + std::to_string(random.Range(1, kLoadingPictureCount + 1));
-}
-
-void LoadingManager::Update(double deltaSeconds, float progress, bool showsTerrain) {
-    if (activationAllowed_) return;
-    circleRotation_ = std::fmod(circleRotation_ + static_cast<float>(200.0 * deltaSeconds), 360.0f);
-    progressBar_ = std::clamp(progress / 0.9f, 0.0f, 1.0f);
-    if (progress >= 0.9f && storeReady_) {
-        if (!progressBarVisible_) activationAllowed_ = true;
-        progressBarVisible_ = false;
-        circleVisible_ = false;
-        if (showsTerrain) terrainRequested_ = true;
-    }
 }
 
 void LoadingSlideshow::Start(int pictureCount, Random& random) {

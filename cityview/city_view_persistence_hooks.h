@@ -1,0 +1,54 @@
+#pragma once
+
+#include "saving/persistence_hooks.h"
+
+#include <functional>
+
+namespace bm {
+
+// What loading and saving ask of the city view, done by the city view: the main menu rebuilt,
+// the construction strips loaded with the loaded city's prices, the daily reward, rating,
+// critical-error and one-button windows opened through the hub's window manager, achievements
+// unlocked through the hub. What the city view has no part of yet (theme, mansion items,
+// welcome slides, review prompt, notifications, cars) goes to the stand-in, so whatever the
+// stand-in learns to open the game opens too.
+//
+// The game's session registers one in the city's services; scenes without it (tests) keep the
+// stand-in.
+class CityViewPersistenceHooks final : public PersistenceHooks {
+public:
+    explicit CityViewPersistenceHooks(CityScene& scene);
+
+    void ApplyTheme(std::int32_t theme) override { standIn_.ApplyTheme(theme); }
+    std::optional<std::int32_t> SelectedTheme() const override { return standIn_.SelectedTheme(); }
+    void BindMansionImprovements() override { standIn_.BindMansionImprovements(); }
+    void LoadConstructionList() override;
+    void OpenWelcomeSlide() override { standIn_.OpenWelcomeSlide(); }
+    bool WelcomeScreenRunning() const override { return standIn_.WelcomeScreenRunning(); }
+    bool EligibleForReviewPrompt() const override { return standIn_.EligibleForReviewPrompt(); }
+    bool RateAppActivated() const override { return standIn_.RateAppActivated(); }
+    void OpenDailyRewardWindow() override;
+    void OpenRatingWindow() override;
+    void OpenCriticalError(const std::exception& error) override;
+    void ReloadMenu() override;
+    void UnlockAchievement(std::string_view achievement) override;
+    void SetUpNotificationChannel() override { standIn_.SetUpNotificationChannel(); }
+    void SaveVehicles() override { standIn_.SaveVehicles(); }
+    void PlanUpgradeNotification(const BuildingPropertiesList& buildings) override {
+        standIn_.PlanUpgradeNotification(buildings);
+    }
+    void OpenSingleButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText,
+                                std::function<void()> onButton) override;
+    void QuitApplication() override;
+
+    // The program ends its run here (after the reset's restart dialog).
+    std::function<void()> onQuit;
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    CityScene& scene_;
+    DefaultPersistenceHooks standIn_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace bm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cityview/traffic/traffic_types.h"
+#include "engine/behavior.h"
+
+#include <cstdint>
+
+namespace bm::TrafficSimulation {
+
+// A place where new cars join the street, with the waypoint they head for first.
+class CarSpawnBehavior : public Behavior {
+public:
+    static constexpr double kSpawnSeconds = 15.0;
+    explicit CarSpawnBehavior(Target firstTarget) : target(firstTarget) {}
+
+    Target target;
+    double timer = 0.0;
+};
+
+// A trigger at the edge of the map: a car that drives into it is taken off the street.
+class DestroyCarWallBehavior : public Behavior {
+public:
+    explicit DestroyCarWallBehavior(std::int32_t triggerId) : trigger(triggerId) {}
+    std::int32_t trigger;
+};
+
+// One traffic light: red while its group is the junction's red group, else green.
+class RedLightStatus : public Behavior {
+public:
+    static constexpr const char* kRedModel = "Traffic/Light_Red";
+    static constexpr const char* kGreenModel = "Traffic/Light_Green";
+
+    RedLightStatus(std::int32_t group, std::int32_t intersectionIndex)
+        : lightGroupId(group), intersection(intersectionIndex) {}
+    std::int32_t lightGroupId;
+    std::int32_t intersection;  // index into the network's intersections
+};
+
+}  // namespace bm::TrafficSimulation

@@ -1,0 +1,405 @@
+#include "cityview/traffic/vehicle_manager.h"
+
+#include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
+#include "cityview/scene_data.h"
+#include "cityview/traffic/traffic_scene_objects.h"
+#include "engine/asset_store.h"
+#include "engine/log.h"
+#include "engine/model_library.h"
+#include "engine/node.h"
+#include "platform/device_info.h"
+#include "platform/save_store.h"
+#include "saving/record_codec.h"
+#include "saving/save_load_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bm {
+
+using namespace TrafficSimulation;
+
+namespace {
+constexpr const char* kCarModelFolder = "Models/Cars";
+constexpr const char* kWheelModel = "CarParts/Wheel";
+// Traffic lights stand beside the lane's last waypoint, to its right and a little back.
+constexpr float kLightSideOffset = 3.2f;
+constexpr float kLightBackOffset = 1.0f;
+// A spawn point waits while a car is still this close to it.
+constexpr float kSpawnClearance = 6.0f;
+// Height of the plots' boxes in the physics world, standing for whatever building is there.
+constexpr float kPlotBoxHeight = 6.0f;
+
+float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// How high the body's centre rides above the ground when its springs are at rest.
+float RideHeight(const PhysicsWorld::VehicleShape& shape) {
+    return shape.halfExtents.y * 0.5f + shape.suspensionRest + shape.wheelRadius;
+}
+
+// The drive of each model in the folder's order, so the street shows different cars.
+WheelDrive DriveFor(std::size_t index) {
+    WheelDrive drive;
+    constexpr DriveType kTypes[] = {DriveType::RearWheelDrive, DriveType::FrontWheelDrive, DriveType::AllWheelDrive};
+    drive.driveType = kTypes[index % 3];
+    drive.maxSpeed = 42.0f + 4.0f * static_cast<float>(index % 4);
+    return drive;
+}
+}  // namespace
+
+VehicleManager::VehicleManager(CityScene& scene, Options options)
+    : scene_(scene), options_(options), physics_(std::make_unique<PhysicsWorld>()), random_(0x7ea771c0ull) {
+    scene_.GetServices().Register<VehicleManager>(this);
+}
+
+VehicleManager::~VehicleManager() {
+    // Cars are destroyed with the scene's nodes; they must not call back into a manager that is gone.
+    for (VehicleAI* car : allCarsInScene_) car->onDestroyed = nullptr;
+    scene_.GetServices().Unregister<VehicleManager>(this);
+}
+
+std::int32_t VehicleManager::QualityLevel() const {
+    if (options_.qualityLevel) return *options_.qualityLevel;
+    if (const auto* device = scene_.GetServices().Find<DeviceInfo>()) return device->qualityLevel;
+    return DeviceInfo{}.qualityLevel;
+}
+
+void VehicleManager::Start() {
+    rotation_ = 0;
+    const std::int32_t quality = std::max(QualityLevel(), 0);
+    carsToProcessPerFrame = 4 * quality + 1;
+    waypointAnticipation = static_cast<float>(23 / (quality + 1));
+
+    for (const TextAsset& asset : scene_.Assets().LoadFolder(kCarModelFolder)) {
+        CarModel model;
+        model.model = "Cars/" + asset.name;
+        try {
+            const Vec3 size = scene_.Models().SizeAt(model.model, {});
+            model.shape.halfExtents = {size.x * 0.5f, 0.6f, size.z * 0.5f};
+            const float x = size.x * 0.5f - 0.15f;
+            const float z = size.z * 0.5f - 0.75f;
+            model.shape.wheels = {{-x, 0.0f, z}, {x, 0.0f, z}, {-x, 0.0f, -z}, {x, 0.0f, -z}};
+        } catch (const std::exception& error) {
+            scene_.GetLog().Warning("The car model " + model.model + " cannot be used: " + error.what());
+            continue;
+        }
+        model.drive = DriveFor(cars.size());
+        cars.push_back(std::move(model));
+    }
+
+    // Without scene data (a city given its plots directly) the streets stay empty.
+    const SceneData* layout =
+        options_.layout != nullptr ? options_.layout : scene_.LayoutSceneData(scene_.Hub().UsesLegacyLayout());
+    trafficNode_ = &scene_.CreateNode(kTrafficNodeName);
+    trafficNode_->AddTag(TrafficSystem::kTag);
+    if (layout != nullptr) BuildNetwork(*layout);
+    LoadCars();
+    loaded = true;
+}
+
+void VehicleManager::BuildNetwork(const SceneData& layout) {
+    network_ = TrafficSystem::FromSceneData(layout);
+    physics_->AddGround(layout.groundMin, layout.groundMax);
+    for (const ScenePlot& plot : layout.plots) {
+        physics_->AddStaticBox(plot.position + Vec3{0.0f, kPlotBoxHeight * 0.5f, 0.0f},
+                               {plot.colliderSize.x * 0.5f, kPlotBoxHeight * 0.5f, plot.colliderSize.z * 0.5f}, {});
+    }
+    for (const Intersection& intersection : network_.intersections) {
+        TriggerState state;
+        state.trigger = physics_->AddTrigger(intersection.position + Vec3{0.0f, 1.0f, 0.0f},
+                                             {intersection.size.x * 0.5f, 1.5f, intersection.size.z * 0.5f});
+        intersectionTriggers_.push_back(std::move(state));
+    }
+    // Walls just beyond the grass on every side.
+    const Vec3 min = layout.groundMin;
+    const Vec3 max = layout.groundMax;
+    const float depth = 5.0f;
+    const Vec3 centre{(min.x + max.x) * 0.5f, 1.0f, (min.z + max.z) * 0.5f};
+    const Vec3 halfX{(max.x - min.x) * 0.5f + 2.0f * depth, 2.0f, depth};
+    const Vec3 halfZ{depth, 2.0f, (max.z - min.z) * 0.5f + 2.0f * depth};
+    const Vec3 walls[4][2] = {{{centre.x, 1.0f, min.z - depth}, halfX},
+                              {{centre.x, 1.0f, max.z + depth}, halfX},
+                              {{min.x - depth, 1.0f, centre.z}, halfZ},
+                              {{max.x + depth, 1.0f, centre.z}, halfZ}};
+    for (const auto& wall : walls) {
+        TriggerState state;
+        state.trigger = physics_->AddTrigger(wall[0], wall[1]);
+        trafficNode_->CreateChild("DestroyCarWall").AddBehavior<DestroyCarWallBehavior>(state.trigger);
+        wallTriggers_.push_back(std::move(state));
+    }
+    for (const SceneCarSpawn& spawn : layout.carSpawns) {
+        Node& node = trafficNode_->CreateChild("CarSpawn");
+        node.World().position = spawn.position;
+        node.World().rotation = Quat::FromEulerDegrees({0.0f, spawn.rotationY, 0.0f});
+        node.AddBehavior<CarSpawnBehavior>(Target{spawn.segment, spawn.waypoint});
+    }
+    for (std::size_t i = 0; i < network_.intersections.size(); ++i) {
+        const Intersection& intersection = network_.intersections[i];
+        if (intersection.intersectionType != IntersectionType::TRAFFIC_LIGHT) continue;
+        const auto place = [&](const std::vector<std::int32_t>& lanes, std::int32_t group) {
+            for (const std::int32_t lane : lanes) {
+                if (lane < 0 || static_cast<std::size_t>(lane) >= network_.segments.size()) continue;
+                const auto& points = network_.segments[static_cast<std::size_t>(lane)].waypoints;
+                if (points.size() < 2) continue;
+                const Vec3 end = points.back();
+                Vec3 along = end - points[points.size() - 2];
+                const float length = Length(along);
+                if (length < 1e-3f) continue;
+                along = along * (1.0f / length);
+                const Vec3 right{along.z, 0.0f, -along.x};
+                Node& light = trafficNode_->CreateChild("TrafficLight");
+                light.World().position = end + right * kLightSideOffset - along * kLightBackOffset;
+                light.World().rotation = Quat::FromEulerDegrees({0.0f, std::atan2(along.x, along.z) * 57.29578f, 0.0f});
+                light.AddBehavior<RedLightStatus>(group, static_cast<std::int32_t>(i));
+                light.SetModel(RedLightStatus::kGreenModel);
+            }
+        };
+        place(intersection.lightsNbr1, 1);
+        place(intersection.lightsNbr2, 2);
+    }
+    ShowLights();
+}
+
+VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pose pose, Target currentTarget,
+                                     std::optional<Target> futureTarget) {
+    const CarModel& model = cars.at(static_cast<std::size_t>(prefabIndex));
+    const PhysicsWorld::BodyId body = physics_->AddVehicle(model.shape, pose);
+    Node& node = trafficNode_->CreateChild("Car");
+    node.AddTag(VehicleAI::kTag);
+    node.AddTag(kMovingModelTag);
+    node.SetModel(model.model);
+    auto& car = node.AddBehavior<VehicleAI>(TrafficContext{network_, *physics_, random_, carsByBody_}, body, model.drive);
+    car.prefabIndex = prefabIndex;
+    car.raycastAnchor = {0.0f, 0.0f, model.shape.halfExtents.z + 0.1f};
+    car.currentTarget = currentTarget;
+    car.hasTarget = true;
+    car.PlaceOnNetwork(waypointAnticipation);
+    car.futureTarget = futureTarget ? *futureTarget : car.currentTarget;
+    if (!futureTarget) {
+        // The waypoint after the first one, as the car would pick it on reaching the first.
+        const auto& segments = network_.segments;
+        if (currentTarget.segment >= 0 && static_cast<std::size_t>(currentTarget.segment) < segments.size()) {
+            const auto& points = segments[static_cast<std::size_t>(currentTarget.segment)].waypoints;
+            car.futureTarget = static_cast<std::size_t>(currentTarget.waypoint) + 1 < points.size()
+                                   ? Target{currentTarget.segment, currentTarget.waypoint + 1}
+                                   : Target{car.GetNextSegmentId(), 0};
+        }
+    }
+    // The wheels' shapes stand on the ground under the car node, which follows the body.
+    for (std::size_t wheel = 0; wheel < physics_->WheelCount(body); ++wheel) {
+        const Vec3 at = physics_->WheelLocalPosition(body, wheel);
+        Node& shape = node.CreateChild(at.x < 0.0f ? "WheelLeft" : "WheelRight");
+        shape.World().position = {at.x, 0.0f, at.z};
+        shape.AddTag(kMovingModelTag);
+        shape.SetModel(kWheelModel);
+    }
+    car.onDestroyed = [this](VehicleAI& gone) { OnCarGone(gone); };
+    carsByBody_[body] = &car;
+    allCarsInScene_.push_back(&car);
+    return car;
+}
+
+void VehicleManager::OnCarGone(VehicleAI& car) {
+    for (Intersection& intersection : network_.intersections) intersection.Forget(car);
+    carsByBody_.erase(car.Body());
+    allCarsInScene_.erase(std::remove(allCarsInScene_.begin(), allCarsInScene_.end(), &car), allCarsInScene_.end());
+    physics_->RemoveVehicle(car.Body());
+}
+
+void VehicleManager::LoadCars() {
+    const std::string stored = scene_.GetSettingsStore().GetString(std::string(kVehicleTrafficPropertiesSetting), "");
+    if (stored.empty()) return;
+    std::vector<VehicleTrafficProperties> records;
+    try {
+        records = DecodeList<VehicleTrafficProperties>(stored);
+    } catch (const std::exception& error) {
+        // A damaged list must not keep the street empty for the whole run: start without it.
+        scene_.GetLog().Warning(std::string("The saved cars cannot be read; starting without them: ") + error.what());
+        return;
+    }
+    const auto inNetwork = [this](Target target) {
+        return target.segment >= 0 && static_cast<std::size_t>(target.segment) < network_.segments.size() &&
+               target.waypoint >= 0 &&
+               static_cast<std::size_t>(target.waypoint) <
+                   network_.segments[static_cast<std::size_t>(target.segment)].waypoints.size();
+    };
+    for (const VehicleTrafficProperties& record : records) {
+        if (record.carPrefabIndex < 0 || static_cast<std::size_t>(record.carPrefabIndex) >= cars.size()) {
+            scene_.GetLog().Warning("A saved car names model " + std::to_string(record.carPrefabIndex) +
+                                    ", which does not exist; it is left out");
+            continue;
+        }
+        if (!inNetwork(record.currentTarget) || !inNetwork(record.futureTarget)) {
+            scene_.GetLog().Warning("A saved car heads for a waypoint outside the street network; it is left out");
+            continue;
+        }
+        CreateCar(record.carPrefabIndex, {record.position.ToVector3(), record.rotation.ToQuaternion()},
+                  record.currentTarget, record.futureTarget);
+    }
+}
+
+std::int32_t VehicleManager::RandomCarIndex() {
+    return cars.empty() ? 0 : random_.Range(0, static_cast<std::int32_t>(cars.size()));
+}
+
+std::int32_t VehicleManager::DesiredCars() const {
+    const SaveLoadManager& persistence = scene_.Persistence();
+    if (!persistence.cityProperties) return 3;
+    const auto buildings = static_cast<std::int32_t>(persistence.buildingProperties.Size());
+    return std::min(2 * buildings + 5, 30 * std::max(QualityLevel(), 0));
+}
+
+void VehicleManager::SpawnCars(double deltaSeconds) {
+    if (cars.empty()) return;
+    for (const auto& child : trafficNode_->Children()) {
+        auto* spawn = child->GetBehavior<CarSpawnBehavior>();
+        if (spawn == nullptr || child->IsDestroyed()) continue;
+        spawn->timer += deltaSeconds;
+        if (spawn->timer <= CarSpawnBehavior::kSpawnSeconds) continue;
+        if (static_cast<std::int32_t>(allCarsInScene_.size()) >= DesiredCars()) continue;
+        const Vec3 at = child->World().position;
+        const bool blocked = std::any_of(allCarsInScene_.begin(), allCarsInScene_.end(), [&](const VehicleAI* car) {
+            const Vec3 position = car->Pose().position;
+            return Length(Vec3{position.x - at.x, 0.0f, position.z - at.z}) < kSpawnClearance;
+        });
+        if (blocked) continue;
+        const std::int32_t index = RandomCarIndex();
+        const float ride = RideHeight(cars[static_cast<std::size_t>(index)].shape);
+        CreateCar(index, {at + Vec3{0.0f, ride, 0.0f}, child->World().rotation}, spawn->target, std::nullopt);
+        spawn->timer = 0.0;
+    }
+}
+
+void VehicleManager::StepCars(double deltaSeconds) {
+    if (allCarsInScene_.empty()) return;
+    if (calculateAllCarsEachFrame) {
+        for (VehicleAI* car : allCarsInScene_) car->Step(deltaSeconds);
+        return;
+    }
+    std::int32_t stepped = 0;
+    std::size_t looked = 0;
+    while (stepped < carsToProcessPerFrame && looked < allCarsInScene_.size()) {
+        if (rotation_ >= allCarsInScene_.size()) rotation_ = 0;
+        VehicleAI* car = allCarsInScene_[rotation_++];
+        ++looked;
+        if (car->calculatedThisFrame) continue;
+        car->Step(deltaSeconds);
+        car->calculatedThisFrame = true;
+        ++stepped;
+    }
+    for (VehicleAI* car : allCarsInScene_) car->calculatedThisFrame = false;
+}
+
+void VehicleManager::FollowBodies() {
+    for (VehicleAI* car : allCarsInScene_) {
+        Node& node = car->GetNode();
+        const PhysicsWorld::Pose pose = car->Pose();
+        const float ride = RideHeight(cars[static_cast<std::size_t>(car->prefabIndex)].shape);
+        node.World().position = pose.position + pose.rotation.Rotate({0.0f, -ride, 0.0f});
+        node.World().rotation = pose.rotation;
+        if (!car->Drive().animateWheels) continue;
+        const float steer = car->Drive().currentSteering * car->Drive().maxAngle;
+        for (const auto& wheel : node.Children()) {
+            if (wheel->World().position.z > 0.0f) wheel->World().rotation = Quat::FromEulerDegrees({0.0f, steer, 0.0f});
+        }
+    }
+}
+
+void VehicleManager::HandleTriggers() {
+    for (std::size_t i = 0; i < intersectionTriggers_.size(); ++i) {
+        TriggerState& state = intersectionTriggers_[i];
+        physics_->VehiclesInTrigger(state.trigger, scratch_);
+        for (const PhysicsWorld::BodyId body : scratch_) {
+            if (std::find(state.inside.begin(), state.inside.end(), body) != state.inside.end()) continue;
+            if (const auto car = carsByBody_.find(body); car != carsByBody_.end()) {
+                network_.intersections[i].OnCarEnter(*car->second, sceneSeconds_);
+            }
+        }
+        for (const PhysicsWorld::BodyId body : state.inside) {
+            if (std::find(scratch_.begin(), scratch_.end(), body) != scratch_.end()) continue;
+            if (const auto car = carsByBody_.find(body); car != carsByBody_.end()) {
+                network_.intersections[i].OnCarLeave(*car->second);
+            }
+        }
+        state.inside = scratch_;
+    }
+    for (TriggerState& wall : wallTriggers_) {
+        physics_->VehiclesInTrigger(wall.trigger, scratch_);
+        for (const PhysicsWorld::BodyId body : scratch_) {
+            if (const auto car = carsByBody_.find(body); car != carsByBody_.end()) car->second->GetNode().Destroy();
+        }
+    }
+}
+
+void VehicleManager::ShowLights() {
+    if (trafficNode_ == nullptr) return;
+    for (const auto& child : trafficNode_->Children()) {
+        const auto* light = child->GetBehavior<RedLightStatus>();
+        if (light == nullptr || light->intersection < 0 ||
+            static_cast<std::size_t>(light->intersection) >= network_.intersections.size()) {
+            continue;
+        }
+        const bool red =
+            network_.intersections[static_cast<std::size_t>(light->intersection)].currentRedLightsGroup ==
+            light->lightGroupId;
+        const char* model = red ? RedLightStatus::kRedModel : RedLightStatus::kGreenModel;
+        if (child->Model() != model) child->SetModel(model);
+    }
+}
+
+void VehicleManager::Update(double deltaSeconds) {
+    if (!loaded) return;
+    sceneSeconds_ += deltaSeconds;
+    for (Intersection& intersection : network_.intersections) intersection.Update(deltaSeconds);
+    ShowLights();
+    if (!carsActive_) return;
+    SpawnCars(deltaSeconds);
+    StepCars(deltaSeconds);
+    physics_->Step(deltaSeconds);
+    FollowBodies();
+    HandleTriggers();
+    std::vector<VehicleAI*> stuck;
+    for (VehicleAI* car : allCarsInScene_) {
+        if (car->TrackStandstill(deltaSeconds)) stuck.push_back(car);
+    }
+    for (VehicleAI* car : stuck) car->GetNode().Destroy();
+}
+
+std::optional<std::vector<VehicleTrafficProperties>> VehicleManager::GetAllVehicleTrafficProperties() const {
+    try {
+        std::vector<VehicleTrafficProperties> records;
+        for (const VehicleAI* car : allCarsInScene_) {
+            if (car->GetNode().IsDestroyed()) continue;
+            const PhysicsWorld::Pose pose = car->Pose();
+            VehicleTrafficProperties record;
+            record.carPrefabIndex = car->prefabIndex;
+            record.position = SerializableVector3(pose.position);
+            record.rotation = SerializableQuaternion(pose.rotation);
+            record.currentTarget = car->currentTarget;
+            record.futureTarget = car->futureTarget;
+            if (record.IsValid()) records.push_back(record);
+        }
+        return records;
+    } catch (const std::exception& error) {
+        scene_.GetLog().Warning(std::string("The cars could not be collected for saving: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+void VehicleManager::Save() {
+    if (!loaded) return;
+    if (const auto records = GetAllVehicleTrafficProperties()) {
+        scene_.GetSettingsStore().SetString(std::string(kVehicleTrafficPropertiesSetting), EncodeList(*records));
+    }
+}
+
+void VehicleManager::SetCarsActive(bool active) {
+    if (active == carsActive_) return;
+    if (!active) network_.SaveTrafficSystem();
+    carsActive_ = active;
+    for (VehicleAI* car : allCarsInScene_) car->GetNode().SetActive(active);
+    if (active) network_.ResumeTrafficSystem();
+}
+
+}  // namespace bm

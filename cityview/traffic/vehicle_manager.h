@@ -1,0 +1,106 @@
+#pragma once
+
+#include "cityview/traffic/traffic_system.h"
+#include "cityview/traffic/vehicle_ai.h"
+#include "cityview/traffic/vehicle_traffic_properties.h"
+#include "engine/behavior.h"
+#include "engine/physics_world.h"
+#include "engine/random.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace bm {
+
+class CityScene;
+class Node;
+struct SceneData;
+
+// The cars of the city: the street network, the physics world they drive in, spawn points,
+// walls, traffic lights, the step of every car and saving the cars on the street.
+class VehicleManager : public Behavior {
+public:
+    static constexpr int kStartOrder = 110;  // after the persistence owner has loaded the city
+    static constexpr const char* kTrafficNodeName = "Traffic";
+
+    // One car model: what is drawn, the body the physics drives and the drive's settings.
+    struct CarModel {
+        std::string model;
+        PhysicsWorld::VehicleShape shape;
+        TrafficSimulation::WheelDrive drive;
+    };
+
+    struct Options {
+        // The layout's streets; when absent, those of the city's active layout.
+        const SceneData* layout = nullptr;
+        std::optional<std::int32_t> qualityLevel;  // else the device's
+    };
+
+    VehicleManager(CityScene& scene, Options options);
+    ~VehicleManager() override;
+
+    int StartOrder() const override { return kStartOrder; }
+    void Start() override;
+    void Update(double deltaSeconds) override;
+
+    // Settings taken at start from the quality level.
+    bool calculateAllCarsEachFrame = true;
+    std::int32_t carsToProcessPerFrame = 1;
+    float waypointAnticipation = 23.0f;
+    bool loaded = false;
+
+    std::vector<CarModel> cars;
+    const std::vector<TrafficSimulation::VehicleAI*>& AllCarsInScene() const { return allCarsInScene_; }
+    TrafficSimulation::TrafficSystem& Network() { return network_; }
+    PhysicsWorld& Physics() { return *physics_; }
+
+    // Records of the cars on the street, the invalid ones left out; none after a failure.
+    std::optional<std::vector<VehicleTrafficProperties>> GetAllVehicleTrafficProperties() const;
+    void Save();
+    std::int32_t RandomCarIndex();
+    // How many cars the spawn points fill the street up to.
+    std::int32_t DesiredCars() const;
+    // A car of model index at the pose, heading for the target (spawning and loading).
+    TrafficSimulation::VehicleAI& CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pose pose,
+                                            TrafficSimulation::Target currentTarget,
+                                            std::optional<TrafficSimulation::Target> futureTarget);
+
+    // Switches every car off (remembering the junctions) or back on, as the test switch does.
+    void SetCarsActive(bool active);
+
+private:
+    struct TriggerState {
+        std::int32_t trigger = -1;
+        std::vector<PhysicsWorld::BodyId> inside;
+    };
+
+    void BuildNetwork(const SceneData& layout);
+    void LoadCars();
+    void SpawnCars(double deltaSeconds);
+    void StepCars(double deltaSeconds);
+    void FollowBodies();
+    void HandleTriggers();
+    void ShowLights();
+    void OnCarGone(TrafficSimulation::VehicleAI& car);
+    std::int32_t QualityLevel() const;
+
+    CityScene& scene_;
+    Options options_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    TrafficSimulation::TrafficSystem network_;
+    Random random_;
+    std::unordered_map<PhysicsWorld::BodyId, TrafficSimulation::VehicleAI*> carsByBody_;
+    std::vector<TrafficSimulation::VehicleAI*> allCarsInScene_;
+    std::vector<TriggerState> intersectionTriggers_;
+    std::vector<TriggerState> wallTriggers_;
+    Node* trafficNode_ = nullptr;
+    std::size_t rotation_ = 0;
+    double sceneSeconds_ = 0.0;
+    bool carsActive_ = true;
+    std::vector<PhysicsWorld::BodyId> scratch_;
+};
+
+}  // namespace bm
