@@ -178,7 +178,6 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         return kSimulateCleanLoad;
     } catch (const std::exception& error) {
         err << "brightmill simulate: " << PlainMessage(error) << "\n";
-        log.Error("simulate failed", error);
         return kSimulateFailure;
     }
 }
