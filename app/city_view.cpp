@@ -33,6 +33,7 @@ std::optional<ModelColor> CityView::PlotColor(const Node& node, const CityPalett
         case PlotMarking::Unavailable:
             return palette.plotUnavailable;
         case PlotMarking::Emergency:
+        case PlotMarking::Tutorial:
             return palette.plotEmergency;
         case PlotMarking::Normal:
             break;

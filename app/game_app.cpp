@@ -15,7 +15,9 @@
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
+#include "app/sdl_browser.h"
 #include "cityview/city_camera_behavior.h"
+#include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
 #include "cityview/interface_scale.h"
@@ -30,6 +32,8 @@
 #include "platform/paths.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
+#include "ui/city_interface.h"
+#include "ui/first_launch.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -145,6 +149,7 @@ int RunGame(const cli::PlayOptions& options) {
     }
     MixerAudioDevice audio;
     if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
+    MixerSoundEffects soundEffects(audio.HasSound());
 
     // Declared after the audio device: the city's soundtrack plays on its music voice.
     SystemClock clock;
@@ -152,9 +157,12 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.dataDir = options.common.dataDir;
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
+    SdlBrowser browser;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
+        browser.SetLog(&session->GetLog());
+        session->SetBrowser(browser);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
@@ -222,6 +230,13 @@ int RunGame(const cli::PlayOptions& options) {
             gui.ProcessEvent(event);
             input.Process(event, gui.WantsKeyboard());
             if (event.type == SDL_QUIT) running = false;
+            // Enter continues where a continue button shows; space taps the clicker once per press.
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
+                const SDL_Keycode key = event.key.keysym.sym;
+                ui::CityInterface& interface = city->City().Hub().Interface();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) ui::PressContinue(interface);
+                if (key == SDLK_SPACE) ui::TapClicker(interface);
+            }
             if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
         }
         // The reset's restart button: the stores are already emptied, nothing may save now.
@@ -255,9 +270,12 @@ int RunGame(const cli::PlayOptions& options) {
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
                 CityViewParts parts;
                 parts.music = &audio.Music();
+                parts.audio = &audio;
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
+                soundEffects.SetAssetFolder(session->Assets().Root().string());
+                scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
             }

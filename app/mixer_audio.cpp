@@ -62,6 +62,46 @@ void MixerMusicSource::SetVolume(float volume) {
     if (hasDevice_) Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
+void MixerEnvironmentSource::Play() {
+    if (!enabled_ || clip_.empty()) return;
+    playing_ = true;
+    if (chunk_ == nullptr || channel_ >= 0) return;
+    channel_ = Mix_PlayChannel(-1, chunk_, -1);
+    if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
+void MixerEnvironmentSource::Stop() {
+    playing_ = false;
+    if (channel_ >= 0) Mix_HaltChannel(channel_);
+    channel_ = -1;
+}
+
+void MixerEnvironmentSource::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) Stop();
+}
+
+void MixerEnvironmentSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
+std::unique_ptr<AudioSource> MixerAudioDevice::CreateEnvironmentVoice(const std::string& clipPath) {
+    Mix_Chunk* chunk = nullptr;
+    if (open_) {
+        auto it = chunks_.find(clipPath);
+        if (it == chunks_.end()) {
+            chunk = Mix_LoadWAV(clipPath.c_str());
+            if (chunk == nullptr) SDL_Log("brightmill: could not load sound %s: %s", clipPath.c_str(), Mix_GetError());
+            it = chunks_.emplace(clipPath, chunk).first;
+        }
+        chunk = it->second;
+    }
+    auto voice = std::make_unique<MixerEnvironmentSource>(chunk);
+    voice->SetClip(clipPath);
+    return voice;
+}
+
 MixerAudioDevice::MixerAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem_ = std::string("no audio: ") + SDL_GetError();
@@ -72,6 +112,8 @@ MixerAudioDevice::MixerAudioDevice() {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             open_ = true;
+            // The music has its own voice; these are for the city's environment sounds.
+            Mix_AllocateChannels(16);
         }
     }
     music_ = std::make_unique<MixerMusicSource>(open_);
@@ -80,10 +122,31 @@ MixerAudioDevice::MixerAudioDevice() {
 MixerAudioDevice::~MixerAudioDevice() {
     music_.reset();
     if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : chunks_) {
+            if (chunk != nullptr) Mix_FreeChunk(chunk);
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+MixerSoundEffects::~MixerSoundEffects() {
+    for (auto& [path, chunk] : cache_) {
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+}
+
+void MixerSoundEffects::Play(const std::string& assetPath) {
+    if (!hasDevice_ || folder_.empty()) return;
+    auto found = cache_.find(assetPath);
+    if (found == cache_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV((folder_ + "/" + assetPath).c_str());
+        if (chunk == nullptr) SDL_Log("brightmill: could not load sound %s: %s", assetPath.c_str(), Mix_GetError());
+        found = cache_.emplace(assetPath, chunk).first;
+    }
+    if (found->second != nullptr) Mix_PlayChannel(-1, found->second, 0);
 }
 
 }  // namespace bm::app

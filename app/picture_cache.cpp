@@ -31,7 +31,10 @@ const Texture* PictureCache::Get(std::string_view path) {
         if (!loaded) std::fprintf(stderr, "brightmill: %s\n", error.c_str());
     } else {
         try {
-            loaded = models_.Has(path) && RenderPreview(key, texture);
+            constexpr std::string_view kFromAbove = "#top";
+            const bool fromAbove = path.ends_with(kFromAbove);
+            const std::string model(fromAbove ? path.substr(0, path.size() - kFromAbove.size()) : path);
+            loaded = models_.Has(model) && RenderPreview(model, texture, fromAbove);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "brightmill: no preview of %s: %s\n", key.c_str(), error.what());
         }
@@ -44,7 +47,7 @@ const Texture* PictureCache::Get(std::string_view path) {
     return &textures_.emplace(key, std::move(texture)).first->second;
 }
 
-bool PictureCache::RenderPreview(const std::string& path, Texture& into) {
+bool PictureCache::RenderPreview(const std::string& path, Texture& into, bool fromAbove) {
     const Mesh& mesh = models_.MeshOf(path);
     const Bounds bounds = models_.Bounds(path);
     if (framebuffer_ == 0) {
@@ -70,8 +73,9 @@ bool PictureCache::RenderPreview(const std::string& path, Texture& into) {
         return false;
     }
 
-    // The city's own angle, the model filling the picture.
+    // The city's own angle (or straight from above), the model filling the picture.
     CityCamera camera;
+    camera.SetTopdownRotation(fromAbove);
     const Vec3 right = camera.Right();
     const Vec3 up = camera.Up();
     const Vec3 centre = bounds.Center();

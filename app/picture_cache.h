@@ -17,7 +17,8 @@ class Renderer;
 
 // The pictures the interface shows, by asset path: a picture file of the assets, or else a
 // preview of the 3-D model at that path (the building strip shows models), rendered once
-// against a clear background. A path that is neither is reported once and shows nothing.
+// against a clear background ("#top" after a model's path: seen from straight above). A path
+// that is neither is reported once and shows nothing.
 class PictureCache {
 public:
     static constexpr int kPreviewPixels = 384;
@@ -35,7 +36,7 @@ public:
     int PreviewsRendered() const { return previews_; }
 
 private:
-    bool RenderPreview(const std::string& path, Texture& into);
+    bool RenderPreview(const std::string& path, Texture& into, bool fromAbove);
 
     const AssetStore& assets_;
     const ModelLibrary& models_;

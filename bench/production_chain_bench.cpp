@@ -57,11 +57,14 @@ struct BenchCity {
         companies = city.Persistence().companyProperties.ToVector();
     }
 
-    // Back to the state the city was built with, so every run does the same work.
+    // Back to the state the city was built with, so every run does the same work. As a load
+    // does, each behaviour is handed its (new) record: the catch-up step resolves nothing.
     void Restore() {
-        city.Persistence().buildingProperties.Assign(buildings);
+        BuildingPropertiesList& records = city.Persistence().buildingProperties;
+        records.Assign(buildings);
         city.Persistence().companyProperties.Assign(companies);
         city.Money().SetMoney(1'000'000'000);
+        for (BuildingBehavior* behavior : behaviors) behavior->UseRecord(*records.Find(behavior->plot->GetPlotId()));
     }
 
     int productionCompanies;

@@ -1,6 +1,7 @@
 #include "cityview/city_scene.h"
 
 #include "cityview/city_view_manager.h"
+#include "cityview/environment_sounds.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
@@ -8,6 +9,7 @@
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
+#include "features/stock_data.h"
 #include "localization/translation_manager.h"
 #include "platform/device_info.h"
 #include "ui/text_metrics.h"
@@ -36,6 +38,8 @@ CityScene::CityScene(CitySceneOptions options)
       applicationVersion_(std::move(options.applicationVersion)),
       models_(std::make_unique<ModelLibrary>(options.assets)) {
     GetServices().Register<CityScene>(this);
+    environmentSounds_ = std::make_unique<EnvironmentSounds>();
+    GetServices().Register<EnvironmentSounds>(environmentSounds_.get());
     if (options.device != nullptr) GetServices().Register<DeviceInfo>(options.device);
     if (options.textMeasurer != nullptr) GetServices().Register<ui::TextMeasurer>(options.textMeasurer);
 
@@ -45,9 +49,17 @@ CityScene::CityScene(CitySceneOptions options)
     } else {
         currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, contentFailure_);
         legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, contentFailure_);
-        if (currentSceneData_) layouts.current = currentSceneData_->plots;
-        if (legacySceneData_) layouts.legacy = legacySceneData_->plots;
+        if (currentSceneData_) {
+            layouts.current = currentSceneData_->plots;
+            layouts.currentAirport = {currentSceneData_->runways, currentSceneData_->parkingSpots};
+        }
+        if (legacySceneData_) {
+            layouts.legacy = legacySceneData_->plots;
+            layouts.legacyAirport = {legacySceneData_->runways, legacySceneData_->parkingSpots};
+        }
     }
+    currentAirport_ = std::move(layouts.currentAirport);
+    legacyAirport_ = std::move(layouts.legacyAirport);
     plotParent_ = &CreateNode("plotParent");
     plotLegacyParent_ = &CreateNode("plotLegacyParent");
     CreatePlots(*plotParent_, layouts.current);
@@ -65,11 +77,14 @@ CityScene::CityScene(CitySceneOptions options)
     money_ = &moneyNode.AddBehavior<MoneyManager>(*this, counter);
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
+    stockData_ = std::make_unique<StockData>(*this);
 
     if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }
 
 CityScene::~CityScene() {
+    // Drops the completions of transfers still under way.
+    stockData_.reset();
     ceoStatic_.reset();
     // The city's objects go while the services they use still exist. Ending every timer first
     // keeps taking down thousands of buildings linear.

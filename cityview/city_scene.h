@@ -15,6 +15,7 @@ namespace bm {
 class AssetStore;
 class CeoStatic;
 class CityViewManager;
+class EnvironmentSounds;
 class Clock;
 class Log;
 class ModelLibrary;
@@ -22,6 +23,7 @@ class MoneyManager;
 class SaveLoadManager;
 class SaveStore;
 class SettingsStore;
+class StockData;
 struct DeviceInfo;
 namespace ui {
 class TextMeasurer;
@@ -31,6 +33,9 @@ class TextMeasurer;
 struct PlotLayouts {
     std::vector<ScenePlot> current;
     std::vector<ScenePlot> legacy;
+    // The airport's runways and stands of each layout.
+    AirportPoints currentAirport;
+    AirportPoints legacyAirport;
 };
 
 struct CitySceneOptions {
@@ -74,6 +79,8 @@ public:
     CityViewManager& Hub() const { return *hub_; }
     SaveLoadManager& Persistence() const { return *persistence_; }
     MoneyManager& MoneyLedger() const { return *money_; }
+    // The listed stocks and their downloads.
+    StockData& Stocks() const { return *stockData_; }
 
     // The scene data of a layout (streets, traffic network, airport points); none when the
     // scene was given its plots directly (tests) or the layout could not be read.
@@ -81,6 +88,11 @@ public:
 
     Node& PlotParent() const { return *plotParent_; }
     Node& PlotLegacyParent() const { return *plotLegacyParent_; }
+
+    // The airport's runways and stands of the layout whose plots hang under plotParent.
+    const AirportPoints& AirportPointsOf(const Node* plotParent) const {
+        return plotParent == plotLegacyParent_ ? legacyAirport_ : currentAirport_;
+    }
 
     // The text for a translation key in the player's language; the key itself while the
     // scene has no translation manager.
@@ -95,6 +107,8 @@ private:
     SettingsStore& settings_;
     std::string applicationVersion_;
     std::unique_ptr<ModelLibrary> models_;
+    AirportPoints currentAirport_;
+    AirportPoints legacyAirport_;
     std::optional<SceneData> currentSceneData_;
     std::optional<SceneData> legacySceneData_;
     Node* plotParent_ = nullptr;
@@ -104,6 +118,9 @@ private:
     MoneyManager* money_ = nullptr;
     // The gate of the chief executive's decisions (registered in the services).
     std::unique_ptr<CeoStatic> ceoStatic_;
+    // The sounds whose volume follows the camera (registered in the services).
+    std::unique_ptr<EnvironmentSounds> environmentSounds_;
+    std::unique_ptr<StockData> stockData_;
 };
 
 }  // namespace bm

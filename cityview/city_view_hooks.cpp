@@ -9,6 +9,7 @@
 #include "platform/game_services.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
+#include "ui/tutorial_manager.h"
 #include "ui/window_manager.h"
 
 namespace bm {
@@ -27,7 +28,8 @@ bool CityViewManager::WindowOpened() const {
 }
 
 bool CityViewManager::FirstBuildingTutorialStepRunning() const {
-    return false;
+    const auto* tutorial = ui::TutorialManager::FindTutorialManager(scene_);
+    return tutorial != nullptr && tutorial->FirstBuildingStepRunning();
 }
 
 void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {

@@ -3,11 +3,13 @@
 #include "cityview/city_scene.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
+#include "economy/clicker.h"
 #include "economy/money_manager.h"
 #include "economy/possesion_utils.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "features/stock_data.h"
 #include "saving/app_version.h"
 #include "saving/save_load_manager.h"
 #include "ui/city_interface.h"
@@ -51,6 +53,8 @@ void CityViewManager::ChoosePlotLayout(Node& plotParent, Node& plotLegacyParent)
 void CityViewManager::Start() {
     saveLoadManager_ = &scene_.Persistence();
     scene_.GetScheduler().Start(&GetNode(), MarkPlotsNormalAtEndOfFrame(*this));
+    // The stock table of this session; its answer (or the saved copy) arrives between frames.
+    scene_.Stocks().DownloadStockData(*this);
 }
 
 const BuildingPrefabProperties& CityViewManager::GetBuildingPrefabProperties(std::string_view id) const {
@@ -139,8 +143,7 @@ std::int64_t CityViewManager::GetTotalWealth() const {
     const std::int64_t buildings = PossesionUtils::GetAllBuildingsValue(*this);
     // TODO(lead): add the price of every owned mansion improvement once they exist.
     const std::int64_t improvements = 0;
-    const std::int64_t nextMultiplier = static_cast<std::int64_t>(scene_.Persistence().Multiplier()) + 1;
-    return money + buildings + improvements + 100 * nextMultiplier * nextMultiplier;
+    return money + buildings + improvements + Clicker::PriceIncreaseMultiplier(scene_.Persistence().Multiplier());
 }
 
 void CityViewManager::ShowPlotMarking() {

@@ -13,7 +13,10 @@
 #include "engine/log.h"
 #include "localization/translation_manager.h"
 #include "platform/advertising.h"
+#include "platform/audio.h"
+#include "platform/browser.h"
 #include "platform/culture.h"
+#include "platform/http_client.h"
 #include "platform/game_services.h"
 #include "platform/local_analytics.h"
 #include "platform/save_database.h"
@@ -96,6 +99,9 @@ void GameSession::StartLoading() {
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
+    http_ = MakeCurlHttpClient();
+    logBrowser_ = std::make_unique<LogBrowser>(*log_);
+    if (browser_ == nullptr) browser_ = logBrowser_.get();
     gameServices_ = std::make_unique<LocalGameServices>(*settings_);
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
@@ -128,6 +134,8 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<GameConfig>(&config_);
     services.Register<Analytics>(analytics_.get());
     services.Register<Advertising>(advertising_.get());
+    services.Register<HttpClient>(http_.get());
+    services.Register<Browser>(browser_);
     services.Register<GameServices>(gameServices_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
@@ -149,6 +157,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
 }
 
 void GameSession::AddCityViewParts(const CityViewParts& parts) {
+    if (parts.audio != nullptr) scene_->GetServices().Register<AudioDevice>(parts.audio);
     if (parts.music == nullptr) return;
     CityScene& scene = *scene_;
     Node& cameraNode = scene.CreateNode("CityCamera");
@@ -221,6 +230,16 @@ void GameSession::OnApplicationPause(bool paused) {
 const Culture& GameSession::GetCulture() const {
     RequireStores("The culture");
     return *culture_;
+}
+
+HttpClient& GameSession::Http() const {
+    RequireStores("The HTTP client");
+    return *http_;
+}
+
+void GameSession::SetBrowser(Browser& browser) {
+    browser_ = &browser;
+    if (scene_) scene_->GetServices().Register<Browser>(browser_);
 }
 
 SqliteSaveStore& GameSession::SaveStore() const {

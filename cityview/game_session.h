@@ -14,13 +14,16 @@ namespace bm {
 
 class Advertising;
 class Analytics;
+class AudioDevice;
 class AudioSource;
+class Browser;
 class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
 class GameServices;
 class Clock;
 class Culture;
+class HttpClient;
 class LoadingProgress;
 class Log;
 class MathUtils;
@@ -62,6 +65,8 @@ struct GameSessionOptions {
 // plot and building selections, and the soundtrack on the camera's audio source.
 struct CityViewParts {
     AudioSource* music = nullptr;  // none: no camera, tap selector nor soundtrack
+    // Where environment voices (airplane engines) come from; none: silent ones.
+    AudioDevice* audio = nullptr;
     // How the program's fonts measure texts (windows fit themselves to them); none: estimated.
     ui::TextMeasurer* textMeasurer = nullptr;
 };
@@ -141,6 +146,10 @@ public:
     SqliteSettingsStore& Settings() const;
     Analytics& GetAnalytics() const;
     Advertising& GetAdvertising() const;
+    // The HTTP client (libcurl on a worker thread) and the browser (logs the address until the
+    // program sets its own with SetBrowser); both registered in the city's services.
+    HttpClient& Http() const;
+    void SetBrowser(Browser& browser);
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
 
@@ -162,6 +171,9 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Browser> logBrowser_;
+    Browser* browser_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;

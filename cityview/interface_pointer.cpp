@@ -99,7 +99,7 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
 
     const bool ownedByInterface = top != nullptr || pressed_ != nullptr || scrolling_ != nullptr;
     if (input.wentUp) {
-        if (pressed_ != nullptr && handler.node == pressed_) Release(handler);
+        if (pressed_ != nullptr && handler.node == pressed_) Release(handler, position);
         pressed_ = nullptr;
         scrolling_ = nullptr;
         scrollCandidate_ = nullptr;
@@ -159,12 +159,21 @@ const InterfacePointer::Target* InterfacePointer::ScrollOf(const Target& hit) co
     return nullptr;
 }
 
-void InterfacePointer::Release(const Target& handler) {
+void InterfacePointer::Release(const Target& handler, Vec2 position) {
     auto& selectable = static_cast<ui::Selectable&>(*handler.widget);
     if (!selectable.Usable()) return;
     switch (handler.widget->Kind()) {
-        case ui::WidgetKind::Button:
-            static_cast<ui::Button&>(selectable).Click();
+        case ui::WidgetKind::Button: {
+            auto& button = static_cast<ui::Button&>(selectable);
+            // Where on the button the press ended (a map picks the place from it).
+            const Rect& full = handler.full;
+            if (full.width > 0.0f && full.height > 0.0f) {
+                button.pressPoint = {std::clamp((position.x - full.x) / full.width, 0.0f, 1.0f),
+                                     std::clamp(1.0f - (position.y - full.y) / full.height, 0.0f, 1.0f)};
+            }
+            button.Click();
+            break;
+        }
             break;
         case ui::WidgetKind::Toggle:
             static_cast<ui::Toggle&>(selectable).Click();

@@ -65,7 +65,7 @@ private:
     // a target without node when there is none.
     Target HandlerOf(const Target& hit) const;
     const Target* ScrollOf(const Target& hit) const;
-    void Release(const Target& handler);
+    void Release(const Target& handler, Vec2 position);
     // Moves the content of a scroll view along with the pointer (interface units, y down).
     void ScrollBy(const Target& scroll, Vec2 contentMove) const;
     void DragSlider(const Target& slider, Vec2 position) const;

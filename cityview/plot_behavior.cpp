@@ -177,9 +177,12 @@ void PlotBehavior::UpdatePlot(const BuildingProperties* buildingProperties) {
 
 void PlotBehavior::AddBuildingBehaviorAccordingly() {
     if (buildingOnPlot == nullptr) throw GameError("No building stands on " + plotId_);
-    const BuildingProperties& record = scene_.Persistence().GetBuildingProperties(plotId_);
+    BuildingProperties& record = scene_.Persistence().GetBuildingProperties(plotId_);
     buildingBehavior = AddBuildingBehavior(record.buildingType, *buildingOnPlot, scene_);
-    if (buildingBehavior != nullptr) buildingBehavior->plot = this;
+    if (buildingBehavior != nullptr) {
+        buildingBehavior->plot = this;
+        buildingBehavior->UseRecord(record);
+    }
 }
 
 void PlotBehavior::OnSelected() {

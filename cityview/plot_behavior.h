@@ -20,7 +20,8 @@ class CityScene;
 class CityViewManager;
 class Node;
 
-enum class PlotMarking { Normal, Available, Unavailable, Emergency };
+// Tutorial: the plot the tutorial points the player to.
+enum class PlotMarking { Normal, Available, Unavailable, Emergency, Tutorial };
 
 // Centre and size of a building model.
 struct BuildingSize {

@@ -71,6 +71,12 @@ struct SceneRunway {
     ScenePoint touchdownPosition;
 };
 
+// The airport's runways and stands of one layout.
+struct AirportPoints {
+    std::vector<SceneRunway> runways;
+    std::vector<ScenePoint> parkingSpots;
+};
+
 struct SceneData {
     std::string name;  // "current" or "legacy"
     std::string file;  // where it was read from, for messages

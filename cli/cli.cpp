@@ -1,11 +1,13 @@
 // The only file that includes CLI11 (it is slow to compile): every subcommand is declared
 // here and runs a plain function from its own file.
 #include "cli/cli.h"
+#include "cli/destinations_command.h"
 #include "cli/inspect_command.h"
 #include "cli/l10n_command.h"
 #include "cli/plots_command.h"
 #include "cli/save_command.h"
 #include "cli/simulate_command.h"
+#include "cli/stocks_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -155,6 +157,39 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     plotsCommand->callback([&] {
         if (plots.common.dataDir.empty()) plots.common.dataDir = play.common.dataDir;
         result = RunPlots(plots);
+    });
+
+    // destinations: the airport's destinations with distance, reward and flight times (cli/destinations_command.cpp).
+    DestinationsOptions destinations;
+    CLI::App* destinationsCommand =
+        app.add_subcommand("destinations", "Print every airport destination with distance, reward and flight times as JSON");
+    addCommon(*destinationsCommand, destinations.common);
+    destinationsCommand->add_option("--from", destinations.from, "LONGITUDE,LATITUDE instead of the saved city");
+    destinationsCommand->add_option("--table", destinations.table, "A destination table file instead of the shipped one");
+    destinationsCommand->callback([&] {
+        if (destinations.common.dataDir.empty()) destinations.common.dataDir = play.common.dataDir;
+        result = RunDestinations(destinations);
+    });
+
+    // stocks: the saved copy of the stock table (cli/stocks_command.cpp).
+    StocksOptions stocks;
+    CLI::App* stocksCommand = app.add_subcommand("stocks", "Download or print the saved stock table");
+    stocksCommand->require_subcommand(1);
+    const auto stocksCommon = [&] {
+        if (stocks.common.dataDir.empty()) stocks.common.dataDir = play.common.dataDir;
+    };
+    CLI::App* stocksRefresh = stocksCommand->add_subcommand("refresh", "Download the stock table into the saved copy now");
+    addCommon(*stocksRefresh, stocks.common);
+    stocksRefresh->add_option("--url", stocks.url, "Table address (http, https or file) instead of the configured one");
+    stocksRefresh->callback([&] {
+        stocksCommon();
+        result = RunStocksRefresh(stocks);
+    });
+    CLI::App* stocksList = stocksCommand->add_subcommand("list", "Print the saved stock table with each holding as JSON");
+    addCommon(*stocksList, stocks.common);
+    stocksList->callback([&] {
+        stocksCommon();
+        result = RunStocksList(stocks);
     });
 
     try {

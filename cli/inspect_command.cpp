@@ -15,6 +15,7 @@
 #include "saving/save_keys.h"
 #include "saving/save_value_rules.h"
 #include "saving/settings_properties.h"
+#include "cityview/traffic/vehicle_traffic_properties.h"
 #include "cityview/plot_properties.h"
 
 #include <nlohmann/json.hpp>
@@ -160,6 +161,19 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
                 out.Raw(camera ? ToJson(*camera) : std::string("null"));
             } catch (const std::exception& error) {
                 problems.push_back(std::string(kCameraPropertiesSetting) + ": " + PlainMessage(error));
+                out.String(*text);
+            }
+            continue;
+        }
+        if (text != nullptr && setting.key == kVehicleTrafficPropertiesSetting) {
+            // The cars on the street, as records.
+            try {
+                const auto cars = DecodeList<VehicleTrafficProperties>(*text);
+                std::string list = "[";
+                for (const VehicleTrafficProperties& car : cars) list += (list.size() > 1 ? "," : "") + ToJson(car);
+                out.Raw(list + "]");
+            } catch (const std::exception& error) {
+                problems.push_back(std::string(kVehicleTrafficPropertiesSetting) + ": " + error.what());
                 out.String(*text);
             }
             continue;

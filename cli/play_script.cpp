@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "engine/game_error.h"
 #include "economy/building_behavior.h"
 #include "economy/building_prefab_properties.h"
@@ -13,14 +14,18 @@
 #include "ui/city_interface.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/tutorial_manager.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/ui_driver.h"
+#include "ui/welcome_screen_manager.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -147,6 +152,10 @@ void PlayScript::RunLine(const std::string& text) {
         Dump();
         return;
     }
+    if (command == "traffic") {
+        Traffic();
+        return;
+    }
     if (command == "menu") {
         needsArgument();
         Menu(arguments);
@@ -162,6 +171,9 @@ void PlayScript::RunLine(const std::string& text) {
     } else if (command == "type") {
         needsArgument();
         Type(arguments);
+    } else if (command == "point") {
+        needsArgument();
+        Point(arguments);
     } else if (command == "slide") {
         needsArgument();
         Slide(arguments);
@@ -259,6 +271,36 @@ void PlayScript::Type(const std::string& arguments) {
     input.EndEdit();
 }
 
+void PlayScript::Point(const std::string& arguments) {
+    std::istringstream words(arguments);
+    std::string target;
+    std::string xText;
+    std::string yText;
+    std::string extra;
+    words >> target >> xText >> yText >> extra;
+    const auto fraction = [](const std::string& text, float& value) {
+        const char* first = text.data();
+        const char* last = first + text.size();
+        const auto [end, error] = std::from_chars(first, last, value);
+        return !text.empty() && error == std::errc() && end == last && std::isfinite(value) && value >= 0.0f &&
+               value <= 1.0f;
+    };
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!extra.empty() || !fraction(xText, x) || !fraction(yText, y)) {
+        Fail("point needs WINDOW/WIDGET and two fractions from 0 to 1, not \"" + arguments + "\"");
+    }
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    if (widget.Kind() != ui::WidgetKind::Button) {
+        Fail("cannot point at the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
+    }
+    auto& button = static_cast<ui::Button&>(widget);
+    // Fractions as the player sees the widget: x from its left edge, y from its top edge.
+    button.pressPoint = {x, 1.0f - y};
+    if (!button.Click()) err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+}
+
 void PlayScript::Slide(const std::string& arguments) {
     const auto space = arguments.find(' ');
     if (space == std::string::npos) Fail("slide needs a widget and a value");
@@ -295,9 +337,35 @@ void PlayScript::Wait(const std::string& seconds) {
     runSeconds_(value);
 }
 
+void PlayScript::Traffic() {
+    nlohmann::json traffic = {{"cars", 0}, {"GO", 0}, {"STOP", 0}, {"SLOW_DOWN", 0}, {"intersections", nlohmann::json::array()}};
+    if (auto* vehicles = city_.GetServices().Find<VehicleManager>()) {
+        traffic["cars"] = vehicles->AllCarsInScene().size();
+        for (const TrafficSimulation::VehicleAI* car : vehicles->AllCarsInScene()) {
+            constexpr const char* kStatus[] = {"GO", "STOP", "SLOW_DOWN"};
+            auto& count = traffic[kStatus[static_cast<int>(car->vehicleStatus)]];
+            count = count.get<int>() + 1;
+        }
+        for (const TrafficSimulation::Intersection& junction : vehicles->Network().intersections) {
+            traffic["intersections"].push_back({{"id", junction.id},
+                                                {"queue", junction.vehiclesQueue.size()},
+                                                {"inside", junction.vehiclesInIntersection.size()},
+                                                {"red", junction.currentRedLightsGroup}});
+        }
+    }
+    out_ << nlohmann::json{{"traffic", traffic}}.dump() << "\n";
+    out_.flush();
+}
+
 void PlayScript::Dump() {
     const ui::UiDriver driver(city_.Hub().Interface().Canvas());
-    out_ << driver.DumpOpenWindowsJson().dump(1) << "\n";
+    nlohmann::ordered_json dump = driver.DumpOpenWindowsJson();
+    const auto* welcome = ui::WelcomeScreenManager::FindWelcomeManager(city_);
+    dump["welcomeScreenRunning"] = welcome != nullptr && welcome->WelcomeScreenRunning();
+    const auto* tutorial = ui::TutorialManager::FindTutorialManager(city_);
+    const auto step = tutorial == nullptr ? std::nullopt : tutorial->CurrentStep();
+    dump["tutorialStep"] = step ? nlohmann::ordered_json(std::string(ui::StepName(*step))) : nlohmann::ordered_json();
+    out_ << dump.dump(1) << "\n";
     out_.flush();
 }
 

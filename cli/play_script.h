@@ -24,11 +24,14 @@ inline constexpr int kPlayScriptFailed = 4;
 //                             path of names); WINDOW "*" is the topmost open window that has
 //                             such a widget, "dialog" the topmost open two-choice dialog
 //   type WINDOW/WIDGET TEXT   types TEXT into an input field and ends the edit
+//   point WINDOW/WIDGET X Y   taps a button at a place given as fractions of its size, x from
+//                             its left edge and y from its top edge (0 to 1): the world map
 //   slide WINDOW/WIDGET VALUE moves a slider to VALUE as a drag would (a value outside the
 //                             slider's range, or a widget that is no slider, stops the script)
 //   wait SECONDS              runs that much game time, in frames
 //   dump                      prints the open windows with their widgets as JSON (indented;
-//                             the dumps of a script follow each other on stdout)
+//                             the dumps of a script follow each other on stdout), whether
+//                             the welcome pages run and the tutorial's step (null when none)
 //
 // Blank lines and lines starting with "#" are skipped. Every other command then runs one frame,
 // so what it opened comes up before the next line. A tap on a widget that cannot be used now is
@@ -55,9 +58,12 @@ private:
     void Tap(const std::string& plotId);
     void Click(const std::string& target);
     void Type(const std::string& arguments);
+    void Point(const std::string& arguments);
     void Slide(const std::string& arguments);
     void Wait(const std::string& seconds);
     void Dump();
+    // One line of JSON: the cars, their statuses and each junction's queue, inside list and red group.
+    void Traffic();
 
     CityScene& city_;
     std::function<void(double)> runSeconds_;

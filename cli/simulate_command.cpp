@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "platform/data_folder_lock.h"
 #include "platform/paths.h"
+#include "platform/http_client.h"
 #include "saving/save_load_manager.h"
 
 #include <charconv>
@@ -53,6 +54,13 @@ std::int32_t UtcOffsetAt(std::int64_t unixSeconds) {
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return 0;
     return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+// A replay's frame does not end while a request is outstanding (each is bounded by its own
+// time-out), so its answer is drained at the start of the next frame on any machine.
+void SettleRequests(HttpClient& http) {
+    constexpr double kLongestTimeoutSeconds = 10.0;
+    if (http.Outstanding() > 0) http.WaitUntilIdle(kLongestTimeoutSeconds + 1.0);
 }
 
 }  // namespace
@@ -114,7 +122,9 @@ SimulateRun::~SimulateRun() = default;
 bool SimulateRun::Launch() {
     // The loading scene (the store reports, the city is held at 0.9 and released), then the
     // city's start: the hub and plots, the persistence owner's load, what the load placed.
-    return session_->LaunchHeadless(kFrameSeconds, kMaximumLoadingFrames);
+    const bool clean = session_->LaunchHeadless(kFrameSeconds, kMaximumLoadingFrames);
+    SettleRequests(session_->Http());
+    return clean;
 }
 
 void SimulateRun::RunSeconds(double seconds) {
@@ -122,6 +132,7 @@ void SimulateRun::RunSeconds(double seconds) {
     while (seconds > 1e-9) {
         const double frame = seconds < kFrameSeconds ? seconds : kFrameSeconds;
         scene.Frame(frame);
+        SettleRequests(session_->Http());
         seconds -= frame;
     }
 }

@@ -24,6 +24,8 @@ endif()
 
 if(BRIGHTMILL_TESTS)
   find_package(GTest CONFIG REQUIRED)
+  # The HTTP client's tests serve tables from 127.0.0.1.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(BRIGHTMILL_BENCH)
   find_package(benchmark CONFIG REQUIRED)

@@ -25,6 +25,12 @@ void BuildingBehavior::Start() {
     const double firstDelay = scene_.GetRandom().NextDouble() * static_cast<double>(cycleTime);
     timer_ = scene_.GetScheduler().Repeat(&GetNode(), firstDelay, static_cast<double>(cycleTime),
                                           [this] { ExecuteBuildingBackgroundProcess(); });
+    // Timers fire in a random order of the buildings: their records are fetched ahead.
+    scene_.GetScheduler().SetWarmData(timer_, this, &BuildingBehavior::WarmRecord);
+}
+
+const void* BuildingBehavior::WarmRecord(const void* behavior) {
+    return static_cast<const BuildingBehavior*>(behavior)->record_;
 }
 
 void BuildingBehavior::SetCycleTime() {
@@ -78,6 +84,12 @@ BuildingProperties* BuildingBehavior::Record() const {
     recordPlot_ = plot;
     recordGeneration_ = records.Generation();
     return record_;
+}
+
+void BuildingBehavior::UseRecord(BuildingProperties& record) {
+    record_ = &record;
+    recordPlot_ = plot;
+    recordGeneration_ = scene_.Persistence().buildingProperties.Generation();
 }
 
 BuildingProperties& BuildingBehavior::GetBuildingProperties() const {

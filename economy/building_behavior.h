@@ -38,6 +38,9 @@ public:
     // Failures propagate to the caller.
     void BuildingBackgroundProcess(bool catchUp, std::int64_t time);
 
+    // The plot hands over the record it placed the building for, so not even the first tick
+    // (the launch's catch-up) looks it up.
+    void UseRecord(BuildingProperties& record);
     BuildingProperties& GetBuildingProperties() const;
     const std::optional<Problem>& CurrentProblem() const;
     // Stores the problem on the record and switches the plot's emergency marker with it.
@@ -82,6 +85,8 @@ private:
     TimerId timer_ = 0;
     // The plot's record (see the class comment); null while the plot has none.
     BuildingProperties* Record() const;
+    // For the scheduler, which fetches the next ticks' records while this one runs.
+    static const void* WarmRecord(const void* behavior);
     mutable BuildingProperties* record_ = nullptr;
     mutable const PlotBehavior* recordPlot_ = nullptr;
     mutable std::uint64_t recordGeneration_ = 0;

@@ -1,5 +1,6 @@
 #include "economy/building_behavior_factory.h"
 
+#include "cityview/airport_behavior.h"
 #include "cityview/city_scene.h"
 #include "economy/real_estate_behavior.h"
 #include "economy/simple_building_behaviors.h"
@@ -26,11 +27,6 @@ constexpr std::array<BuildingBehaviorFactory, kBuildingTypeCount> kFactories = {
     &AddWarehouseBehavior,        // Warehouse
 };
 
-BuildingBehavior* NotYetSimulated(Node& building, CityScene& scene, std::string_view kind) {
-    scene.GetLog().Warning("No behaviour for " + std::string(kind) + " buildings yet: " + building.Name() +
-                           " stands without a tick");
-    return nullptr;
-}
 }  // namespace
 
 BuildingBehaviorFactory BuildingBehaviorFactoryFor(BuildingType type) {
@@ -64,9 +60,16 @@ BuildingBehavior* AddParkBehavior(Node& building, CityScene& scene) {
     return &building.AddBehavior<ParkBehavior>(scene);
 }
 
-// The airport's behaviour belongs to its own scene object and arrives with the airport.
+// The airport's behaviour belongs to its model: one already there is used; a model that comes
+// without one gets it here, so the city always has its airport scene.
 BuildingBehavior* FindAirportBehavior(Node& building, CityScene& scene) {
-    return NotYetSimulated(building, scene, "Airport");
+    if (auto* own = building.GetBehaviorInDescendants<AirportBehavior>()) return own;
+    if (AirportBehavior* other = AirportBehavior::Find(scene); other != nullptr && &other->GetNode() != &building &&
+                                                                !other->GetNode().IsDestroyed()) {
+        scene.GetLog().Warning("A second airport on " + building.Name() + " stands without a tick");
+        return nullptr;
+    }
+    return &building.AddBehavior<AirportBehavior>(scene);
 }
 
 }  // namespace bm

@@ -61,6 +61,8 @@ struct BuildingProperties {
     const BuildingPrefabProperties& GetBuildingPrefabProperties(const CityScene& scene) const;
     std::int32_t GetMaxBuildingLevel(const CityScene& scene) const;
     bool BelowMaxLevel(const CityScene& scene) const;
+    // The airport's number of stands: the most airplanes the fleet may hold (0 without an airport).
+    std::int32_t GetMaxAirplanes(CityScene& scene) const;
     bool GetInUpgrade() const { return upgradeTimeRemaining > 0; }
     bool ProductDevelopmentRunning() const { return productResearchTimeRemaining > 0; }
 

@@ -85,9 +85,6 @@ void Ceo::UpgradeWarehouse(CityScene& scene, BuildingProperties& buildingPropert
     buildingProperties.UpgradeBuilding(scene);
 }
 
-void Ceo::ScheduleFlightIfEmpty(CityScene& /*scene*/, BuildingProperties& /*buildingProperties*/) const {
-    // Flights are scheduled once the airport and its airplanes exist; until then there is
-    // nothing to send.
-}
+// ScheduleFlightIfEmpty lives with the airport's rules (features/airport_operations.cpp).
 
 }  // namespace bm

@@ -4,6 +4,8 @@
 #include "economy/math_utils.h"
 #include "engine/game_error.h"
 
+#include <limits>
+
 namespace bm {
 
 std::string FormatMoneyForCounter(Scene& scene, std::int64_t money) {
@@ -46,13 +48,22 @@ void MoneyManager::SetMoney(std::int64_t amount) {
     money_.Set(amount);
 }
 
+// Money saturates at the 64-bit range instead of wrapping: a huge sale must not turn into debt.
 void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter) {
-    SetMoney(Money() + amount);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(Money(), amount, &sum)) {
+        sum = amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    SetMoney(sum);
     if (updateMoneyCounter) counter_.UpdateCounter();
 }
 
 void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter) {
-    SetMoney(Money() - amount);
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(Money(), amount, &difference)) {
+        difference = amount < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    SetMoney(difference);
     if (updateMoneyCounter) counter_.UpdateCounter();
 }
 

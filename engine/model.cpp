@@ -82,7 +82,7 @@ ModelPart ReadPart(const Json& json, std::size_t index, const Problems& problems
     for (const auto& [key, unused] : json.items()) {
         static_cast<void>(unused);
         static constexpr std::string_view kKeys[] = {"name",      "shape", "size",  "offset",
-                                                     "rotationY", "color", "sides", "comment"};
+                                                     "rotationY", "rotationX", "color", "sides", "comment"};
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
             problems.Fail(where, "unknown key \"" + key + "\"");
         }
@@ -97,6 +97,7 @@ ModelPart ReadPart(const Json& json, std::size_t index, const Problems& problems
     }
     if (json.contains("offset")) part.offset = ReadVec3(json["offset"], problems, where, "offset");
     if (json.contains("rotationY")) part.rotationY = Finite(json["rotationY"], problems, where, "rotationY");
+    if (json.contains("rotationX")) part.rotationX = Finite(json["rotationX"], problems, where, "rotationX");
     part.color = ReadColor(json["color"], problems, where);
     if (json.contains("sides")) {
         if (part.shape != ModelPartShape::Cylinder) problems.Fail(where, "\"sides\" is only for cylinders");

@@ -33,6 +33,9 @@ struct ModelPart {
     float rotationY = 0.0f;
     ModelColor color;
     int sides = 12;  // cylinders only
+    // Degrees about the x axis through offset, turned before rotationY: 90 lays a standing
+    // shape down along +z (an airplane's fuselage, its nose cone, its engines).
+    float rotationX = 0.0f;
 };
 
 // A procedural model as read from assets/Models/ (format: docs/models.md).

@@ -98,7 +98,7 @@ std::vector<ModelFace> PartFaces(const ModelPart& part) {
             break;
     }
 
-    const Quat turn = Quat::FromEulerDegrees({0.0f, part.rotationY, 0.0f});
+    const Quat turn = Quat::FromEulerDegrees({part.rotationX, part.rotationY, 0.0f});
     const Vec3 inside{0.0f, h * 0.25f, 0.0f};  // inside every shape, used to point faces outward
     for (ModelFace& face : faces) {
         if (swapAxes) {

@@ -65,6 +65,7 @@ TimerId Scheduler::AddTimer(const Node* owner, double delay, double period, std:
     if (!std::isfinite(delay) || delay < 0.0) delay = 0.0;
     if (freeSlots_.empty()) {
         slots_.emplace_back();
+        warm_.emplace_back();
         // Releasing never allocates: the free list can always hold every slot.
         freeSlots_.reserve(slots_.capacity());
         freeSlots_.push_back(static_cast<std::uint32_t>(slots_.size() - 1));
@@ -76,6 +77,7 @@ TimerId Scheduler::AddTimer(const Node* owner, double delay, double period, std:
     freeSlots_.pop_back();
     TimerSlot& slot = slots_[index];
     ++slot.generation;
+    warm_[index] = {};
     slot.action = std::move(action);
     slot.owner = owner;
     slot.period = period;
@@ -104,6 +106,8 @@ void Scheduler::Release(std::uint32_t index) {
     // Destroyed last: what the action holds may call back into the scheduler from its destructor.
     const std::function<void()> doomed = std::move(slot.action);
     slot.action = nullptr;
+    // Entries of this timer may still be queued; nothing may be fetched through them.
+    warm_[index] = {};
     if (auto it = timersByOwner_.find(slot.owner); it != timersByOwner_.end()) {
         std::vector<std::uint32_t>& ownerTimers = it->second;
         const std::uint32_t moved = ownerTimers.back();
@@ -325,6 +329,39 @@ void Scheduler::EndOfFrame() {
     EndBusy();
 }
 
+void Scheduler::SetWarmData(TimerId id, const void* object, WarmNext next) {
+    const auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
+    const auto generation = static_cast<std::uint32_t>(id >> 32);
+    if (LiveSlot(index, generation) == nullptr) return;
+    warm_[index] = {object, next};
+}
+
+void Scheduler::WarmUpcoming(const Lane& lane) const {
+    const std::size_t mask = lane.ring.size() - 1;
+    const auto at = [&](std::size_t ahead) { return lane.ring[(lane.head + ahead) & mask].slot; };
+    if (lane.count > 2) {
+        __builtin_prefetch(&slots_[at(2)]);
+        __builtin_prefetch(&warm_[at(2)]);
+    }
+    if (lane.count > 1) {
+        if (const void* object = warm_[at(1)].object) {
+            __builtin_prefetch(object);
+            __builtin_prefetch(static_cast<const char*>(object) + 64);
+        }
+    }
+    if (lane.count > 0) {
+        const WarmData& next = warm_[at(0)];
+        if (next.next != nullptr) {
+            if (const void* block = next.next(next.object)) {
+                const char* bytes = static_cast<const char*>(block);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+                __builtin_prefetch(bytes + 128);
+            }
+        }
+    }
+}
+
 void Scheduler::FireDueTimers(double until) {
     for (;;) {
         // The earliest of the heap's top and the lanes' fronts.
@@ -354,6 +391,7 @@ void Scheduler::FireDueTimers(double until) {
         // Timers fire in no order their slots are kept in: fetch the likely next one's early.
         if (source != 0 && lanes_[source - 1].count != 0) {
             __builtin_prefetch(&slots_[lanes_[source - 1].Front().slot]);
+            WarmUpcoming(lanes_[source - 1]);
         } else if (!dueOrder_.empty()) {
             __builtin_prefetch(&slots_[dueOrder_.front().slot]);
         }

@@ -37,6 +37,11 @@ public:
     TimerId Delay(const Node* owner, double delay, std::function<void()> action);
     void Cancel(TimerId id);
     bool IsActive(TimerId id) const;
+    // What the timer's action will touch: `object`, and the block `next(object)` names (null:
+    // none). Timers of one period fire in an order their objects are not kept in, so the next
+    // ones' data is fetched early while the current one runs. `next` must only read `object`.
+    using WarmNext = const void* (*)(const void* object);
+    void SetWarmData(TimerId id, const void* object, WarmNext next);
 
     // Runs the routine until its first wait, then resumes it as its waits end.
     void Start(const Node* owner, Routine routine);
@@ -112,6 +117,9 @@ private:
     void SiftDown(std::size_t position);
     void DropStaleEntries();
     void FireDueTimers(double until);
+    // Fetches the data of the lane's next timers: the block behind the next one, the object of
+    // the one after, the slot of the third.
+    void WarmUpcoming(const Lane& lane) const;
 
     void EndRoutinesOf(std::span<const Node* const> owners);
     void ResumeRoutines(bool endOfFrame);
@@ -124,6 +132,12 @@ private:
     double time_ = 0.0;
     std::uint64_t nextOrder_ = 0;
     std::vector<TimerSlot> slots_;
+    struct WarmData {
+        const void* object = nullptr;
+        WarmNext next = nullptr;
+    };
+    // By slot, beside slots_ (most timers have none).
+    std::vector<WarmData> warm_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveTimers_ = 0;
     // Lane 0 is the heap; lanes_[i - 1] is lane i.

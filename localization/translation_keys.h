@@ -185,6 +185,32 @@ inline constexpr std::string_view kTranslationKeys[] = {
 
     // Tutorial
     "TutorialClickMakingMoney",
+    "TutorialOpenClickerBuilding",
+    "TutorialCityViewControls",
+    "TutorialConstructBuilding",
+    "TutorialOpenSuburbBuilding",
+    "TutorialSuburbBuildingWindow",
+    "TutorialPresentQuickFinder",
+    "TutorialFinishTutorial",
+
+    // First launch: welcome pages, clicker tabs, building finder and city window
+    "WelcomeTitle",
+    "WelcomeText1",
+    "WelcomeText2",
+    "Continue",
+    "FoundCityTitle",
+    "FoundCityText",
+    "CityNamePlaceholder",
+    "ClickerTabClicking",
+    "ClickerTabOpportunities",
+    "BuildingFinderTitle",
+    "SearchPlaceholder",
+    "CityWindowTitle",
+    "Inhabitants",
+    "Buildings",
+    "FoundingDate",
+    "OpenFinancialBalance",
+    "OpenManageCeo",
 };
 
 }  // namespace bm

@@ -34,6 +34,17 @@ public:
     // The one music voice of the program.
     virtual AudioSource& Music() = 0;
     virtual bool HasSound() const = 0;
+    // A voice of the city's environment (an airplane's engine, ...) that loops the clip file
+    // while it plays; silent without a device or for a file it cannot read.
+    virtual std::unique_ptr<AudioSource> CreateEnvironmentVoice(const std::string& clipPath);
+};
+
+// Short sounds over the music (a tap on the clicker), by asset path. The program registers one
+// in the city scene's services; without one, effects are silent.
+class SoundEffects {
+public:
+    virtual ~SoundEffects() = default;
+    virtual void Play(const std::string& assetPath) = 0;
 };
 
 // A source that keeps state but makes no sound. A playing clip ends only when told to
@@ -63,6 +74,12 @@ private:
     bool playing_ = false;
     float volume_ = 1.0f;
 };
+
+inline std::unique_ptr<AudioSource> AudioDevice::CreateEnvironmentVoice(const std::string& clipPath) {
+    auto voice = std::make_unique<SilentAudioSource>();
+    voice->SetClip(clipPath);
+    return voice;
+}
 
 class SilentAudioDevice final : public AudioDevice {
 public:

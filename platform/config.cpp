@@ -2,6 +2,7 @@
 
 #include "engine/game_error.h"
 #include "platform/atomic_file.h"
+#include "platform/browser.h"
 
 #include <toml++/toml.h>
 
@@ -32,6 +33,19 @@ std::optional<std::filesystem::path> ResolveFolder(const std::string& text, cons
         path = source.parent_path() / path;
     }
     return std::filesystem::absolute(path).lexically_normal();
+}
+
+// "file:" followed by a relative path names a file beside the configuration (the bundled stock
+// table); it becomes an absolute file:// address. Every other address is taken as written.
+std::string ResolveFileAddress(const std::string& text, const std::filesystem::path& source) {
+    constexpr std::string_view kScheme = "file:";
+    if (text.rfind(kScheme, 0) != 0) return text;
+    const std::string rest = text.substr(kScheme.size());
+    if (rest.empty() || rest.front() == '/') return text;
+    const std::filesystem::path file = std::filesystem::absolute(source.parent_path() / rest).lexically_normal();
+    std::string address = "file://";
+    for (const auto& part : file.relative_path()) address += "/" + PercentEncode(part.string());
+    return address;
 }
 
 class FileReader {
@@ -66,7 +80,7 @@ public:
                 const std::string_view name = key.str();
                 if (tableName == "services") {
                     if (const auto* text = value.as_string()) {
-                        config.services[std::string(name)] = text->get();
+                        config.services[std::string(name)] = ResolveFileAddress(text->get(), source_);
                     } else {
                         Warn(value, Name(tableName, name) + " must be a text in quotes");
                     }

@@ -28,30 +28,6 @@ std::vector<std::string> MemorySaveStore::PendingKeys() const {
     return keys;
 }
 
-std::string MemorySettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    return table_.GetString(key, defaultValue);
-}
-
-std::int32_t MemorySettingsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    return table_.GetInt(key, defaultValue);
-}
-
-float MemorySettingsStore::GetFloat(const std::string& key, float defaultValue) const {
-    return table_.GetFloat(key, defaultValue);
-}
-
-void MemorySettingsStore::SetString(const std::string& key, const std::string& value) {
-    table_.Set(key, SettingType::Text, value);
-}
-
-void MemorySettingsStore::SetInt(const std::string& key, std::int32_t value) {
-    table_.Set(key, SettingType::Int, value);
-}
-
-void MemorySettingsStore::SetFloat(const std::string& key, float value) {
-    table_.Set(key, SettingType::Float, value);
-}
-
 void MemorySettingsStore::DeleteAll() {
     table_.Replace({});
     durable_.clear();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/save_store.h"
-#include "platform/save_value_table.h"
+#include "platform/table_stores.h"
 
 #include <string>
 #include <vector>
@@ -13,27 +12,13 @@ class Clock;
 // A save store held in memory, for tests and tools. Usable at once (no Initialise needed);
 // Initialise calls its callback before returning. SaveNow copies the working copy to the
 // "durable" copy that tests inspect, and can be told to fail.
-class MemorySaveStore final : public SaveStore {
+class MemorySaveStore final : public TableSaveStore {
 public:
     // clock may be null: writes are then stamped 0.
-    explicit MemorySaveStore(const Clock* clock = nullptr) : table_(clock) {}
+    explicit MemorySaveStore(const Clock* clock = nullptr) : TableSaveStore(clock) {}
 
     void Initialise(std::function<void()> onLoadComplete, std::function<void()> onSignInFailed) override;
     bool IsReady() const override { return true; }
-
-    void Declare(const std::string& key, SaveValueType type, ConflictPolicy policy) override {
-        table_.Declare(key, type, policy);
-    }
-    bool Exists(const std::string& key) const override { return table_.Exists(key); }
-    std::optional<StoredValue> Read(const std::string& key) const override { return table_.Read(key); }
-    void Write(const std::string& key, ConflictPolicy policy, SaveValueData value) override {
-        table_.Write(key, policy, std::move(value));
-    }
-    std::vector<StoredValue> All() const override { return table_.All(); }
-    SaveSlot* DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) override {
-        return table_.DeclareSlot(key, type, policy);
-    }
-    void CommitSlot(SaveSlot& slot, ConflictPolicy policy) override { table_.Commit(slot, policy); }
 
     // GameError while SetSaveFails(true); the working copy is kept.
     void SaveNow() override;
@@ -50,7 +35,6 @@ public:
     std::vector<std::string> PendingKeys() const;
 
 private:
-    SaveValueTable table_;
     std::vector<SaveEntry> durable_;
     bool signInFails_ = false;
     bool saveFails_ = false;
@@ -59,25 +43,15 @@ private:
 };
 
 // Stored settings held in memory, for tests. Flush copies the working copy to the durable copy.
-class MemorySettingsStore final : public SettingsStore {
+class MemorySettingsStore final : public TableSettingsStore {
 public:
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void SetInt(const std::string& key, std::int32_t value) override;
-    void SetFloat(const std::string& key, float value) override;
-    bool HasKey(const std::string& key) const override { return table_.Has(key); }
-    void DeleteKey(const std::string& key) override { table_.Delete(key); }
     void DeleteAll() override;
-    std::vector<StoredSetting> All() const override { return table_.All(); }
     void Flush() override;
 
     int FlushCount() const { return flushCount_; }
     const std::vector<StoredSetting>& Durable() const { return durable_; }
 
 private:
-    SettingsTable table_;
     std::vector<StoredSetting> durable_;
     int flushCount_ = 0;
 };

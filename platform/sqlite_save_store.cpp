@@ -32,7 +32,7 @@ std::vector<std::string> DifferingKeys(const std::vector<SaveEntry>& merged, con
 }  // namespace
 
 SqliteSaveStore::SqliteSaveStore(std::shared_ptr<SaveDatabase> database, SqliteSaveStoreOptions options)
-    : database_(std::move(database)), options_(std::move(options)), table_(options_.clock) {
+    : TableSaveStore(options.clock), database_(std::move(database)), options_(std::move(options)) {
     if (!database_) throw GameError("SaveStoreException: no save database given");
     if (options_.clock == nullptr) throw GameError("SaveStoreException: the save store needs a clock");
 }
@@ -76,42 +76,6 @@ void SqliteSaveStore::Initialise(std::function<void()> onLoadComplete, std::func
     } else {
         callback();
     }
-}
-
-void SqliteSaveStore::RequireReady(const char* operation) const {
-    if (!ready_) {
-        throw GameError(std::string("SaveStoreException: ") + operation + " before the save store was initialised");
-    }
-}
-
-void SqliteSaveStore::Declare(const std::string& key, SaveValueType type, ConflictPolicy policy) {
-    RequireReady("Declare");
-    table_.Declare(key, type, policy);
-}
-
-SaveSlot* SqliteSaveStore::DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) {
-    RequireReady("Declare");
-    return table_.DeclareSlot(key, type, policy);
-}
-
-bool SqliteSaveStore::Exists(const std::string& key) const {
-    RequireReady("Exists");
-    return table_.Exists(key);
-}
-
-std::optional<StoredValue> SqliteSaveStore::Read(const std::string& key) const {
-    RequireReady("Read");
-    return table_.Read(key);
-}
-
-void SqliteSaveStore::Write(const std::string& key, ConflictPolicy policy, SaveValueData value) {
-    RequireReady("Write");
-    table_.Write(key, policy, std::move(value));
-}
-
-std::vector<StoredValue> SqliteSaveStore::All() const {
-    RequireReady("All");
-    return table_.All();
 }
 
 void SqliteSaveStore::WriteCloud() {
@@ -177,30 +141,6 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     } catch (const std::exception& error) {
         if (log_ != nullptr) log_->Error("Stored settings could not be written", error);
     }
-}
-
-std::string SqliteSettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    return table_.GetString(key, defaultValue);
-}
-
-std::int32_t SqliteSettingsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    return table_.GetInt(key, defaultValue);
-}
-
-float SqliteSettingsStore::GetFloat(const std::string& key, float defaultValue) const {
-    return table_.GetFloat(key, defaultValue);
-}
-
-void SqliteSettingsStore::SetString(const std::string& key, const std::string& value) {
-    table_.Set(key, SettingType::Text, value);
-}
-
-void SqliteSettingsStore::SetInt(const std::string& key, std::int32_t value) {
-    table_.Set(key, SettingType::Int, value);
-}
-
-void SqliteSettingsStore::SetFloat(const std::string& key, float value) {
-    table_.Set(key, SettingType::Float, value);
 }
 
 void SqliteSettingsStore::DeleteAll() {

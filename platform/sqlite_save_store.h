@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/save_database.h"
-#include "platform/save_store.h"
-#include "platform/save_value_table.h"
+#include "platform/table_stores.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,21 +39,12 @@ struct SqliteSaveStoreOptions {
 // device may have saved meanwhile). A failed device write keeps every change for the next
 // SaveNow; a failed cloud write (after the device copy was saved) is reported as a GameError
 // and retried by the next SaveNow.
-class SqliteSaveStore final : public SaveStore {
+class SqliteSaveStore final : public TableSaveStore {
 public:
     SqliteSaveStore(std::shared_ptr<SaveDatabase> database, SqliteSaveStoreOptions options);
 
     void Initialise(std::function<void()> onLoadComplete, std::function<void()> onSignInFailed) override;
     bool IsReady() const override { return ready_; }
-
-    void Declare(const std::string& key, SaveValueType type, ConflictPolicy policy) override;
-    bool Exists(const std::string& key) const override;
-    std::optional<StoredValue> Read(const std::string& key) const override;
-    void Write(const std::string& key, ConflictPolicy policy, SaveValueData value) override;
-    std::vector<StoredValue> All() const override;
-    SaveSlot* DeclareSlot(const std::string& key, SaveValueType type, ConflictPolicy policy) override;
-    // A slot exists only once the store is ready, so no readiness test here.
-    void CommitSlot(SaveSlot& slot, ConflictPolicy policy) override { table_.Commit(slot, policy); }
 
     void SaveNow() override;
     void DeleteAll() override;
@@ -65,13 +55,11 @@ public:
     const std::string& CloudProblem() const { return cloudProblem_; }
 
 private:
-    void RequireReady(const char* operation) const;
     void WriteCloud();
     void ReportCloudProblem(const std::string& problem);
 
     std::shared_ptr<SaveDatabase> database_;
     SqliteSaveStoreOptions options_;
-    SaveValueTable table_;
     bool ready_ = false;
     bool cloudActive_ = false;
     bool cloudPending_ = false;
@@ -83,29 +71,19 @@ private:
 // The desktop stored settings: a working copy in memory over the save database's settings
 // table. Flush makes every change durable in one transaction; DeleteAll is durable at once;
 // the destructor flushes what is left (a failure is logged).
-class SqliteSettingsStore final : public SettingsStore {
+class SqliteSettingsStore final : public TableSettingsStore {
 public:
     explicit SqliteSettingsStore(std::shared_ptr<SaveDatabase> database, Log* log = nullptr);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void SetInt(const std::string& key, std::int32_t value) override;
-    void SetFloat(const std::string& key, float value) override;
-    bool HasKey(const std::string& key) const override { return table_.Has(key); }
-    void DeleteKey(const std::string& key) override { table_.Delete(key); }
     void DeleteAll() override;
-    std::vector<StoredSetting> All() const override { return table_.All(); }
     void Flush() override;
 
 private:
     std::shared_ptr<SaveDatabase> database_;
     Log* log_;
-    SettingsTable table_;
 };
 
 }  // namespace bm

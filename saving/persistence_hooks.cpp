@@ -7,6 +7,7 @@
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "platform/config.h"
+#include "saving/welcome_sequence.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/window_manager.h"
 
@@ -19,8 +20,17 @@ void DefaultPersistenceHooks::ApplyTheme(std::int32_t theme) {
 void DefaultPersistenceHooks::LoadConstructionList() { scene_.GetLog().Info("Construction list loaded"); }
 
 void DefaultPersistenceHooks::OpenWelcomeSlide() {
+    if (auto* welcome = scene_.GetServices().Find<WelcomeSequence>()) {
+        welcome->OpenFirstSlide();
+        return;
+    }
     welcomeSlideOpened_ = true;
     scene_.GetLog().Info("Would open the first welcome slide");
+}
+
+bool DefaultPersistenceHooks::WelcomeScreenRunning() const {
+    if (const auto* welcome = scene_.GetServices().Find<WelcomeSequence>()) return welcome->WelcomeScreenRunning();
+    return welcomeSlideOpened_;
 }
 
 bool DefaultPersistenceHooks::RateAppActivated() const {

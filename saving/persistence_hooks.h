@@ -61,7 +61,7 @@ public:
     void BindMansionImprovements() override {}
     void LoadConstructionList() override;
     void OpenWelcomeSlide() override;
-    bool WelcomeScreenRunning() const override { return welcomeSlideOpened_; }
+    bool WelcomeScreenRunning() const override;
     bool EligibleForReviewPrompt() const override { return false; }
     bool RateAppActivated() const override;
     void OpenDailyRewardWindow() override;

@@ -134,6 +134,11 @@ public:
     void SaveCompanyProperties();
     void SaveAirplaneProperties();
     void SavePlotProperties();
+    // The saved copy of the stock table ("stockData"), written after each successful download
+    // and not part of Save; loading replaces the scene's list by it. Nothing stored, or a copy
+    // that fails to read (logged), leaves the list as it is.
+    void SaveStockData();
+    void LoadStockData();
     // Copies the city camera (when one is running) into cameraProperties and writes the
     // stored setting "CameraProperties". Without a camera nothing is written.
     void SaveCameraProperties();

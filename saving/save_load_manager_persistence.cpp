@@ -11,6 +11,7 @@
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "economy/clicker.h"
 #include "economy/building_prefab_properties.h"
 #include "economy/math_utils.h"
 #include "economy/money_manager.h"
@@ -139,6 +140,7 @@ void SaveLoadManager::Load() {
         // stored one with it (and credit nothing for the time away).
         if (const auto& failure = scene_.ContentFailure()) throw GameError(*failure);
         DeclareSaveValues();
+        CheckStoredClickerValues(*this, log);
         Hooks().ApplyTheme(GetTheme());
         Hooks().BindMansionImprovements();
         LogTimeSinceLastStep("Declaring Cloud Variables");

@@ -25,12 +25,6 @@ namespace bm::ui {
 
 namespace {
 
-template <class T>
-T* FindWidget(const Node& node, std::string_view name) {
-    Node* found = node.FindDescendant(name);
-    return found == nullptr ? nullptr : found->GetBehavior<T>();
-}
-
 std::string WithoutAll(std::string text, std::string_view part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
         text.erase(at, part.size());

@@ -18,12 +18,6 @@ namespace {
 constexpr float kContentMargin = 65.0f;
 constexpr float kFrameMargin = 10.0f;
 
-template <class T>
-T* FindWidget(const Node& window, std::string_view name) {
-    Node* node = window.FindDescendant(name);
-    return node == nullptr ? nullptr : node->GetBehavior<T>();
-}
-
 }  // namespace
 
 bool BuildingWindowBehavior::AnimationsDisabled() const {
@@ -34,20 +28,19 @@ void BuildingWindowBehavior::BindWidgets() {
     if (bound_) return;
     bound_ = true;
     const Node& window = GetNode();
-    if (changeName == nullptr) changeName = FindWidget<InputField>(window, "changeName");
-    if (buttonEditName == nullptr) buttonEditName = FindWidget<Button>(window, "buttonEditName");
-    if (buttonConfirmNameEdit == nullptr) buttonConfirmNameEdit = FindWidget<Button>(window, "buttonConfirmNameEdit");
-    if (textName == nullptr) textName = FindWidget<Text>(window, "textName");
+    NameEditWidgets header = NameWidgets();
+    BindNameEditHeader(
+        window, header, [this] { CloseWindow(); }, [this] { EditName(); }, [this] { ConfirmNameEdit(); });
+    textName = header.textName;
+    buttonEditName = header.buttonEditName;
+    changeName = header.changeName;
+    buttonConfirmNameEdit = header.buttonConfirmNameEdit;
     if (textBuildingType == nullptr) textBuildingType = FindWidget<Text>(window, "textBuildingType");
     if (textFinancialBalance == nullptr) textFinancialBalance = FindWidget<Text>(window, "textFinancialBalance");
     if (buttonUpgrade == nullptr) buttonUpgrade = FindWidget<Button>(window, "buttonUpgrade");
     if (buttonDemolish == nullptr) buttonDemolish = FindWidget<Button>(window, "buttonDemolish");
-    if (Button* close = FindWidget<Button>(window, "buttonClose")) close->AddListener([this] { CloseWindow(); });
-    if (buttonEditName != nullptr) buttonEditName->AddListener([this] { EditName(); });
-    if (buttonConfirmNameEdit != nullptr) buttonConfirmNameEdit->AddListener([this] { ConfirmNameEdit(); });
     if (buttonUpgrade != nullptr) buttonUpgrade->AddListener([this] { Upgrade(); });
     if (buttonDemolish != nullptr) buttonDemolish->AddListener([this] { DemolishBuilding(); });
-    if (changeName != nullptr) PrepareNameInput(*changeName);
 }
 
 void BuildingWindowBehavior::Start() {
@@ -57,9 +50,7 @@ void BuildingWindowBehavior::Start() {
         defaultFrame_ = {frame->anchorMin, frame->anchorMax, OffsetMin(window), OffsetMax(window), frame->pivot};
     }
     environment_.SetCameraLocked(true);
-    targetPos = PivotPosition(window);
-    if (!AnimationsDisabled()) SetPivotPosition(window, {targetPos.x, kWindowHiddenHeight});
-    originalPos = PivotPosition(window);
+    StartWindowSlide(window, AnimationsDisabled(), targetPos, originalPos);
     GetScene().GetScheduler().Start(&window, FirstFrameHook());
     FillUserInterface();
     AdaptWindowSize();
@@ -74,15 +65,7 @@ Routine BuildingWindowBehavior::FirstFrameHook() {
 }
 
 void BuildingWindowBehavior::Update(double deltaSeconds) {
-    Node& window = GetNode();
-    const Vec2 position = PivotPosition(window);
-    if (Within(position, targetPos, 1.0f)) {
-        animationTimePassed = 0.0f;
-        if (targetPos.y < 0.0f) window.Destroy();
-        return;
-    }
-    SetPivotPosition(window, SlideBetween(originalPos, targetPos, animationTimePassed, kWindowSlideSpeed));
-    animationTimePassed += static_cast<float>(deltaSeconds);
+    StepWindowSlide(GetNode(), deltaSeconds, targetPos, originalPos, animationTimePassed);
 }
 
 BuildingWindowFacts BuildingWindowBehavior::GetBuildingProperties() const {
@@ -105,7 +88,7 @@ void BuildingWindowBehavior::FillUserInterface() {
         }
     } catch (const std::exception& error) {
         // Windows without a building, or whose record is gone, simply show no building facts.
-        if (std::string_view(error.what()).find("BuildingProperties") == std::string_view::npos) {
+        if (!IsMissingBuildingRecord(error)) {
             GetScene().GetLog().Error(error);
         }
     }
@@ -142,11 +125,7 @@ void BuildingWindowBehavior::AdaptWindowSize() {
 void BuildingWindowBehavior::CloseWindow() {
     if (!Started()) closeBeforeStart_ = true;
     environment_.SetCameraLocked(false);
-    Node& window = GetNode();
-    const Vec2 position = PivotPosition(window);
-    targetPos = {position.x, kWindowHiddenHeight};
-    originalPos = position;
-    if (AnimationsDisabled()) window.Destroy();
+    CloseWindowSlide(GetNode(), AnimationsDisabled(), targetPos, originalPos);
 }
 
 bool BuildingWindowBehavior::IsClosing() const {

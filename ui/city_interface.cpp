@@ -9,12 +9,15 @@
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
+#include "ui/airport_windows.h"
 #include "ui/building_list.h"
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -85,6 +88,9 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    InstallFirstLaunchInterface(*this);
+    RegisterAirportWindowTemplates(*windows_);
+    RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);

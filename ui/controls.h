@@ -47,6 +47,9 @@ public:
     Text* Caption() const;
 
     ButtonColors colors;
+    // Where the last press ended, as fractions of the button from its lower-left corner (y up);
+    // the pointer sets it before Click (a map reads the place from it). The middle by default.
+    Vec2 pressPoint{0.5f, 0.5f};
 
 private:
     std::vector<std::function<void()>> onClick_;

@@ -63,4 +63,11 @@ T& AddWidget(Node& parent, std::string name, Rect rect, Args&&... args) {
     return widget;
 }
 
+// The widget of type T on the first descendant of `root` with that name, or null.
+template <class T>
+T* FindWidget(const Node& root, std::string_view name) {
+    Node* node = root.FindDescendant(name);
+    return node == nullptr ? nullptr : node->GetBehavior<T>();
+}
+
 }  // namespace bm::ui

@@ -2,6 +2,7 @@
 
 #include "engine/node.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/utf8_cut.h"
 #include "ui/widget.h"
 
@@ -12,6 +13,20 @@ void Show(Widget* widget, bool shown) {
     if (widget != nullptr) widget->GetNode().SetActive(shown);
 }
 }  // namespace
+
+void BindNameEditHeader(const Node& window, NameEditWidgets& widgets, std::function<void()> onClose,
+                        std::function<void()> onEdit, std::function<void()> onConfirm) {
+    if (widgets.textName == nullptr) widgets.textName = FindWidget<Text>(window, "textName");
+    if (widgets.buttonEditName == nullptr) widgets.buttonEditName = FindWidget<Button>(window, "buttonEditName");
+    if (widgets.changeName == nullptr) widgets.changeName = FindWidget<InputField>(window, "changeName");
+    if (widgets.buttonConfirmNameEdit == nullptr) {
+        widgets.buttonConfirmNameEdit = FindWidget<Button>(window, "buttonConfirmNameEdit");
+    }
+    if (Button* close = FindWidget<Button>(window, "buttonClose")) close->AddListener(std::move(onClose));
+    if (widgets.buttonEditName != nullptr) widgets.buttonEditName->AddListener(std::move(onEdit));
+    if (widgets.buttonConfirmNameEdit != nullptr) widgets.buttonConfirmNameEdit->AddListener(std::move(onConfirm));
+    if (widgets.changeName != nullptr) PrepareNameInput(*widgets.changeName);
+}
 
 void PrepareNameInput(InputField& changeName) {
     changeName.characterLimit = static_cast<std::int32_t>(kMaxBuildingNameLength);

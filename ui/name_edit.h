@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace bm {
+class Node;
+}
 
 namespace bm::ui {
 
@@ -26,6 +31,11 @@ struct NameEditWidgets {
 
 // Limits the input to the longest name and clears its refusal mark as the player types.
 void PrepareNameInput(InputField& changeName);
+// The header of a building window: finds the renaming elements not set yet ("textName",
+// "buttonEditName", "changeName", "buttonConfirmNameEdit") and "buttonClose" in the window,
+// wires the three buttons and prepares the input.
+void BindNameEditHeader(const Node& window, NameEditWidgets& widgets, std::function<void()> onClose,
+                        std::function<void()> onEdit, std::function<void()> onConfirm);
 // Hides the name and its button, shows the input (holding currentName) and its button.
 void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentName);
 // The typed name, cut to kMaxBuildingNameLength code points, with the name shown again and the

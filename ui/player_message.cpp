@@ -9,12 +9,6 @@ namespace bm::ui {
 
 namespace {
 
-template <class T>
-T* FindWidget(const Node& strip, std::string_view name) {
-    Node* node = strip.FindDescendant(name);
-    return node == nullptr ? nullptr : node->GetBehavior<T>();
-}
-
 void Rebuild(Text* text) {
     if (text == nullptr) return;
     Node& node = text->GetNode();

@@ -27,7 +27,7 @@ void RealEstateWindowBehavior::FillUserInterface() {
         }
     } catch (const std::exception& error) {
         // Like the base: a window whose record is gone shows no building facts.
-        if (std::string_view(error.what()).find("BuildingProperties") == std::string_view::npos) {
+        if (!IsMissingBuildingRecord(error)) {
             GetScene().GetLog().Error(error);
         }
     }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace bm {
+class Node;
+}
+
 namespace bm::ui {
 
 // Window, dialog, strip and menu slides: linear from the start to the target at the fraction
@@ -21,5 +25,14 @@ inline bool Within(Vec2 a, Vec2 b, float distance) {
 inline Vec2 SlideBetween(Vec2 originalPos, Vec2 targetPos, float animationTimePassed, float speed) {
     return originalPos + (targetPos - originalPos) * std::clamp(animationTimePassed * speed, 0.0f, 1.0f);
 }
+
+// The slide of a building window (ui/slide.cpp). In: from below the screen to where its template
+// placed it, at once with animations off.
+void StartWindowSlide(Node& window, bool animationsOff, Vec2& targetPos, Vec2& originalPos);
+// Out: from where it is to below the screen; with animations off the window goes at once.
+void CloseWindowSlide(Node& window, bool animationsOff, Vec2& targetPos, Vec2& originalPos);
+// One frame: at its target the timer restarts (a window that slid out is destroyed there);
+// elsewhere it moves on.
+void StepWindowSlide(Node& window, double deltaSeconds, Vec2 targetPos, Vec2 originalPos, float& animationTimePassed);
 
 }  // namespace bm::ui

@@ -16,12 +16,6 @@ namespace {
 
 constexpr float kContentMargin = 65.0f;
 
-template <class T>
-T* FindWidget(const Node& dialog, std::string_view name) {
-    Node* node = dialog.FindDescendant(name);
-    return node == nullptr ? nullptr : node->GetBehavior<T>();
-}
-
 }  // namespace
 
 void TwoChoiceDialogBehavior::BindWidgets() {

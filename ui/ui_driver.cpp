@@ -10,6 +10,7 @@
 #include "ui/slide.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/upgrade_window_behavior.h"
+#include "ui/welcome_screen_manager.h"
 #include "ui/widget.h"
 #include "ui/window_parts.h"
 
@@ -124,6 +125,7 @@ bool IsOpenWindow(const Node& window) {
     if (const auto* dialog = window.GetBehavior<TwoChoiceDialogBehavior>()) return !dialog->IsClosing();
     if (const auto* message = window.GetBehavior<PlayerMessage>()) return message->targetPos.y >= 0.0f;
     if (const auto* panel = window.GetBehavior<BuildingListViewBehavior>()) return panel->isOpen;
+    if (const auto* page = window.GetBehavior<WelcomeScreenPageBehavior>()) return !page->IsClosing();
     return true;
 }
 

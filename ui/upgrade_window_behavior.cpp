@@ -17,19 +17,9 @@ namespace {
 constexpr float kContentMargin = 65.0f;
 constexpr std::int64_t kMaxMinutesToShowSeconds = 4;
 
-template <class T>
-T* FindWidget(const Node& window, std::string_view name) {
-    Node* node = window.FindDescendant(name);
-    return node == nullptr ? nullptr : node->GetBehavior<T>();
-}
-
 // These kinds keep the name of their kind: nothing to rename.
 bool KeepsItsName(std::string_view buildingTypeKey) {
     return buildingTypeKey == "CompanyHQ" || buildingTypeKey == "Airport" || buildingTypeKey == "ClickerBuilding";
-}
-
-bool MentionsBuildingProperties(const std::exception& error) {
-    return std::string_view(error.what()).find("BuildingProperties") != std::string_view::npos;
 }
 
 }  // namespace
@@ -38,17 +28,16 @@ void UpgradeWindowBehavior::BindWidgets() {
     if (bound_) return;
     bound_ = true;
     const Node& window = GetNode();
-    if (textName == nullptr) textName = FindWidget<Text>(window, "textName");
-    if (changeName == nullptr) changeName = FindWidget<InputField>(window, "changeName");
+    NameEditWidgets header = NameWidgets();
+    BindNameEditHeader(
+        window, header, [this] { CloseWindow(); }, [this] { EditName(); }, [this] { ConfirmNameEdit(); });
+    textName = header.textName;
+    buttonEditName = header.buttonEditName;
+    changeName = header.changeName;
+    buttonConfirmNameEdit = header.buttonConfirmNameEdit;
     if (textTimeCounter == nullptr) textTimeCounter = FindWidget<Text>(window, "textTimeCounter");
-    if (buttonEditName == nullptr) buttonEditName = FindWidget<Button>(window, "buttonEditName");
-    if (buttonConfirmNameEdit == nullptr) buttonConfirmNameEdit = FindWidget<Button>(window, "buttonConfirmNameEdit");
     if (skipWaitingTimeButton == nullptr) skipWaitingTimeButton = FindWidget<Button>(window, "skipWaitingTimeButton");
-    if (Button* close = FindWidget<Button>(window, "buttonClose")) close->AddListener([this] { CloseWindow(); });
-    if (buttonEditName != nullptr) buttonEditName->AddListener([this] { EditName(); });
-    if (buttonConfirmNameEdit != nullptr) buttonConfirmNameEdit->AddListener([this] { ConfirmNameEdit(); });
     if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->AddListener([this] { WatchAd(); });
-    if (changeName != nullptr) PrepareNameInput(*changeName);
 }
 
 void UpgradeWindowBehavior::FillUserInterface() {
@@ -57,7 +46,7 @@ void UpgradeWindowBehavior::FillUserInterface() {
         const BuildingWindowFacts building = environment_.GetBuildingFacts(plotId);
         if (textName != nullptr) textName->SetText(building.name);
     } catch (const std::exception& error) {
-        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+        if (!IsMissingBuildingRecord(error)) GetScene().GetLog().Error(error);
     }
     filled_ = true;
     UpdateCounter();
@@ -67,9 +56,7 @@ void UpgradeWindowBehavior::Start() {
     BindWidgets();
     Node& window = GetNode();
     environment_.SetCameraLocked(true);
-    targetPos = PivotPosition(window);
-    if (!WindowAnimationsDisabled(GetScene())) SetPivotPosition(window, {targetPos.x, kWindowHiddenHeight});
-    originalPos = PivotPosition(window);
+    StartWindowSlide(window, WindowAnimationsDisabled(GetScene()), targetPos, originalPos);
     GetScene().GetScheduler().Repeat(&window, kCounterPeriod, kCounterPeriod, [this] { UpdateCounter(); });
     try {
         if (KeepsItsName(environment_.GetBuildingFacts(plotId).buildingTypeKey)) {
@@ -77,7 +64,7 @@ void UpgradeWindowBehavior::Start() {
             if (buttonEditName != nullptr) buttonEditName->GetNode().SetActive(false);
         }
     } catch (const std::exception& error) {
-        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+        if (!IsMissingBuildingRecord(error)) GetScene().GetLog().Error(error);
     }
     AdaptWindowSize();
     if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->interactable = environment_.RewardedVideoAvailable();
@@ -87,15 +74,7 @@ void UpgradeWindowBehavior::Start() {
 }
 
 void UpgradeWindowBehavior::Update(double deltaSeconds) {
-    Node& window = GetNode();
-    const Vec2 position = PivotPosition(window);
-    if (Within(position, targetPos, 1.0f)) {
-        animationTimePassed = 0.0f;
-        if (targetPos.y < 0.0f) window.Destroy();
-        return;
-    }
-    SetPivotPosition(window, SlideBetween(originalPos, targetPos, animationTimePassed, kWindowSlideSpeed));
-    animationTimePassed += static_cast<float>(deltaSeconds);
+    StepWindowSlide(GetNode(), deltaSeconds, targetPos, originalPos, animationTimePassed);
 }
 
 void UpgradeWindowBehavior::AdaptWindowSize() {
@@ -122,7 +101,7 @@ void UpgradeWindowBehavior::UpdateCounter() {
         remaining = environment_.GetBuildingFacts(plotId).upgradeTimeRemaining;
     } catch (const std::exception& error) {
         // A building that is gone has nothing left to wait for.
-        if (!MentionsBuildingProperties(error)) GetScene().GetLog().Error(error);
+        if (!IsMissingBuildingRecord(error)) GetScene().GetLog().Error(error);
     }
     if (textTimeCounter != nullptr) {
         textTimeCounter->SetText(environment_.Texts().ConvertSecondsToTime(remaining, false, kMaxMinutesToShowSeconds));
@@ -180,11 +159,7 @@ void SkipWaitingTimeOf(GameAccess& game, const std::string& plotId) {
 void UpgradeWindowBehavior::CloseWindow() {
     if (!Started()) closeBeforeStart_ = true;
     environment_.SetCameraLocked(false);
-    Node& window = GetNode();
-    const Vec2 position = PivotPosition(window);
-    targetPos = {position.x, kWindowHiddenHeight};
-    originalPos = position;
-    if (WindowAnimationsDisabled(GetScene())) window.Destroy();
+    CloseWindowSlide(GetNode(), WindowAnimationsDisabled(GetScene()), targetPos, originalPos);
 }
 
 bool UpgradeWindowBehavior::IsClosing() const {

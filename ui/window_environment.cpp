@@ -39,6 +39,10 @@ bool WindowEnvironment::RewardedVideoAvailable() const {
     return advertising != nullptr && advertising->IsRewardedVideoAvailable();
 }
 
+bool IsMissingBuildingRecord(const std::exception& error) {
+    return std::string_view(error.what()).find("BuildingProperties") != std::string_view::npos;
+}
+
 std::string TextSource::FormatMoneyWithDecimals(float amount) const {
     return FormatDecimal(amount, 2);
 }

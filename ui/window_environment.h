@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,9 @@ struct WindowEnvironment {
     bool RewardedVideoAvailable() const;
 };
 
+// A window whose building has no record (any more) shows no building facts: the failure of
+// that lookup is expected, every other one is logged.
+bool IsMissingBuildingRecord(const std::exception& error);
 std::string BuildingPropertiesNotFoundMessage(const std::string& plotId);
 
 // Window, dialog, panel and menu animations are off at the lowest graphics quality (level 0,

@@ -29,6 +29,24 @@ TEST_F(MoneyTest, NothingMovesBeforeTheAmountIsLoaded) {
     EXPECT_FALSE(world.saveStore.Exists("money"));
 }
 
+TEST_F(MoneyTest, AddingAndSubtractingSaturateAtTheSixtyFourBitRange) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    Money().LoadMoney();
+    Money().SetMoney(kMax - 5);
+    Money().AddMoney(10, true);
+    EXPECT_EQ(Money().Money(), kMax);
+    Money().SubtractMoney(kMin, false);  // the proceeds of a huge sale
+    EXPECT_EQ(Money().Money(), kMax);
+    Money().SetMoney(kMin + 5);
+    Money().SubtractMoney(10, false);
+    EXPECT_EQ(Money().Money(), kMin);
+    Money().AddMoney(kMin, false);
+    EXPECT_EQ(Money().Money(), kMin);
+    Money().AddMoney(-7 - kMin, false);  // in range: exact
+    EXPECT_EQ(Money().Money(), -7);
+}
+
 TEST_F(MoneyTest, AmountLivesInTheSaveStore) {
     world.saveStore.Write("money", ConflictPolicy::Latest, std::int64_t{1234});
     Money().LoadMoney();

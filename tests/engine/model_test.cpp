@@ -210,3 +210,24 @@ TEST(ModelAssetsTest, EveryShippedModelParses) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// A fuselage: a cylinder laid down along +z from its offset, its height becoming its length.
+TEST(ModelParseTest, RotationXLaysAShapeDownAlongZ) {
+    const ModelDefinition model = ParseModel(
+        "Models/Test", OnePart(R"("shape": "cylinder", "size": [1, 4, 1], "offset": [0, 2, -1], "rotationX": 90,
+                                  "sides": 4, "color": "#ffffff")"));
+    EXPECT_FLOAT_EQ(model.parts[0].rotationX, 90.0f);
+    EXPECT_NEAR(model.bounds.min.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(model.bounds.max.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(model.bounds.Center().y, 2.0f, 1e-4f);
+    EXPECT_LT(model.bounds.Size().y, 1.0f);
+    EXPECT_THROW(ParseModel("Models/Test", OnePart(R"("shape": "box", "size": [1, 1, 1], "rotationX": "up",
+                                                      "color": "#ffffff")")),
+                 GameError);
+}
+
+}  // namespace
+}  // namespace bm

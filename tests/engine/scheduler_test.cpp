@@ -107,6 +107,40 @@ TEST_F(SchedulerTest, ThrowingTimerIsLoggedAndEndedWhileOthersGoOn) {
     EXPECT_EQ(events.size(), 10u);
 }
 
+// What a timer's warm data names is read only while the timer lives: the scheduler asks the
+// next timers' objects for their data as it fires a lane, never a cancelled one's.
+struct WarmProbe {
+    int asked = 0;
+    static const void* Next(const void* object) {
+        ++const_cast<WarmProbe*>(static_cast<const WarmProbe*>(object))->asked;
+        return nullptr;
+    }
+};
+
+TEST_F(SchedulerTest, WarmDataIsAskedOnlyOfLiveTimersAndChangesNoOrder) {
+    WarmProbe probes[4];
+    TimerId ids[4];
+    for (int i = 0; i < 4; ++i) {
+        ids[i] = scheduler.Repeat(&owner, 0.1 * (i + 1), 1.0, Record("t" + std::to_string(i)));
+        scheduler.SetWarmData(ids[i], &probes[i], &WarmProbe::Next);
+    }
+    Step(1.0);
+    int askedBefore = 0;
+    for (const WarmProbe& probe : probes) askedBefore += probe.asked;
+    EXPECT_GT(askedBefore, 0);
+    scheduler.Cancel(ids[2]);
+    const int cancelledAsked = probes[2].asked;
+    Step(3.0);
+    EXPECT_EQ(probes[2].asked, cancelledAsked) << "a cancelled timer's object is never read";
+    std::vector<std::string> order;
+    for (const auto& [name, time] : events) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"t0", "t1", "t2", "t3", "t0", "t1", "t3", "t0", "t1", "t3", "t0", "t1",
+                                               "t3"}));
+    scheduler.SetWarmData(ids[2], &probes[2], &WarmProbe::Next);  // a dead id is ignored
+    Step(1.0);
+    EXPECT_EQ(probes[2].asked, cancelledAsked);
+}
+
 TEST_F(SchedulerTest, RepeatWithoutPositivePeriodIsRefused) {
     EXPECT_THROW(scheduler.Repeat(&owner, 0.0, 0.0, [] {}), GameError);
     EXPECT_THROW(scheduler.Repeat(&owner, 0.0, -1.0, [] {}), GameError);

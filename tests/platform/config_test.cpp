@@ -73,8 +73,11 @@ TEST(GameConfig, TheShippedFileGivesTheDefaults) {
     EXPECT_TRUE(config.syncFolder.empty());
     EXPECT_FALSE(config.rateAppActivated);
     EXPECT_TRUE(config.leaderboardsActivated);
-    EXPECT_TRUE(config.services.count("stock_table_url"));
-    EXPECT_EQ(config.Service("stock_table_url"), "");
+    // The bundled stock table, as an absolute address beside the shipped configuration.
+    const std::string table = config.Service("stock_table_url");
+    EXPECT_EQ(table.rfind("file:///", 0), 0u) << table;
+    EXPECT_TRUE(std::filesystem::exists(std::string(BRIGHTMILL_SOURCE_ASSETS) + "/Stocks/StockDatabase.csv"));
+    EXPECT_NE(table.find("/assets/Stocks/StockDatabase.csv"), std::string::npos) << table;
     EXPECT_EQ(config.Service("unknown"), "");
 }
 
@@ -91,6 +94,10 @@ TEST(GameConfig, TheUserFileOverridesValueByValue) {
     EXPECT_TRUE(config.rateAppActivated);
     EXPECT_TRUE(config.leaderboardsActivated);
     EXPECT_EQ(config.Service("stock_table_url"), "https://a");
+    test::WriteWholeFile(user, "[services]\nstock_table_url = \"file:my tables/t.csv\"\n");
+    EXPECT_EQ(LoadGameConfig(shipped, user, FakeEnvironment({})).Service("stock_table_url"),
+              "file://" + (folder / "user").string() + "/my%20tables/t.csv");
+    test::WriteWholeFile(user, "[features]\nrate_app_activated = true\n[save]\nsync_folder = \"cloud\"\n");
     // Relative to the folder of the file that names it.
     EXPECT_EQ(config.syncFolder, folder / "user" / "cloud");
 

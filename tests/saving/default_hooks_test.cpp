@@ -70,7 +70,7 @@ TEST(DefaultHooksTest, WithoutTemplatesTheLaunchLogsWhatItWouldOpen) {
     world.StoreLastSaveSecondsAgo(86'400);
     world.LaunchWithoutHooks(false);
     world.Run(0.5);
-    EXPECT_TRUE(world.Logged("Would open the first welcome slide"));
+    EXPECT_TRUE(world.Logged("Welcome page opened: WelcomeScreen1"));
     EXPECT_TRUE(world.Logged("Would open the daily reward window"));
     EXPECT_TRUE(world.Logged("Main menu rebuilt"));
 

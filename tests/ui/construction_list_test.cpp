@@ -356,6 +356,12 @@ TEST_F(ConstructionListTest, MenuItemsOpenTheirWindowsAndTheLeaderboardsFollowTh
     City().GetServices().Register<Analytics>(&analytics);
     for (const char* item : {"OpenSettings", "OpenCityWindow", "OpenBuildingFinder", "Share"}) {
         ASSERT_TRUE(Driver().Click("Menu", item)) << item;
+        // The city window and the finder come up; the next item opens once the window went.
+        Frame();
+        for (Node* window : interface->Windows().GetOpenWindows()) {
+            if (auto* base = window->GetBehavior<ui::BuildingWindowBehavior>()) base->CloseWindow();
+        }
+        Frames(6);
     }
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"opened_settings_window", "opened_city_window",
                                                           "opened_building_finder_window", "opened_postcard"}));

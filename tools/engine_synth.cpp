@@ -1,0 +1,87 @@
+// Writes the airplanes' engine loop as a WAV file: tools/engine_synth OUTPUT_FILE
+//   g++ -std=c++20 -O2 tools/engine_synth.cpp -o /tmp/engine_synth
+//   /tmp/engine_synth assets/Audio/Environment/AirplaneEngine.wav
+// Two seconds that loop without a seam: a turbine whine and its harmonics on whole cycles of
+// the loop, over a low rumble of filtered noise that fades across the loop's end into its start.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kSeconds = 2;
+constexpr int kSamples = kRate * kSeconds;
+constexpr double kPi = 3.14159265358979;
+
+// Noise from a fixed seed, low-passed twice: the rumble.
+std::vector<double> Rumble(int count) {
+    std::vector<double> out(static_cast<std::size_t>(count));
+    std::uint32_t state = 0x2545F491u;
+    double a = 0.0;
+    double b = 0.0;
+    for (double& sample : out) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const double white = static_cast<double>(state) / 4294967295.0 * 2.0 - 1.0;
+        a += 0.06 * (white - a);
+        b += 0.06 * (a - b);
+        sample = b * 6.0;
+    }
+    return out;
+}
+
+void PutLe(std::FILE* file, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: engine_synth OUTPUT.wav\n");
+        return 2;
+    }
+    // Extra noise past the end, cross-faded into the start, so the loop point does not click.
+    const int fade = kRate / 4;
+    const std::vector<double> noise = Rumble(kSamples + fade);
+    std::vector<std::int16_t> pcm(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double rumble = noise[static_cast<std::size_t>(i)];
+        if (i < fade) {
+            const double w = static_cast<double>(i) / fade;
+            rumble = rumble * w + noise[static_cast<std::size_t>(kSamples + i)] * (1.0 - w);
+        }
+        // Whole numbers of cycles in two seconds: 110 Hz, its harmonics and a 1.5 Hz beat.
+        const double tone = 0.30 * std::sin(2 * kPi * 110.0 * t) + 0.15 * std::sin(2 * kPi * 220.5 * t) +
+                            0.06 * std::sin(2 * kPi * 441.0 * t) + 0.05 * std::sin(2 * kPi * 1763.5 * t);
+        const double beat = 0.85 + 0.15 * std::sin(2 * kPi * 1.5 * t);
+        const double value = std::tanh((0.55 * rumble + tone) * beat) * 0.7;
+        pcm[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(value * 32767.0));
+    }
+    std::FILE* file = std::fopen(argv[1], "wb");
+    if (file == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    const std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    std::fwrite("RIFF", 1, 4, file);
+    PutLe(file, 36 + bytes, 4);
+    std::fwrite("WAVEfmt ", 1, 8, file);
+    PutLe(file, 16, 4);
+    PutLe(file, 1, 2);  // PCM
+    PutLe(file, 1, 2);  // mono
+    PutLe(file, kRate, 4);
+    PutLe(file, kRate * 2, 4);
+    PutLe(file, 2, 2);
+    PutLe(file, 16, 2);
+    std::fwrite("data", 1, 4, file);
+    PutLe(file, bytes, 4);
+    for (const std::int16_t sample : pcm) PutLe(file, static_cast<std::uint16_t>(sample), 2);
+    const bool ok = std::fclose(file) == 0;
+    std::printf("wrote %s (%d samples)\n", argv[1], kSamples);
+    return ok ? 0 : 1;
+}
