@@ -71,7 +71,8 @@ public:
         for (const auto& [tableKey, node] : root) {
             const std::string_view tableName = tableKey.str();
             const toml::table* table = node.as_table();
-            if (table == nullptr || (tableName != "save" && tableName != "services" && tableName != "features")) {
+            if (table == nullptr ||
+                (tableName != "save" && tableName != "services" && tableName != "features" && tableName != "ads")) {
                 Warn(node, std::string("the game knows no ") + (table == nullptr ? "top-level key " : "table ") +
                                QuoteForMessage(tableName, 40));
                 continue;
@@ -93,6 +94,13 @@ public:
                         config.syncFolder = *folder;
                     } else {
                         Warn(value, Name(tableName, name) + " " + problem);
+                    }
+                } else if (tableName == "ads" && name == "provider") {
+                    const auto* text = value.as_string();
+                    if (text != nullptr && (text->get() == "none" || text->get() == "demo")) {
+                        config.adsProvider = text->get();
+                    } else {
+                        Warn(value, Name(tableName, name) + " must be \"none\" or \"demo\"");
                     }
                 } else if (tableName == "features" && (name == "rate_app_activated" || name == "leaderboards_activated")) {
                     if (const auto* flag = value.as_boolean()) {
