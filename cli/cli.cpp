@@ -51,7 +51,19 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--click-plot", play.clickPlot, "Tap this plot once the city shows (smoke tests)");
     app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
         ->check(CLI::Range(0, 50));
+    app.add_flag("--bench-pan", play.benchPan, "Pan the camera in a slow circle while --bench-frames times frames");
     app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
+    app.add_option("--window", play.windowSize,
+                   "Open the window at this size (WIDTHxHEIGHT), neither reading nor keeping the stored one");
+    app.add_option("--start-state", play.startState,
+                   "Once the city shows, behave as a window left without focus or minimised (idle measurements)")
+        ->check(CLI::IsMember({"focused", "unfocused", "minimised"}));
+    app.add_option("--measure-idle", play.measureSeconds,
+                   "From one second after the city shows, measure this many seconds, print the process's CPU "
+                   "time as JSON and exit")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--events", play.eventsFile,
+                   "Push the synthetic mouse and key events of this script into the window (tests)");
     app.add_option("--tap", play.taps,
                    "Press these interface elements (WINDOW/WIDGET) or plots (plot:NAME), one a second, once the city shows");
 
