@@ -11,8 +11,6 @@ assets/Images/AppIcon.png (128 pixels) for the game window. Needs nothing instal
 import json
 import math
 import pathlib
-import struct
-import zlib
 
 import preview
 
@@ -93,23 +91,11 @@ def downsample(pixels, size):
     return out
 
 
-def write_rgba_png(path, rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    pathlib.Path(path).write_bytes(png)
-
-
 def main():
     master = rgba_master()
     for size in SIZES:
-        write_rgba_png(ROOT / "packaging" / "icons" / f"{size}.png", downsample(master, size))
-    write_rgba_png(ROOT / "assets" / "Images" / "AppIcon.png", downsample(master, 128))
+        preview.write_png(ROOT / "packaging" / "icons" / f"{size}.png", downsample(master, size))
+    preview.write_png(ROOT / "assets" / "Images" / "AppIcon.png", downsample(master, 128))
 
 
 if __name__ == "__main__":

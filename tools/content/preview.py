@@ -132,13 +132,15 @@ def render(document, size=TILE):
 
 
 def write_png(path, rows):
+    """Rows of (r, g, b) or (r, g, b, a) pixels."""
     height, width = len(rows), len(rows[0])
     raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     pathlib.Path(path).write_bytes(png)
 
