@@ -23,6 +23,8 @@ int KeyIndex(SDL_Scancode code) {
             return static_cast<int>(InputKey::H);
         case SDL_SCANCODE_ESCAPE:
             return static_cast<int>(InputKey::Escape);
+        case SDL_SCANCODE_Z:
+            return static_cast<int>(InputKey::Z);
         default:
             return -1;
     }

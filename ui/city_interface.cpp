@@ -17,6 +17,7 @@
 #include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/settings_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
@@ -92,6 +93,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterAirportWindowTemplates(*windows_);
     RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
+    InstallSettingsInterface(*this);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
