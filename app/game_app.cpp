@@ -3,6 +3,7 @@
 
 #include "app/city_painter.h"
 #include "app/city_view.h"
+#include "app/desktop_services.h"
 #include "app/exit_codes.h"
 #include "app/frame_timer.h"
 #include "app/game_window.h"
@@ -109,6 +110,7 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitNoOpenGl;
     }
     MixerAudioDevice audio;
+    SdlClipboard clipboard;
     if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
     MixerSoundEffects soundEffects(audio.HasSound());
 
@@ -227,6 +229,7 @@ int RunGame(const cli::PlayOptions& options) {
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
+                scene.GetServices().Register<Clipboard>(&clipboard);
                 soundEffects.SetAssetFolder(session->Assets().Root().string());
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());

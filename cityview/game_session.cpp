@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
@@ -23,6 +24,8 @@
 #include "platform/sqlite_save_store.h"
 #include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
+#include "services/ad_manager.h"
+#include "ui/demo_advertising.h"
 #include "ui/window_manager.h"
 
 #include <exception>
@@ -67,6 +70,8 @@ GameSession::GameSession(Clock& clock, GameSessionOptions options)
 
 GameSession::~GameSession() {
     // The city's services point at these; the city goes first, then what it used.
+    adManager_.reset();
+    advertisingSdk_.reset();
     formatting_.reset();
     translations_.reset();
     scene_.reset();
@@ -135,6 +140,10 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<NightMode>(&nightMode_);
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
+    // The advertising manager replaces the stand-in as the city's Advertising.
+    advertisingSdk_ = ui::MakeAdvertisingSdk(config_.adsProvider, scene);
+    adManager_ = std::make_unique<AdManager>(
+        scene, *advertisingSdk_, AdManager::Options{settings_->GetString(std::string(kAdsApplicationKeySetting), "")});
     hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
     services.Register<PersistenceHooks>(hooks_.get());
     AddCityViewParts(parts);
@@ -156,9 +165,11 @@ void GameSession::AddCityViewParts(const CityViewParts& parts) {
 
     soundtrack_ = &cameraNode.AddBehavior<SoundtrackBehavior>(*parts.music, Soundtrack::MusicClips(assets_));
     SaveLoadManager& persistence = scene.Persistence();
-    soundtrack_->playMusic = [&persistence]() -> std::optional<bool> {
+    CityViewManager& hub = scene.Hub();
+    // A video playing holds the music off without changing the setting.
+    soundtrack_->playMusic = [&persistence, &hub]() -> std::optional<bool> {
         if (!persistence.settingsProperties) return std::nullopt;
-        return persistence.settingsProperties->playMusic;
+        return persistence.settingsProperties->playMusic && hub.MusicEnabled();
     };
 
     selector_ = &scene.CreateNode("PlotTouchSelector").AddBehavior<PlotTouchSelectorBehavior>();
@@ -245,6 +256,7 @@ Analytics& GameSession::GetAnalytics() const {
 
 Advertising& GameSession::GetAdvertising() const {
     RequireStores("Advertising");
+    if (adManager_) return *adManager_;
     return *advertising_;
 }
 

@@ -13,7 +13,9 @@
 
 namespace bm {
 
+class AdManager;
 class Advertising;
+class AdvertisingSdk;
 class Analytics;
 class AudioDevice;
 class AudioSource;
@@ -173,6 +175,10 @@ private:
     FixedNightMode nightMode_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    // The configuration's advertising network and the city's manager over it (they go before
+    // the city).
+    std::unique_ptr<AdvertisingSdk> advertisingSdk_;
+    std::unique_ptr<AdManager> adManager_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;

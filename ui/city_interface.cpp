@@ -6,6 +6,7 @@
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "features/opportunity_reward.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
@@ -17,6 +18,7 @@
 #include "ui/first_launch.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/reward_windows.h"
 #include "ui/settings_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -70,10 +72,19 @@ void CityInterface::SceneAdvertising::ShowRewardedVideo(std::function<void()> on
     if (Advertising* target = Target()) target->ShowRewardedVideo(std::move(onRewarded));
 }
 
+bool CityInterface::SceneAdvertising::IsOfferwallAvailable() const {
+    const Advertising* target = Target();
+    return target != nullptr && target->IsOfferwallAvailable();
+}
+
+void CityInterface::SceneAdvertising::ShowOfferwall() {
+    if (Advertising* target = Target()) target->ShowOfferwall();
+}
+
 CityInterface::CityInterface(CityScene& scene)
     : scene_(scene),
       texts_(scene),
-      game_(scene),
+      game_(scene, [&scene] { return OpportunityReward::GetRewardRewardedVideo(scene.Hub()); }),
       analytics_(scene),
       advertising_(scene),
       canvas_(&CreateCanvas(scene)),
@@ -89,6 +100,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterRewardWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
     RegisterAirportWindowTemplates(*windows_);
     RegisterStockExchangeWindowTemplates(*windows_);
