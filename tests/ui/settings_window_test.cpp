@@ -2,6 +2,7 @@
 // night mode) and the credits' way into the developer window.
 #include "cityview/city_view_persistence_hooks.h"
 #include "localization/translation_manager.h"
+#include "engine/game_error.h"
 #include "platform/input.h"
 #include "platform/night_mode.h"
 #include "saving/save_keys.h"
@@ -170,6 +171,24 @@ TEST_F(SettingsWindowTest, AutomaticThemeFollowsTheNightOnlyOnceTheLastWindowClo
     Frames(12);
     EXPECT_TRUE(Manager().darkMode);
     EXPECT_TRUE(Near(Manager().windowBackground, Manager().windowBackgroundColorDark));
+}
+
+TEST_F(SettingsWindowTest, AFailingNightAnswerCountsAsLightAndEachCauseIsLoggedOnce) {
+    struct FailingNight final : NightMode {
+        bool IsDarkMode() override {
+            ++asked;
+            throw GameError(asked < 5 ? "no portal" : "bus gone");
+        }
+        int asked = 0;
+    } failing;
+    Launch();
+    City().GetServices().Register<NightMode>(&failing);
+    Manager().SetSelectedTheme(2);
+    Frames(100);
+    EXPECT_GT(failing.asked, 8);
+    EXPECT_FALSE(Manager().ShowsDarkLook());
+    EXPECT_EQ(logCapture->Count("no portal"), 1u);
+    EXPECT_EQ(logCapture->Count("bus gone"), 1u);
 }
 
 TEST_F(SettingsWindowTest, AccentColorPickedIsStoredAndTheDarkAccentIsItsHalfwayMixWithBlack) {
