@@ -7,7 +7,10 @@
 #include "engine/scheduler.h"
 #include "platform/night_mode.h"
 #include "platform/save_store.h"
+#include "ui/controls.h"
+#include "ui/widget.h"
 #include "ui/window_manager.h"
+#include "ui/window_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,11 +59,15 @@ Color Mix(Color a, Color b, float t) {
 }
 
 UserInterfaceManager::UserInterfaceManager(CityScene& scene, const WindowManager& windows)
-    : scene_(scene), windows_(windows) {
+    : scene_(scene),
+      windows_(windows),
+      applied_{Palette::Window(), Palette::Accent(), Palette::HeaderText(), Palette::Body()} {
     scene_.GetServices().Register<UserInterfaceManager>(this);
-    const std::string stored =
-        scene_.GetSettingsStore().GetString(std::string(kAccentColorSetting), ColorCode(defaultAccentColor));
-    accentColorWhite = ParseColorCode(stored).value_or(defaultAccentColor);
+    const std::string key(kAccentColorSetting);
+    accentColorWhite = defaultAccentColor;
+    if (scene_.GetSettingsStore().HasKey(key)) {
+        accentColorWhite = ParseColorCode(scene_.GetSettingsStore().GetString(key)).value_or(defaultAccentColor);
+    }
     SetDarkAccentColor();
     UpdateUserInterface(static_cast<std::int32_t>(Theme::WhiteMode));
 }
@@ -70,6 +77,37 @@ UserInterfaceManager::~UserInterfaceManager() { scene_.GetServices().Unregister<
 void UserInterfaceManager::Start() {
     scene_.GetScheduler().Repeat(&GetNode(), 0.0, kOperatingSystemCheckSeconds,
                                  [this] { CheckOperatingSystemThemeChanged(); });
+}
+
+void UserInterfaceManager::Update(double /*deltaSeconds*/) { RestyleWindows(); }
+
+void UserInterfaceManager::RestyleWindows() {
+    for (const auto& window : windows_.Container().Children()) {
+        if (!window->IsDestroyed()) Restyle(*window);
+    }
+    applied_ = {windowBackground, accentColorMaterial, accentColorForegroundMaterial, textBodyGradient.topLeft};
+}
+
+void UserInterfaceManager::Restyle(Node& node) {
+    const auto take = [](Color& color, Color template_, Color applied, Color now) {
+        if (color == template_ || color == applied) color = now;
+    };
+    if (auto* panel = node.GetBehavior<Panel>()) {
+        if (panel->color == Palette::Window() || panel->color == applied_.window) {
+            panel->color = windowBackground;
+        } else {
+            take(panel->color, Palette::Header(), applied_.accent, accentColorMaterial);
+        }
+    } else if (auto* text = node.GetBehavior<Text>()) {
+        if (text->color == Palette::Body() || text->color == applied_.body) {
+            text->color = textBodyGradient.topLeft;
+        } else {
+            take(text->color, Palette::HeaderText(), applied_.accentForeground, accentColorForegroundMaterial);
+        }
+    } else if (auto* button = node.GetBehavior<Button>()) {
+        take(button->colors.normalColor, Palette::Accent(), applied_.accent, accentColorMaterial);
+    }
+    for (const auto& child : node.Children()) Restyle(*child);
 }
 
 void UserInterfaceManager::SetSelectedTheme(std::int32_t theme) {

@@ -11,6 +11,7 @@
 
 namespace bm {
 class CityScene;
+class Node;
 class Scene;
 }  // namespace bm
 
@@ -51,6 +52,8 @@ public:
     ~UserInterfaceManager() override;
 
     void Start() override;
+    // Every window and dialog in the container takes the slots' colours (see RestyleWindows).
+    void Update(double deltaSeconds) override;
 
     Theme SelectedTheme() const { return selectedTheme; }
     // Chooses and applies the theme; a value outside the three looks shows the white one.
@@ -76,7 +79,14 @@ public:
 
     static UserInterfaceManager* FindUserInterfaceManager(Scene& scene);
 
-    Color defaultAccentColor = Color{0x29 / 255.0f, 0x73 / 255.0f, 0xD9 / 255.0f, 1.0f};
+    // Gives the window container's elements the slots' colours: window frames the window
+    // background, title bars and accent buttons the accent, their white texts the accent's
+    // foreground, body texts the body colour. An element is recognised by its template colour
+    // or the colour last given to its kind; every other colour stays. Allocates nothing.
+    void RestyleWindows();
+
+    // The accent of the window templates, "#2973D9FF".
+    Color defaultAccentColor = {0.16f, 0.45f, 0.85f, 1.0f};
 
     // Slots.
     Color windowBackground;
@@ -110,8 +120,18 @@ public:
     bool darkMode = false;
 
 private:
+    // The colours last given to the windows, by kind.
+    struct AppliedLook {
+        Color window;
+        Color accent;
+        Color accentForeground;
+        Color body;
+    };
+    void Restyle(Node& node);
+
     CityScene& scene_;
     const WindowManager& windows_;
+    AppliedLook applied_;
     std::set<std::string, std::less<>> loggedFailures_;
 };
 

@@ -118,6 +118,12 @@ TEST_F(SettingsWindowTest, ChoosingAThemeClosesTheWindowReopensItHalfASecondLate
     Frames(4, 0.1);
     EXPECT_TRUE(Shown(kSettingsWindowName));
     EXPECT_EQ(Driver().ReadText(kSettingsWindowName, "themeDropdown"), "DarkMode");
+    // The reopened window wears the dark look.
+    Node& window = *Driver().FindWindow(kSettingsWindowName);
+    EXPECT_EQ(window.GetBehavior<Panel>()->color, Manager().windowBackgroundColorDark);
+    EXPECT_EQ(static_cast<Text&>(Driver().Get(kSettingsWindowName, "textMusic")).color, Manager().textBodyColorDark);
+    EXPECT_EQ(static_cast<Button&>(Driver().Get(kSettingsWindowName, "buttonCredits")).colors.normalColor,
+              Manager().accentColorDark);
     LoseFocus();
     EXPECT_EQ(settings.GetInt(std::string(kThemeSetting), -1), 1);
 }
@@ -204,6 +210,10 @@ TEST_F(SettingsWindowTest, AccentColorPickedIsStoredAndTheDarkAccentIsItsHalfway
     EXPECT_EQ(settings.GetString(std::string(kAccentColorSetting)), "#FFFF0080");
     EXPECT_TRUE(Near(Manager().accentColorDark, {0.5f, 0.5f, 0.0f, 0.75f}));
     EXPECT_TRUE(Near(Manager().accentColorForegroundMaterial, Color::Black()));
+    // Open windows follow in the next frame: accent buttons and their captions.
+    auto& credits = static_cast<Button&>(Driver().Get(kSettingsWindowName, "buttonCredits"));
+    EXPECT_TRUE(Near(credits.colors.normalColor, {1.0f, 1.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(credits.Caption()->color, Color::Black());
     ASSERT_TRUE(Driver().Click(kSelectAccentColorWindowName, "buttonRevert"));
     Frames(2);
     EXPECT_EQ(settings.GetString(std::string(kAccentColorSetting)), ColorCode(Manager().defaultAccentColor));
