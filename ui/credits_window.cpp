@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "localization/translation_manager.h"
+#include "localization/utf8_text.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
 #include "platform/save_store.h"
@@ -64,7 +65,8 @@ std::string GetAllTranslationAuthors(const TranslationManager& translations) {
         if (credit == nullptr) continue;
         std::string text = credit->text;
         if (language.languageName == "Arabic") {
-            if (translations.SystemLanguage() == "Arabic") text = std::string(kArabicCredit);
+            // The table keeps the Arabic column mirrored.
+            text = translations.SystemLanguage() == "Arabic" ? std::string(kArabicCredit) : ReverseCharacters(text);
         }
         lines += "\xE2\x80\xA2" + language.languageName + ": " + text + "\n";
     }

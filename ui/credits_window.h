@@ -20,9 +20,9 @@ namespace bm::ui {
 inline constexpr std::string_view kDeveloperAccessCodeSetting = "developerAccessCode";
 std::optional<std::string> DeveloperAccessCode(const SettingsStore& settings);
 
-// One line per language with a translation credit: "•", the language, ": ", the credit as the
-// table reads it (the Arabic column in reading order); on an Arabic device a fixed credit
-// shaped for Arabic takes the Arabic line's place.
+// One line per language with a translation credit: "•", the language, ": ", the credit. The
+// Arabic column is stored mirrored and is shown in reading order; on an Arabic device a fixed
+// credit shaped for Arabic takes its place. The table is not changed.
 std::string GetAllTranslationAuthors(const TranslationManager& translations);
 
 // The credits: version, identifiers and translators. Holding the pointer on it for 2,001 ms or

@@ -354,7 +354,7 @@ TEST(TranslationAuthors, OneLinePerCreditedLanguageWithArabicInReadingOrder) {
     EXPECT_NE(lines.find("German: Team B\n"), std::string::npos);
     // The table keeps what it stores.
     EXPECT_EQ(arabic.translations->GetTranslationDatabase().languages[2].FindTranslationObject("TranslationAuthorship")->text,
-              "abc");
+              "cba");
 }
 
 }  // namespace
