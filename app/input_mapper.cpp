@@ -28,6 +28,8 @@ int KeyIndex(SDL_Scancode code) {
             return static_cast<int>(InputKey::Enter);
         case SDL_SCANCODE_F11:
             return static_cast<int>(InputKey::F11);
+        case SDL_SCANCODE_Z:
+            return static_cast<int>(InputKey::Z);
         default:
             return -1;
     }

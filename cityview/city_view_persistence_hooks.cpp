@@ -5,11 +5,27 @@
 #include "engine/log.h"
 #include "ui/city_interface.h"
 #include "ui/two_choice_dialog_behavior.h"
+#include "ui/user_interface_manager.h"
 #include "ui/window_manager.h"
 
 namespace bm {
 
 CityViewPersistenceHooks::CityViewPersistenceHooks(CityScene& scene) : scene_(scene), standIn_(scene) {}
+
+void CityViewPersistenceHooks::ApplyTheme(std::int32_t theme) {
+    if (auto* manager = ui::UserInterfaceManager::FindUserInterfaceManager(scene_)) {
+        manager->SetSelectedTheme(theme);
+        return;
+    }
+    standIn_.ApplyTheme(theme);
+}
+
+std::optional<std::int32_t> CityViewPersistenceHooks::SelectedTheme() const {
+    if (const auto* manager = ui::UserInterfaceManager::FindUserInterfaceManager(scene_)) {
+        return static_cast<std::int32_t>(manager->SelectedTheme());
+    }
+    return standIn_.SelectedTheme();
+}
 
 void CityViewPersistenceHooks::LoadConstructionList() {
     // The strips were filled before the load; their prices count the loaded buildings now.

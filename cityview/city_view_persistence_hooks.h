@@ -9,9 +9,9 @@ namespace bm {
 // What loading and saving ask of the city view, done by the city view: the main menu rebuilt,
 // the construction strips loaded with the loaded city's prices, the daily reward, rating,
 // critical-error and one-button windows opened through the hub's window manager, achievements
-// unlocked through the hub. What the city view has no part of yet (theme, mansion items,
-// welcome slides, review prompt, notifications, cars) goes to the stand-in, so whatever the
-// stand-in learns to open the game opens too.
+// unlocked through the hub, the theme of its interface manager. What the city view has no part
+// of yet (mansion items, welcome slides, review prompt, notifications, cars) goes to the
+// stand-in, so whatever the stand-in learns to open the game opens too.
 //
 // The game's session registers one in the city's services; scenes without it (tests) keep the
 // stand-in.
@@ -19,8 +19,9 @@ class CityViewPersistenceHooks final : public PersistenceHooks {
 public:
     explicit CityViewPersistenceHooks(CityScene& scene);
 
-    void ApplyTheme(std::int32_t theme) override { standIn_.ApplyTheme(theme); }
-    std::optional<std::int32_t> SelectedTheme() const override { return standIn_.SelectedTheme(); }
+    // The interface manager's theme; the stand-in's without one.
+    void ApplyTheme(std::int32_t theme) override;
+    std::optional<std::int32_t> SelectedTheme() const override;
     void BindMansionImprovements() override { standIn_.BindMansionImprovements(); }
     void LoadConstructionList() override;
     void OpenWelcomeSlide() override { standIn_.OpenWelcomeSlide(); }

@@ -155,6 +155,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<HttpClient>(http_.get());
     services.Register<Browser>(browser_);
     services.Register<GameServices>(gameServices_.get());
+    services.Register<NightMode>(&nightMode_);
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
     // The advertising manager replaces the stand-in as the city's Advertising.

@@ -3,6 +3,7 @@
 #include "engine/asset_store.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/night_mode.h"
 #include "platform/paths.h"
 
 #include <cstdint>
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<SqliteSaveStore> saveStore_;
     std::unique_ptr<CityStatisticsStore> statistics_;
     std::unique_ptr<SqliteSettingsStore> settings_;
+    FixedNightMode nightMode_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
     // The configuration's advertising network and the city's manager over it (they go before

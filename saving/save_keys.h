@@ -27,6 +27,14 @@ inline constexpr std::string_view kMySharesKeyPrefix = "myShares";
 
 // Stored settings (device-local) read and written by the persistence owner.
 inline constexpr std::string_view kThemeSetting = "theme";
+// Stored settings of this device that outlive a reset of the progress: the look, developer
+// mode and its code, the graphics quality, the installation's id and every "desktop." switch.
+inline constexpr std::array<std::string_view, 6> kDeviceSettingsKeptOnReset{
+    "theme", "accentColor", "developer", "developerAccessCode", "qualityLevel", "installationId"};
+inline constexpr std::string_view kDesktopSettingPrefix = "desktop.";
+bool KeptOnReset(std::string_view settingKey);
+// Deletes every stored setting that does not outlive a reset and makes it durable.
+void ClearSettingsForReset(SettingsStore& settings);
 
 struct SaveKeySpec {
     std::string_view key;

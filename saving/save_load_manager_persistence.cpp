@@ -25,6 +25,7 @@
 #include "saving/record_codec.h"
 #include "saving/save_keys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -312,6 +313,26 @@ void SaveLoadManager::OnApplicationPause(bool pauseStatus) {
 
 // ------------------------------------------------------------------------------------- reset
 
+bool KeptOnReset(std::string_view settingKey) {
+    if (settingKey.starts_with(kDesktopSettingPrefix)) return true;
+    return std::find(kDeviceSettingsKeptOnReset.begin(), kDeviceSettingsKeptOnReset.end(), settingKey) !=
+           kDeviceSettingsKeptOnReset.end();
+}
+
+void ClearSettingsForReset(SettingsStore& settings) {
+    std::vector<StoredSetting> kept;
+    for (StoredSetting& setting : settings.All()) {
+        if (KeptOnReset(setting.key)) kept.push_back(std::move(setting));
+    }
+    settings.DeleteAll();
+    for (const StoredSetting& setting : kept) {
+        if (const auto* text = std::get_if<std::string>(&setting.value)) settings.SetString(setting.key, *text);
+        if (const auto* number = std::get_if<std::int32_t>(&setting.value)) settings.SetInt(setting.key, *number);
+        if (const auto* fraction = std::get_if<float>(&setting.value)) settings.SetFloat(setting.key, *fraction);
+    }
+    settings.Flush();
+}
+
 void SaveLoadManager::ResetProgress() {
     // Confirmed by the player: whatever happens until the restart must not write the old
     // progress back (a focus loss in between would otherwise save it).
@@ -324,8 +345,7 @@ void SaveLoadManager::ResetProgress() {
             scene.Translate("ResetProgressRestartTitle"), scene.Translate("ResetProgressRestartMessage"),
             scene.Translate("ResetProgressRestartButton"), [&scene] {
                 scene.GetSaveStore().DeleteAll();
-                scene.GetSettingsStore().DeleteAll();
-                scene.GetSettingsStore().Flush();
+                ClearSettingsForReset(scene.GetSettingsStore());
                 scene.Persistence().Hooks().QuitApplication();
             });
     });

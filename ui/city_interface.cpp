@@ -21,6 +21,7 @@
 #include "ui/layout.h"
 #include "ui/reward_windows.h"
 #include "ui/right_to_left.h"
+#include "ui/settings_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -107,6 +108,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterAirportWindowTemplates(*windows_);
     RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
+    InstallSettingsInterface(*this);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
     // The windows' container takes a banner's room; H hides the menu layer (screenshots).

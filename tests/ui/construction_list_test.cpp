@@ -364,8 +364,12 @@ TEST_F(ConstructionListTest, MenuItemsOpenTheirWindowsAndTheLeaderboardsFollowTh
     City().GetServices().Register<Analytics>(&analytics);
     for (const char* item : {"OpenSettings", "OpenCityWindow", "OpenBuildingFinder", "Share"}) {
         ASSERT_TRUE(Driver().Click("Menu", item)) << item;
-        // The city window and the finder come up; the next item opens once the window went.
+        // The settings window, the city window and the finder come up; the next item opens once
+        // the window went.
         Frame();
+        if (std::string_view(item) == "OpenSettings") {
+            EXPECT_NE(Driver().FindWindow("SettingsWindow"), nullptr);
+        }
         for (Node* window : interface->Windows().GetOpenWindows()) {
             if (auto* base = window->GetBehavior<ui::BuildingWindowBehavior>()) base->CloseWindow();
         }
@@ -373,7 +377,7 @@ TEST_F(ConstructionListTest, MenuItemsOpenTheirWindowsAndTheLeaderboardsFollowTh
     }
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"opened_settings_window", "opened_city_window",
                                                           "opened_building_finder_window", "opened_postcard"}));
-    EXPECT_TRUE(world.Logged("Would open the settings window"));
+    EXPECT_FALSE(world.Logged("Would open the settings window"));
 
     int overlays = 0;
     interface->showLeaderboardsOverlay = [&overlays] { ++overlays; };

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/behavior.h"
+#include "ui/color.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace bm {
+class CityScene;
+class Node;
+class Scene;
+}  // namespace bm
+
+namespace bm::ui {
+
+class WindowManager;
+
+// The looks the player can choose; the automatic one follows the operating system's night mode.
+enum class Theme : std::int32_t { WhiteMode = 0, DarkMode = 1, AutomaticMode = 2 };
+
+inline constexpr std::string_view kAccentColorSetting = "accentColor";
+inline constexpr std::string_view kDeveloperSetting = "developer";
+
+// A text style: one colour per corner (top left, top right, bottom left, bottom right).
+struct TextGradient {
+    Color topLeft;
+    Color topRight;
+    Color bottomLeft;
+    Color bottomRight;
+    friend bool operator==(const TextGradient&, const TextGradient&) = default;
+};
+
+// "#RRGGBB" or "#RRGGBBAA" (either case); none for anything else.
+std::optional<Color> ParseColorCode(std::string_view text);
+// "#RRGGBBAA", upper case.
+std::string ColorCode(Color color);
+// Each channel, opacity included, at `t` between a and b.
+Color Mix(Color a, Color b, float t);
+
+// The city's look: the ten style slots every themed element takes its colours from, the two
+// palettes they are filled from, the chosen theme and the accent colour. One per city, found
+// through the scene's services.
+class UserInterfaceManager final : public Behavior {
+public:
+    static constexpr double kOperatingSystemCheckSeconds = 1.0;
+
+    UserInterfaceManager(CityScene& scene, const WindowManager& windows);
+    ~UserInterfaceManager() override;
+
+    void Start() override;
+    // Every window and dialog in the container takes the slots' colours (see RestyleWindows).
+    void Update(double deltaSeconds) override;
+
+    Theme SelectedTheme() const { return selectedTheme; }
+    // Chooses and applies the theme; a value outside the three looks shows the white one.
+    void SetSelectedTheme(std::int32_t theme);
+    void OnSwitchMode();
+    // Fills the slots from the white or the dark palette; any other value changes nothing.
+    void UpdateUserInterface(std::int32_t theme);
+    // The operating system's night mode; no answer or a failing one counts as light.
+    bool IsDarkModeOS();
+    // With the automatic theme: follows the night mode once no window is open.
+    void CheckOperatingSystemThemeChanged();
+    // Black on light accents (0.3 R + 0.59 G + 0.11 B above 0.64), white otherwise.
+    static Color GetBestForegroundColorForAccentColor(Color accent);
+    static void SetSingleGradient(TextGradient& style, Color color);
+    // Refreshes the accent slots from the look that is showing.
+    void OnNewAccentColor();
+    // The dark look's accent: halfway between the white look's accent and black.
+    void SetDarkAccentColor();
+    // The accent the player chose (stored as "accentColor"), restyling at once.
+    void SetAccentColor(Color accent);
+    // Whether the look that is showing is the dark one.
+    bool ShowsDarkLook() const;
+
+    static UserInterfaceManager* FindUserInterfaceManager(Scene& scene);
+
+    // Gives the window container's elements the slots' colours: window frames the window
+    // background, title bars and accent buttons the accent, their white texts the accent's
+    // foreground, body texts the body colour. An element is recognised by its template colour
+    // or the colour last given to its kind; every other colour stays. Allocates nothing.
+    void RestyleWindows();
+
+    // The accent of the window templates, "#2973D9FF".
+    Color defaultAccentColor = {0.16f, 0.45f, 0.85f, 1.0f};
+
+    // Slots.
+    Color windowBackground;
+    Color buttonBackground;
+    Color buttonForeground;
+    Color textEdit;
+    Color accentColorMaterial;
+    Color accentColorForegroundMaterial;
+    TextGradient headerGradient;
+    TextGradient textBodyGradient;
+    TextGradient buttonTextGradient;
+    TextGradient accentColorTextGradient;
+
+    // Palettes.
+    Color windowBackgroundColorWhite = {0.97f, 0.97f, 0.98f, 1.0f};
+    Color buttonBackgroundColorWhite = Color::White();
+    Color buttonForegroundColorWhite = {0.13f, 0.13f, 0.15f, 1.0f};
+    Color headerColorWhite = {0.10f, 0.10f, 0.12f, 1.0f};
+    Color textBodyColorWhite = {0.13f, 0.13f, 0.15f, 1.0f};
+    Color textEditColorWhite = {0.93f, 0.93f, 0.94f, 1.0f};
+    Color accentColorWhite;
+    Color windowBackgroundColorDark = {0.12f, 0.12f, 0.14f, 1.0f};
+    Color buttonBackgroundColorDark = {0.18f, 0.18f, 0.21f, 1.0f};
+    Color buttonForegroundColorDark = {0.93f, 0.93f, 0.94f, 1.0f};
+    Color headerColorDark = {0.96f, 0.96f, 0.97f, 1.0f};
+    Color textBodyColorDark = {0.85f, 0.85f, 0.87f, 1.0f};
+    Color textEditColorDark = {0.22f, 0.22f, 0.25f, 1.0f};
+    Color accentColorDark;
+
+    Theme selectedTheme = Theme::WhiteMode;
+    bool darkMode = false;
+
+private:
+    // The colours last given to the windows, by kind.
+    struct AppliedLook {
+        Color window;
+        Color accent;
+        Color accentForeground;
+        Color body;
+    };
+    void Restyle(Node& node);
+
+    CityScene& scene_;
+    const WindowManager& windows_;
+    AppliedLook applied_;
+    std::set<std::string, std::less<>> loggedFailures_;
+};
+
+}  // namespace bm::ui
