@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "engine/log.h"
+#include "services/rating.h"
 #include "ui/city_interface.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/window_manager.h"
@@ -20,6 +21,12 @@ void CityViewPersistenceHooks::OpenDailyRewardWindow() {
     scene_.Hub().Interface().Windows().OpenDailyRewardWindow(true);
 }
 
+void CityViewPersistenceHooks::SetUpNotificationChannel() { services::NotificationUtils::SetNotificationChannel(scene_); }
+
+bool CityViewPersistenceHooks::EligibleForReviewPrompt() const {
+    return services::RatingUtils::EligibleForReview(scene_.GetSettingsStore(), scene_.GetClock(), true);
+}
+
 void CityViewPersistenceHooks::OpenRatingWindow() { scene_.Hub().Interface().Windows().OpenRatingWindow(); }
 
 void CityViewPersistenceHooks::OpenCriticalError(const std::exception& error) {
@@ -32,7 +39,7 @@ void CityViewPersistenceHooks::ReloadMenu() {
 }
 
 void CityViewPersistenceHooks::UnlockAchievement(std::string_view achievement) {
-    scene_.Hub().UnlockAndRevealAchievement(achievement);
+    scene_.Hub().UnlockAchievement(achievement);
 }
 
 void CityViewPersistenceHooks::OpenSingleButtonDialog(const std::string& title, const std::string& message,

@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/game_services.h"
 #include "platform/input.h"
 #include "ui/airport_windows.h"
 #include "ui/building_list.h"
@@ -15,8 +16,10 @@
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
 #include "ui/first_launch.h"
+#include "ui/game_services_windows.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/rating_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
@@ -92,6 +95,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterAirportWindowTemplates(*windows_);
     RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
+    RegisterRatingWindowTemplate(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
@@ -187,7 +191,7 @@ void CityInterface::OpenLeaderboards() {
         if (showLeaderboardsOverlay) {
             showLeaderboardsOverlay();
         } else {
-            scene_.GetLog().Info("Would show the leaderboards overlay");
+            OpenLeaderboardsWindow(*windows_, scene_.GetServices().Find<GameServices>());
         }
         return;
     }
@@ -209,7 +213,7 @@ void CityInterface::OpenAchievements() {
         showAchievementsOverlay();
         return;
     }
-    scene_.GetLog().Info("Would show the achievements overlay");
+    OpenAchievementsWindow(*windows_, scene_.GetServices().Find<GameServices>());
 }
 
 }  // namespace bm::ui
