@@ -16,6 +16,7 @@
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
 #include "app/sdl_browser.h"
+#include "app/sdl_clipboard.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
@@ -120,11 +121,13 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
+    SdlClipboard clipboard;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
+        session->SetClipboard(clipboard);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());

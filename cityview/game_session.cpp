@@ -17,6 +17,7 @@
 #include "platform/browser.h"
 #include "platform/culture.h"
 #include "platform/http_client.h"
+#include "platform/clipboard.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
 #include "platform/local_analytics.h"
@@ -98,6 +99,8 @@ void GameSession::StartLoading() {
     http_ = MakeCurlHttpClient();
     logBrowser_ = std::make_unique<LogBrowser>(*log_);
     if (browser_ == nullptr) browser_ = logBrowser_.get();
+    memoryClipboard_ = std::make_unique<MemoryClipboard>(log_);
+    if (clipboard_ == nullptr) clipboard_ = memoryClipboard_.get();
     gameServices_ = std::make_unique<LocalGameServices>(*settings_, clock_);
     if (options_.desktopNotifications) notificationPresenter_ = std::make_unique<NotifySendPresenter>();
     notifications_ = std::make_unique<DesktopNotifications>(*log_, notificationPresenter_.get());
@@ -134,6 +137,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<Advertising>(advertising_.get());
     services.Register<HttpClient>(http_.get());
     services.Register<Browser>(browser_);
+    services.Register<Clipboard>(clipboard_);
     services.Register<GameServices>(gameServices_.get());
     services.Register<LocalNotifications>(notifications_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
@@ -224,6 +228,11 @@ const Culture& GameSession::GetCulture() const {
 HttpClient& GameSession::Http() const {
     RequireStores("The HTTP client");
     return *http_;
+}
+
+void GameSession::SetClipboard(Clipboard& clipboard) {
+    clipboard_ = &clipboard;
+    if (scene_) scene_->GetServices().Register<Clipboard>(clipboard_);
 }
 
 void GameSession::SetBrowser(Browser& browser) {

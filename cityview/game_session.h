@@ -21,6 +21,8 @@ class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
 class GameServices;
+class Clipboard;
+class MemoryClipboard;
 class DesktopNotifications;
 class NotificationPresenter;
 class Clock;
@@ -154,6 +156,8 @@ public:
     // program sets its own with SetBrowser); both registered in the city's services.
     HttpClient& Http() const;
     void SetBrowser(Browser& browser);
+    // The clipboard the share sheet copies its text to (headless: one kept in memory).
+    void SetClipboard(Clipboard& clipboard);
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
 
@@ -178,6 +182,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;
+    std::unique_ptr<MemoryClipboard> memoryClipboard_;
+    Clipboard* clipboard_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<NotificationPresenter> notificationPresenter_;
     std::unique_ptr<DesktopNotifications> notifications_;

@@ -19,6 +19,7 @@
 #include "ui/game_services_windows.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/postcard_window.h"
 #include "ui/rating_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -96,6 +97,7 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     RegisterRatingWindowTemplate(*windows_);
+    RegisterPostCardWindowTemplate(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
 }
