@@ -3,6 +3,7 @@
 
 #include "app/city_painter.h"
 #include "app/city_view.h"
+#include "app/desktop_services.h"
 #include "app/exit_codes.h"
 #include "app/frame_timer.h"
 #include "app/game_window.h"
@@ -16,7 +17,6 @@
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
 #include "app/sdl_browser.h"
-#include "app/sdl_clipboard.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
@@ -110,6 +110,7 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitNoOpenGl;
     }
     MixerAudioDevice audio;
+    SdlClipboard clipboard;
     if (!audio.HasSound()) std::fprintf(stderr, "brightmill: %s; playing without sound\n", audio.Problem().c_str());
     MixerSoundEffects soundEffects(audio.HasSound());
 
@@ -121,13 +122,11 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
-    SdlClipboard clipboard;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
-        session->SetClipboard(clipboard);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());
@@ -231,6 +230,7 @@ int RunGame(const cli::PlayOptions& options) {
                 parts.textMeasurer = &measurer;
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
+                scene.GetServices().Register<Clipboard>(&clipboard);
                 soundEffects.SetAssetFolder(session->Assets().Root().string());
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());

@@ -111,7 +111,7 @@ void AirportBehavior::BackgroundProcess(BuildingProperties& buildingProperties, 
     const float multiplier = persistence.EarningsMultiplier();
     for (AirplaneProperties& airplane : persistence.airplaneProperties) {
         if (!AdvanceFlight(airplane, time)) continue;
-        city_.MoneyLedger().AddMoney(FlightPay(airplane.currentFlightDistance, multiplier), false);
+        city_.MoneyLedger().AddMoney(FlightPay(airplane.currentFlightDistance, multiplier), false, MoneySource::Flights);
         EndFlight(airplane);
         LandAirplane(airplane);
     }

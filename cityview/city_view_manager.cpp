@@ -148,9 +148,20 @@ std::int32_t CityViewManager::GetNumberOfBuildingsOfType(BuildingType buildingTy
 std::int64_t CityViewManager::GetTotalWealth() const {
     const std::int64_t money = scene_.MoneyLedger().Money();
     const std::int64_t buildings = PossesionUtils::GetAllBuildingsValue(*this);
-    // TODO(lead): add the price of every owned mansion improvement once they exist.
-    const std::int64_t improvements = 0;
+    std::int64_t improvements = 0;
+    for (const MansionImprovement& item : scene_.Persistence().mansionImprovementItems) {
+        if (item.GetOwn()) improvements += item.price;
+    }
     return money + buildings + improvements + Clicker::PriceIncreaseMultiplier(scene_.Persistence().Multiplier());
+}
+
+std::vector<MansionImprovement> CityViewManager::LoadImprovementItems() {
+    if (mansionImprovementDatabase_ == nullptr) {
+        Node& database = GetNode().CreateChild(std::string(kMansionImprovementDatabaseName));
+        mansionImprovementDatabase_ =
+            &database.AddBehavior<MansionImprovementDatabase>(MansionImprovementDatabase::LoadFromAssets(scene_.Assets()));
+    }
+    return mansionImprovementDatabase_->Items();
 }
 
 void CityViewManager::ShowPlotMarking() {

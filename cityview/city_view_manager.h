@@ -2,6 +2,7 @@
 
 #include "economy/building_catalogue.h"
 #include "economy/building_type.h"
+#include "economy/mansion_improvement.h"
 #include "engine/behavior.h"
 #include "engine/math_types.h"
 
@@ -76,6 +77,17 @@ public:
     // Money + building value + owned mansion improvements + the next clicker multiplier's price.
     std::int64_t GetTotalWealth() const;
 
+    // The mansion's improvement catalogue, attached to the child "MansionImprovementDatabase"
+    // (made from the scene data on first use), in display order; ownership not yet bound.
+    std::vector<MansionImprovement> LoadImprovementItems();
+
+    // The music and environment sounds can be held off (while a video plays) without touching
+    // the player's settings; the soundtrack and the camera ask these with the settings.
+    void SetMusicEnabled(bool enabled) { musicEnabled_ = enabled; }
+    bool MusicEnabled() const { return musicEnabled_; }
+    void SetEnvironmentSoundsEnabled(bool enabled) { environmentSoundsEnabled_ = enabled; }
+    bool EnvironmentSoundsEnabled() const { return environmentSoundsEnabled_; }
+
     // Plot markings.
     void ShowPlotMarking();
     void DisableAllPlotMarkings();
@@ -101,7 +113,10 @@ public:
     void OpenClickerWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenAirportWindow(const std::string& plotId, bool allowMultipleWindowsOpened);
     void OpenMayorMansion(const std::string& plotId, bool allowMultipleWindowsOpened);
+    void OpenDailyRewardWindow(bool allowMultipleWindowsOpened);
     void OpenNoMoneyDialog(std::int64_t price);
+    // The completion dialog of an opportunity naming the money it paid.
+    void OpenOpportunityRewardDialog(std::int64_t reward);
 
     // Hooks of the construction list, tutorial, achievements, notifications and effects
     // (city_view_hooks.cpp).
@@ -141,6 +156,9 @@ private:
     // plot id → first plot registered with it.
     std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
     std::unique_ptr<ui::CityInterface> interface_;
+    MansionImprovementDatabase* mansionImprovementDatabase_ = nullptr;
+    bool musicEnabled_ = true;
+    bool environmentSoundsEnabled_ = true;
     // Achievements unlocked in this run, when no game-services platform remembers them.
     std::set<std::string, std::less<>> unlockedAchievements_;
 };

@@ -35,6 +35,7 @@ public:
     void UnlockAchievement(std::string_view achievement) override;
     void SetUpNotificationChannel() override;
     void SaveVehicles() override { standIn_.SaveVehicles(); }
+    void OpenWelcomeBackReport(const WelcomeBackReport& report) override { standIn_.OpenWelcomeBackReport(report); }
     void PlanUpgradeNotification(const BuildingPropertiesList& buildings) override {
         services::NotificationUtils::SetLongestBuildingFinishedReminder(scene_, buildings);
     }

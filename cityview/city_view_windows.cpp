@@ -114,10 +114,19 @@ void CityViewManager::OpenMayorMansion(const std::string& plotId, bool allow) {
     interface_->Windows().OpenMayorMansion(plotId, allow);
 }
 
+void CityViewManager::OpenDailyRewardWindow(bool allow) {
+    LogWindowRequest("opened_daily_reward_window", "");
+    interface_->Windows().OpenDailyRewardWindow(allow);
+}
+
 void CityViewManager::OpenNoMoneyDialog(std::int64_t price) {
     const std::int64_t missing = std::llabs(scene_.MoneyLedger().Money() - price);
     scene_.GetLog().Info("No-money dialog requested: missing " + FormatMoneyForCounter(scene_, missing));
     interface_->Windows().OpenNoMoneyDialog(price);
+}
+
+void CityViewManager::OpenOpportunityRewardDialog(std::int64_t reward) {
+    interface_->Windows().OpenOpportunityRewardDialog(reward);
 }
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_view_manager.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
@@ -17,7 +18,6 @@
 #include "platform/browser.h"
 #include "platform/culture.h"
 #include "platform/http_client.h"
-#include "platform/clipboard.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
 #include "platform/local_analytics.h"
@@ -25,6 +25,8 @@
 #include "platform/sqlite_save_store.h"
 #include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
+#include "services/ad_manager.h"
+#include "ui/demo_advertising.h"
 #include "ui/window_manager.h"
 
 #include <exception>
@@ -69,6 +71,8 @@ GameSession::GameSession(Clock& clock, GameSessionOptions options)
 
 GameSession::~GameSession() {
     // The city's services point at these; the city goes first, then what it used.
+    adManager_.reset();
+    advertisingSdk_.reset();
     formatting_.reset();
     translations_.reset();
     scene_.reset();
@@ -99,8 +103,6 @@ void GameSession::StartLoading() {
     http_ = MakeCurlHttpClient();
     logBrowser_ = std::make_unique<LogBrowser>(*log_);
     if (browser_ == nullptr) browser_ = logBrowser_.get();
-    memoryClipboard_ = std::make_unique<MemoryClipboard>(log_);
-    if (clipboard_ == nullptr) clipboard_ = memoryClipboard_.get();
     gameServices_ = std::make_unique<LocalGameServices>(*settings_, clock_);
     if (options_.desktopNotifications) notificationPresenter_ = std::make_unique<NotifySendPresenter>();
     notifications_ = std::make_unique<DesktopNotifications>(*log_, notificationPresenter_.get());
@@ -137,11 +139,14 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<Advertising>(advertising_.get());
     services.Register<HttpClient>(http_.get());
     services.Register<Browser>(browser_);
-    services.Register<Clipboard>(clipboard_);
     services.Register<GameServices>(gameServices_.get());
     services.Register<LocalNotifications>(notifications_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
+    // The advertising manager replaces the stand-in as the city's Advertising.
+    advertisingSdk_ = ui::MakeAdvertisingSdk(config_.adsProvider, scene);
+    adManager_ = std::make_unique<AdManager>(
+        scene, *advertisingSdk_, AdManager::Options{settings_->GetString(std::string(kAdsApplicationKeySetting), "")});
     hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
     services.Register<PersistenceHooks>(hooks_.get());
     AddCityViewParts(parts);
@@ -163,9 +168,11 @@ void GameSession::AddCityViewParts(const CityViewParts& parts) {
 
     soundtrack_ = &cameraNode.AddBehavior<SoundtrackBehavior>(*parts.music, Soundtrack::MusicClips(assets_));
     SaveLoadManager& persistence = scene.Persistence();
-    soundtrack_->playMusic = [&persistence]() -> std::optional<bool> {
+    CityViewManager& hub = scene.Hub();
+    // A video playing holds the music off without changing the setting.
+    soundtrack_->playMusic = [&persistence, &hub]() -> std::optional<bool> {
         if (!persistence.settingsProperties) return std::nullopt;
-        return persistence.settingsProperties->playMusic;
+        return persistence.settingsProperties->playMusic && hub.MusicEnabled();
     };
 
     selector_ = &scene.CreateNode("PlotTouchSelector").AddBehavior<PlotTouchSelectorBehavior>();
@@ -230,11 +237,6 @@ HttpClient& GameSession::Http() const {
     return *http_;
 }
 
-void GameSession::SetClipboard(Clipboard& clipboard) {
-    clipboard_ = &clipboard;
-    if (scene_) scene_->GetServices().Register<Clipboard>(clipboard_);
-}
-
 void GameSession::SetBrowser(Browser& browser) {
     browser_ = &browser;
     if (scene_) scene_->GetServices().Register<Browser>(browser_);
@@ -257,6 +259,7 @@ Analytics& GameSession::GetAnalytics() const {
 
 Advertising& GameSession::GetAdvertising() const {
     RequireStores("Advertising");
+    if (adManager_) return *adManager_;
     return *advertising_;
 }
 

@@ -12,7 +12,9 @@
 
 namespace bm {
 
+class AdManager;
 class Advertising;
+class AdvertisingSdk;
 class Analytics;
 class AudioDevice;
 class AudioSource;
@@ -21,8 +23,6 @@ class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
 class GameServices;
-class Clipboard;
-class MemoryClipboard;
 class DesktopNotifications;
 class NotificationPresenter;
 class Clock;
@@ -156,8 +156,6 @@ public:
     // program sets its own with SetBrowser); both registered in the city's services.
     HttpClient& Http() const;
     void SetBrowser(Browser& browser);
-    // The clipboard the share sheet copies its text to (headless: one kept in memory).
-    void SetClipboard(Clipboard& clipboard);
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
 
@@ -179,11 +177,13 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
+    // The configuration's advertising network and the city's manager over it (they go before
+    // the city).
+    std::unique_ptr<AdvertisingSdk> advertisingSdk_;
+    std::unique_ptr<AdManager> adManager_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;
-    std::unique_ptr<MemoryClipboard> memoryClipboard_;
-    Clipboard* clipboard_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<NotificationPresenter> notificationPresenter_;
     std::unique_ptr<DesktopNotifications> notifications_;

@@ -230,7 +230,7 @@ void PlotBehavior::OnSelected() {
         hub.OpenStartCompanyWindow(plotId_, true, false);
     }
 
-    money.SubtractMoney(price, true);
+    money.SubtractMoney(price, true, MoneySource::Purchases);
     hub.ConstructionListBuildingBuilt(*this, price);
     persistence.SetBuildingCostsReduction(0.0f);
     InstantiateBuilding(modelPath);

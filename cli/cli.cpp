@@ -117,6 +117,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     simulateCommand->add_option("--now", simulate.now, "Clock time of the launch in Unix seconds (default: now)");
     simulateCommand->add_option("--seconds", simulate.seconds, "Game time to run after the load (default: 1)");
     simulateCommand->add_option("--script", simulate.scriptFile, "Play script run against the interface after the load");
+    simulateCommand->add_option("--seed", simulate.seed, "Seed of the game's random source (default: 1)");
     simulateCommand->add_option("--device", simulate.device,
                                 "Screen of the headless device: portrait, landscape or WIDTHxHEIGHT pixels (default: portrait)");
     simulateCommand->allow_extras();

@@ -11,6 +11,7 @@
 #include "saving/record_codec.h"
 #include "saving/record_codec_json.h"
 #include "saving/save_keys.h"
+#include "saving/save_load_manager.h"
 #include "saving/settings_properties.h"
 #include "cityview/traffic/vehicle_traffic_properties.h"
 #include "cityview/plot_properties.h"
@@ -137,6 +138,39 @@ void WriteTypedValue(JsonOut& out, const SaveValueData& value) {
         value);
 }
 
+// The rewards as the game reads them: the tickets (a stored count below 0 spins nothing and
+// shows as 0), the two lasting wheel prizes and the owned mansion improvements by id.
+void WriteRewards(JsonOut& out, const std::vector<StoredValue>& values) {
+    const StoredValue* tickets = FindValue(values, kWheelTicketsKey);
+    std::int64_t stored = 0;
+    if (tickets != nullptr) {
+        if (const auto* count = std::get_if<std::int32_t>(&tickets->value)) stored = *count;
+    }
+    const auto floatOr = [&values](std::string_view key, float fallback) {
+        const StoredValue* value = FindValue(values, key);
+        if (value == nullptr) return fallback;
+        const auto* held = std::get_if<float>(&value->value);
+        return held != nullptr ? *held : fallback;
+    };
+    out.Raw("{\"wheelTickets\":");
+    out.Int(stored < 0 ? 0 : stored);
+    out.Raw(",\"buildingCostsReduction\":");
+    out.Float(floatOr(kBuildingCostsReductionKey, 0.0f));
+    out.Raw(",\"earningsMultiplier\":");
+    out.Float(floatOr(kEarningsMultiplierKey, 1.0f));
+    out.Raw(",\"mansionImprovements\":[");
+    bool first = true;
+    for (const StoredValue& value : values) {
+        if (value.key.rfind(kMansionImprovementKeyPrefix, 0) != 0) continue;
+        const auto* owned = std::get_if<bool>(&value.value);
+        if (owned == nullptr || !*owned) continue;
+        if (!first) out.Raw(',');
+        first = false;
+        out.String(value.key.substr(kMansionImprovementKeyPrefix.size()));
+    }
+    out.Raw("]}");
+}
+
 bool IsRecordKey(std::string_view key) {
     return key == kCityPropertiesKey || key == kSettingsPropertiesKey || key == kBuildingPropertiesKey ||
            key == kCompanyPropertiesKey || key == kAirplanePropertiesKey || key == kPlotPropertiesKey ||
@@ -211,6 +245,8 @@ std::string InspectDocument(const std::vector<StoredValue>& values, const std::v
     WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, problems);
     out.Raw(",\n  \"stocks\":");
     WriteStockPieces(out, values, problems);
+    out.Raw(",\n  \"rewards\":");
+    WriteRewards(out, values);
 
     out.Raw(",\n  \"values\":{");
     std::vector<const StoredValue*> typed;

@@ -24,7 +24,6 @@ constexpr double kMaximumSeconds = 30.0 * 86'400.0;
 // The loading scene gives up waiting for the store after this many frames.
 constexpr int kMaximumLoadingFrames = 600;
 // A replay draws the same chances every time.
-constexpr std::uint64_t kReplaySeed = 1;
 // The screens of --device portrait and landscape: the reference phone held either way.
 constexpr HeadlessScreen kPortraitScreen{1080, 1920};
 constexpr HeadlessScreen kLandscapeScreen{1920, 1080};
@@ -95,11 +94,18 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
         problem = "--seconds must be a number of seconds from 0 to 2592000, not \"" + options.seconds + "\"";
         return std::nullopt;
     }
+    const char* seedFirst = options.seed.data();
+    const char* seedLast = seedFirst + options.seed.size();
+    const auto [seedEnd, seedError] = std::from_chars(seedFirst, seedLast, arguments.seed);
+    if (options.seed.empty() || seedError != std::errc() || seedEnd != seedLast) {
+        problem = "--seed must be a whole number from 0 to 18446744073709551615, not \"" + options.seed + "\"";
+        return std::nullopt;
+    }
     return arguments;
 }
 
 SimulateRun::SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log,
-                         HeadlessScreen screen)
+                         HeadlessScreen screen, std::uint64_t seed)
     : clock_(static_cast<double>(nowUnixSeconds), UtcOffsetAt(nowUnixSeconds)) {
     GameSessionOptions options;
     options.dataDir = dataDir;
@@ -107,7 +113,7 @@ SimulateRun::SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds
     // No cloud copy: a replay must never push simulated progress to the player's other devices.
     options.cloudSync = false;
     options.log = &log;
-    options.seed = kReplaySeed;
+    options.seed = seed;
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     session_ = std::make_unique<GameSession>(clock_, std::move(options));
@@ -165,7 +171,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
     Log log(true, "");
     try {
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log,
-                        arguments->screen);
+                        arguments->screen, arguments->seed);
         const bool clean = run.Launch();
         // A play script (--script) runs here, against the city as the load left it. One that
         // stops on a line ends the run without saving.

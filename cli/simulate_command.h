@@ -35,6 +35,7 @@ struct SimulateOptions {
     std::string seconds = "1";  // game time to run after the load
     std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
     std::string device = "portrait";  // the headless screen: portrait, landscape or WIDTHxHEIGHT
+    std::string seed = "1";           // the scene's random source, so a scripted spin repeats
 };
 
 // The headless device's screen in pixels.
@@ -47,6 +48,7 @@ struct SimulateArguments {
     std::int64_t nowUnixSeconds = 0;
     double seconds = 1.0;
     HeadlessScreen screen;
+    std::uint64_t seed = 1;
 };
 
 // The checked values, or none with the problem described.
@@ -62,8 +64,9 @@ public:
     static constexpr double kFrameSeconds = 0.125;
 
     // dataDir: the --data-dir override ("" for the player's own folders).
+    // seed: the game's random source (a replay's default is 1, so runs repeat).
     SimulateRun(const std::string& dataDir, std::int64_t nowUnixSeconds, std::string culture, Log& log,
-                HeadlessScreen screen = {});
+                HeadlessScreen screen = {}, std::uint64_t seed = 1);
     ~SimulateRun();
     SimulateRun(const SimulateRun&) = delete;
     SimulateRun& operator=(const SimulateRun&) = delete;

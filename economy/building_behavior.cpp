@@ -68,6 +68,7 @@ void BuildingBehavior::BuildingBackgroundProcess(bool catchUp, std::int64_t time
         record->upgradeTimeRemaining = remaining - time;
         if (record->upgradeTimeRemaining <= 0) {
             record->UpgradeBuilding(scene_);
+            scene_.MoneyLedger().Note(LedgerEvent::UpgradeFinished);
             BuildingBackgroundProcess(catchUp, time - remaining);
         }
         SetCurrentProblem(*record, std::nullopt);
@@ -160,10 +161,10 @@ void BuildingBehavior::EmployeeWageBackgroundProcess(BuildingProperties& buildin
     const std::int64_t wage = time * buildingProperties.employees * kWagePerEmployeeHour;
     const std::int64_t wholeUnits = wage / 3600;
     wageToBePaid += static_cast<float>(wage) / 3600.0f - static_cast<float>(wholeUnits);
-    money.SubtractMoney(wholeUnits, false);
+    money.SubtractMoney(wholeUnits, false, MoneySource::Wages);
     if (wageToBePaid > kWagePaidAbove) {
         const std::int32_t collected = numeric::TruncateToInt32(wageToBePaid);
-        money.SubtractMoney(collected, false);
+        money.SubtractMoney(collected, false, MoneySource::Wages);
         wageToBePaid -= static_cast<float>(collected);
     }
 }

@@ -328,7 +328,7 @@ void BuildingProperties::IncreaseEmployeesCeo(CityScene& scene, std::int64_t inc
     const std::int64_t price = GetUpgradePrice(level);
     if (scene.Persistence().AutoUpgrade() && money.Money() >= price && level < GetMaxBuildingLevel(scene) &&
         UpgradeFitsPlot(scene)) {
-        money.SubtractMoney(price, true);
+        money.SubtractMoney(price, true, MoneySource::ChiefExecutive);
         UpgradeBuilding(scene);
     }
 }

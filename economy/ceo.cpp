@@ -59,12 +59,16 @@ void Ceo::UpgradeRealEstate(CityScene& scene, BuildingProperties& buildingProper
     const std::int64_t price = buildingProperties.GetUpgradePrice();
     // No plot-fit test here: a house grows on whatever plot it stands.
     if (money.Money() < price || !buildingProperties.BelowMaxLevel(scene)) return;
-    money.SubtractMoney(price, true);
+    money.SubtractMoney(price, true, MoneySource::ChiefExecutive);
     buildingProperties.UpgradeBuilding(scene);
 }
 
 void Ceo::HireEmployees(CityScene& scene, BuildingProperties& buildingProperties, std::int64_t deficit) const {
+    const std::int64_t before = buildingProperties.employees;
     buildingProperties.IncreaseEmployeesCeo(scene, ClampedChange(deficit));
+    if (buildingProperties.employees > before) {
+        scene.MoneyLedger().Note(LedgerEvent::EmployeesHired, buildingProperties.employees - before);
+    }
 }
 
 void Ceo::FireEmployees(BuildingProperties& buildingProperties, std::int64_t redundant) const {
@@ -81,7 +85,7 @@ void Ceo::UpgradeWarehouse(CityScene& scene, BuildingProperties& buildingPropert
         !buildingProperties.BelowMaxLevel(scene)) {
         return;
     }
-    money.SubtractMoney(price, true);
+    money.SubtractMoney(price, true, MoneySource::ChiefExecutive);
     buildingProperties.UpgradeBuilding(scene);
 }
 

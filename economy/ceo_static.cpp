@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "economy/money_manager.h"
 #include "engine/scene.h"
 #include "saving/city_properties.h"
 #include "saving/save_load_manager.h"
@@ -53,7 +54,13 @@ void CeoStatic::HireEmployees(BuildingProperties& buildingProperties, std::int64
 }
 
 void CeoStatic::FireEmployees(BuildingProperties& buildingProperties, std::int64_t redundant) {
-    if (const Ceo* ceo = DecidingCeo()) ceo->FireEmployees(buildingProperties, redundant);
+    const Ceo* ceo = DecidingCeo();
+    if (ceo == nullptr) return;
+    const std::int64_t before = buildingProperties.employees;
+    ceo->FireEmployees(buildingProperties, redundant);
+    if (buildingProperties.employees < before) {
+        scene_.MoneyLedger().Note(LedgerEvent::EmployeesFired, before - buildingProperties.employees);
+    }
 }
 
 void CeoStatic::UpgradeWarehouse(BuildingProperties& buildingProperties) {

@@ -18,7 +18,7 @@ std::int64_t Clicker::Money() const { return scene_.MoneyLedger().Money(); }
 
 std::int64_t Clicker::IncreaseMoney() {
     const std::int64_t amount = static_cast<std::int64_t>(Multiplier()) * BoosterAdvantage();
-    scene_.MoneyLedger().AddMoney(amount, true);
+    scene_.MoneyLedger().AddMoney(amount, true, MoneySource::Rewards);
     SaveLoadManager& persistence = scene_.Persistence();
     // The stored count is 32 bits wide; it stops at its largest value instead of wrapping.
     const std::int32_t times = persistence.TimesClicked();
@@ -35,7 +35,7 @@ bool Clicker::IncreaseMultiplier() {
     if (MultiplierAtMaximum()) return false;
     const std::int64_t price = PriceIncreaseMultiplier();
     if (Money() < price) return false;
-    scene_.MoneyLedger().SubtractMoney(price, true);
+    scene_.MoneyLedger().SubtractMoney(price, true, MoneySource::Purchases);
     scene_.Persistence().SetMultiplier(Multiplier() + 1);
     return true;
 }
@@ -43,7 +43,7 @@ bool Clicker::IncreaseMultiplier() {
 bool Clicker::BuyBooster() {
     const std::int64_t price = PriceBooster();
     if (Money() < price) return false;
-    scene_.MoneyLedger().SubtractMoney(price, true);
+    scene_.MoneyLedger().SubtractMoney(price, true, MoneySource::Purchases);
     SaveLoadManager& persistence = scene_.Persistence();
     const std::int32_t left = persistence.BoosterTimeLeft();
     const std::int32_t room = std::numeric_limits<std::int32_t>::max() - kSecondsBooster;

@@ -56,8 +56,9 @@ void CompanyHqBehavior::BackgroundProcess(BuildingProperties& buildingProperties
         static_cast<double>(demand * static_cast<float>(company->marketingBudget) / 10.0f * 3600.0f));
 
     MoneyManager& money = City().MoneyLedger();
-    money.AddMoney(time * incomePerSecond, false);
-    money.SubtractMoney(time * serviceCostPerSecond + time * marketingPerHour / 3600, false);
+    money.AddMoney(time * incomePerSecond, false, MoneySource::Services);
+    money.SubtractMoney(time * serviceCostPerSecond + time * marketingPerHour / 3600, false,
+                        MoneySource::ServiceCosts);
     EmployeeWageBackgroundProcess(record, time);
 }
 

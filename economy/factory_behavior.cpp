@@ -54,7 +54,7 @@ void FactoryBehavior::BackgroundProcess(BuildingProperties& buildingProperties, 
             // The collected units are gone even when the inventory had no room for them.
             stockWaitingToBeAdded -= static_cast<float>(collected);
         }
-        City().MoneyLedger().SubtractMoney(cost + collectedCost, true);
+        City().MoneyLedger().SubtractMoney(cost + collectedCost, true, MoneySource::Production);
     }
     EmployeeWageBackgroundProcess(record, time);
 }

@@ -49,22 +49,47 @@ void MoneyManager::SetMoney(std::int64_t amount) {
 }
 
 // Money saturates at the 64-bit range instead of wrapping: a huge sale must not turn into debt.
-void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter) {
+// Every change is booked with what the money really changed by.
+void MoneyManager::AddMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
+    const std::int64_t before = Money();
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(Money(), amount, &sum)) {
+    if (__builtin_add_overflow(before, amount, &sum)) {
         sum = amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     }
     SetMoney(sum);
+    Book(source, sum - before);
     if (updateMoneyCounter) counter_.UpdateCounter();
 }
 
-void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter) {
+void MoneyManager::SubtractMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source) {
+    const std::int64_t before = Money();
     std::int64_t difference = 0;
-    if (__builtin_sub_overflow(Money(), amount, &difference)) {
+    if (__builtin_sub_overflow(before, amount, &difference)) {
         difference = amount < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     }
     SetMoney(difference);
+    Book(source, difference - before);
     if (updateMoneyCounter) counter_.UpdateCounter();
+}
+
+void MoneyManager::Book(MoneySource source, std::int64_t change) {
+    session_.Record(source, change);
+    if (periodRunning_) period_.Record(source, change);
+}
+
+void MoneyManager::Note(LedgerEvent event, std::int64_t howMany) {
+    session_.Count(event, howMany);
+    if (periodRunning_) period_.Count(event, howMany);
+}
+
+void MoneyManager::BeginPeriod() {
+    period_ = MoneyBook{};
+    periodRunning_ = true;
+}
+
+MoneyBook MoneyManager::EndPeriod() {
+    periodRunning_ = false;
+    return period_;
 }
 
 void MoneyManager::LoadMoney() {

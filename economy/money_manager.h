@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/money_book.h"
 #include "engine/behavior.h"
 #include "platform/save_store.h"
 
@@ -44,8 +45,17 @@ public:
 
     std::int64_t Money() const { return money_.Get(); }
     void SetMoney(std::int64_t amount);
-    void AddMoney(std::int64_t amount, bool updateMoneyCounter);
-    void SubtractMoney(std::int64_t amount, bool updateMoneyCounter);
+    // Every change is booked under its source (the amount booked is what the money really
+    // changed by), in the session's book and, while one runs, in the period's.
+    void AddMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source = MoneySource::Other);
+    void SubtractMoney(std::int64_t amount, bool updateMoneyCounter, MoneySource source = MoneySource::Other);
+    void Note(LedgerEvent event, std::int64_t howMany = 1);
+
+    // The books: everything since the scene started, and a period (a catch-up) between
+    // BeginPeriod and EndPeriod.
+    const MoneyBook& SessionBook() const { return session_; }
+    void BeginPeriod();
+    MoneyBook EndPeriod();
     // Binds the amount to "money" (latest value wins, default 0) and refreshes the counter.
     void LoadMoney();
     bool Loaded() const { return money_.Bound(); }
@@ -57,7 +67,12 @@ public:
 private:
     CityScene& scene_;
     MoneyCounter& counter_;
+    void Book(MoneySource source, std::int64_t change);
+
     SaveValue<std::int64_t> money_;
+    MoneyBook session_;
+    MoneyBook period_;
+    bool periodRunning_ = false;
 };
 
 // The money form of an amount for the counter: the scene's money formatting when it has one,

@@ -46,7 +46,7 @@ void RealEstateBehavior::BackgroundProcess(BuildingProperties& buildingPropertie
         numeric::TruncateToInt32((record.tenants + static_cast<float>(tenantsBefore)) * 0.5f);
     const float multiplier = City().Persistence().EarningsMultiplier();
     const float earned = multiplier * static_cast<float>(record.GetRentPerHour(meanTenants)) * seconds / 3600.0f;
-    City().MoneyLedger().AddMoney(numeric::TruncateToInt64(static_cast<double>(earned)), false);
+    City().MoneyLedger().AddMoney(numeric::TruncateToInt64(static_cast<double>(earned)), false, MoneySource::Rent);
 }
 
 }  // namespace bm

@@ -95,7 +95,7 @@ void ShopBehavior::BackgroundProcess(BuildingProperties& buildingProperties, std
         regular = time * record.GetMaxEarningsWithEmployees() / 3600;
     }
 
-    City().MoneyLedger().AddMoney(regular + collected, false);
+    City().MoneyLedger().AddMoney(regular + collected, false, MoneySource::ShopSales);
     EmployeeWageBackgroundProcess(record, time);
 }
 

@@ -10,7 +10,7 @@ void ClickerBuildingBehavior::BackgroundProcess(BuildingProperties& /*buildingPr
     const auto* chiefExecutive = City().GetServices().Find<ChiefExecutiveHooks>();
     if (chiefExecutive == nullptr) return;
     if (const auto salary = chiefExecutive->SalaryPerHour())
-        City().MoneyLedger().SubtractMoney(time * *salary / 3600, false);
+        City().MoneyLedger().SubtractMoney(time * *salary / 3600, false, MoneySource::Wages);
 }
 
 }  // namespace bm

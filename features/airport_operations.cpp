@@ -41,7 +41,7 @@ BuyAirplaneResult BuyAirplane(CityScene& scene, AirplaneProperties::Model model,
     Random& random = scene.GetRandom();
     const std::int32_t id = DrawAirplaneId(random, persistence.airplaneProperties);
     persistence.AddAirplaneProperties(AirplaneProperties(id, DrawAirplaneName(random), model, colorVariant));
-    money.SubtractMoney(price, true);
+    money.SubtractMoney(price, true, MoneySource::Purchases);
     if (AirportBehavior* airport = AirportBehavior::Find(scene)) airport->FillParkingSpots();
     return BuyAirplaneResult::Bought;
 }

@@ -211,6 +211,27 @@ inline constexpr std::string_view kTranslationKeys[] = {
     "FoundingDate",
     "OpenFinancialBalance",
     "OpenManageCeo",
+
+    // Rewards: daily wheel, mansion improvements, sponsored videos and offers
+    "DailyRewardTitle",
+    "TurnWheel",
+    "manimprv:Fountain",
+    "manimprv:Garden",
+    "manimprv:Library",
+    "manimprv:Pool",
+    "manimprv:Greenhouse",
+    "manimprv:Observatory",
+    "manimprv:Helipad",
+    "manimprv:WineCellar",
+    "manimprv:Ballroom",
+    "manimprv:HedgeMaze",
+    "manimprv:GoldenDome",
+    "manimprv:PrivateRailway",
+    "DemoVideoTitle",
+    "DemoVideoMessage",
+    "DemoOfferwallTitle",
+    "DemoOfferwallMessage",
+    "InvitationCopied",
 };
 
 }  // namespace bm

@@ -4,26 +4,18 @@
 
 namespace bm {
 
-class Log;
-
-// The desktop's clipboard (text only).
+// The desktop's clipboard. The program registers one in the scene's services.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
-    // False when the text could not be placed.
-    virtual bool SetText(const std::string& text) = 0;
+    virtual void SetText(const std::string& text) = 0;
 };
 
-// Headless runs: the clipboard is a string kept here (and the copy logged).
+// Keeps the text in memory (tests, headless runs).
 class MemoryClipboard final : public Clipboard {
 public:
-    explicit MemoryClipboard(Log* log = nullptr) : log_(log) {}
-    bool SetText(const std::string& text) override;
-    const std::string& Text() const { return text_; }
-
-private:
-    Log* log_;
-    std::string text_;
+    void SetText(const std::string& copied) override { text = copied; }
+    std::string text;
 };
 
 }  // namespace bm

@@ -91,6 +91,10 @@ GameConfig ConfigFromFile(const ConfigFile& merged, const EnvironmentLookup& env
             config.services[key] = ResolveFileAddress(*TextValue(merged, "services", key), entry.source);
         }
     }
+    if (const auto provider = TextValue(merged, "ads", "provider")) {
+        if (*provider != "none" && *provider != "demo") WrongKind(*merged.Find("ads", "provider"), "ads", "provider", "\"none\" or \"demo\"");
+        config.adsProvider = *provider;
+    }
     config.rateAppActivated = BoolValue(merged, "features", "rate_app_activated", config.rateAppActivated);
     config.leaderboardsActivated =
         BoolValue(merged, "features", "leaderboards_activated", config.leaderboardsActivated);

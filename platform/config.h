@@ -22,6 +22,9 @@ struct GameConfig {
     std::filesystem::path syncFolder;
     // [services]: endpoints and service identifiers by key, as written (empty: not used).
     std::map<std::string, std::string, std::less<>> services;
+    // [ads] provider: "none" (the desktop's: no video and no offerwall, ever) or "demo" (an
+    // in-game stand-in network whose placeholder video and offerwall fire the real events).
+    std::string adsProvider = "none";
     // [features] rate_app_activated, leaderboards_activated: the two build switches.
     bool rateAppActivated = false;
     bool leaderboardsActivated = true;

@@ -10,6 +10,7 @@
 #include "saving/welcome_sequence.h"
 #include "services/notification_utils.h"
 #include "ui/two_choice_dialog_behavior.h"
+#include "ui/welcome_back_window.h"
 #include "ui/window_manager.h"
 
 namespace bm {
@@ -66,6 +67,15 @@ void DefaultPersistenceHooks::OpenCriticalError(const std::exception& error) {
 void DefaultPersistenceHooks::ReloadMenu() {
     ++menuReloads_;
     scene_.GetLog().Info("Main menu rebuilt");
+}
+
+void DefaultPersistenceHooks::OpenWelcomeBackReport(const WelcomeBackReport& report) {
+    if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+        ui::OpenWelcomeBackWindow(*windows, report, &scene_.GetSettingsStore());
+        return;
+    }
+    scene_.GetLog().Info("Welcome back: " + std::to_string(report.creditedSeconds) + " s credited, money " +
+                         std::to_string(report.moneyBefore) + " -> " + std::to_string(report.moneyAfter));
 }
 
 void DefaultPersistenceHooks::SaveVehicles() {

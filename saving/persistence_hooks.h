@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saving/welcome_back_report.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -48,6 +50,8 @@ public:
     virtual void OpenSingleButtonDialog(const std::string& title, const std::string& message,
                                         const std::string& buttonText, std::function<void()> onButton) = 0;
     virtual void QuitApplication() = 0;
+    // After a catch-up worth telling about: the welcome-back report.
+    virtual void OpenWelcomeBackReport(const WelcomeBackReport& /*report*/) {}
 };
 
 // Stand-in until the city view registers its own: windows go to the scene's window manager
@@ -75,6 +79,7 @@ public:
     void OpenSingleButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText,
                                 std::function<void()> onButton) override;
     void QuitApplication() override;
+    void OpenWelcomeBackReport(const WelcomeBackReport& report) override;
 
     // What happened, for tools that run the city without windows (simulate).
     bool QuitRequested() const { return quitRequested_; }

@@ -4,12 +4,14 @@
 #include "economy/building_properties.h"
 #include "economy/building_properties_list.h"
 #include "economy/company_properties_list.h"
+#include "economy/mansion_improvement.h"
 #include "engine/behavior.h"
 #include "engine/clock.h"
 #include "features/airplane_properties.h"
 #include "platform/save_store.h"
 #include "saving/camera_properties.h"
 #include "saving/city_properties.h"
+#include "saving/welcome_back_report.h"
 #include "saving/record_fields.h"
 #include "saving/settings_properties.h"
 
@@ -184,12 +186,16 @@ public:
     DefaultPersistenceHooks& FallbackHooks();
 
     std::optional<CityProperties> cityProperties;
+    // What the last offline catch-up did (at launch or on resume).
+    std::optional<WelcomeBackReport> lastWelcomeBack;
     std::vector<AirplaneProperties> airplaneProperties;
     CameraProperties cameraProperties;
     bool loaded = false;
     // Milliseconds on the scene's clock at the previous load step.
     std::int64_t timeSinceLastStep = 0;
 
+    // The hub's improvement catalogue, each entry bound to its stored ownership at load.
+    std::vector<MansionImprovement> mansionImprovementItems;
     BuildingPropertiesList buildingProperties;
     CompanyPropertiesList companyProperties;
     PlotProperties plotProperties;

@@ -193,6 +193,8 @@ void SaveLoadManager::DeclareSaveValues() {
     earningsMultiplier_ = SaveValue<float>(store, std::string(kEarningsMultiplierKey), ConflictPolicy::Latest, 1.0f);
     wheelTickets_ = SaveValue<std::int32_t>(store, std::string(kWheelTicketsKey), ConflictPolicy::Latest, 0);
     stockDataSave_ = text(kStockDataKey);
+    mansionImprovementItems = scene_.Hub().LoadImprovementItems();
+    for (MansionImprovement& item : mansionImprovementItems) item.Load(store);
 }
 
 void SaveLoadManager::LogStoredSizes() {
@@ -310,7 +312,21 @@ void SaveLoadManager::ResetProgress() {
 void SaveLoadManager::CatchUpTimeOffline() {
     const Clock& clock = scene_.GetClock();
     const double start = clock.UnixSecondsPrecise();
-    ::bm::CatchUpTimeOffline(scene_, LocalDateTimeToUnixSeconds(LastTimeOnline(), clock));
+    MoneyManager& money = scene_.MoneyLedger();
+    WelcomeBackReport report;
+    report.moneyBefore = money.Money();
+    money.BeginPeriod();
+    const OfflineCatchUpResult result =
+        ::bm::CatchUpTimeOffline(scene_, LocalDateTimeToUnixSeconds(LastTimeOnline(), clock));
+    report.book = money.EndPeriod();
+    report.moneyAfter = money.Money();
+    report.elapsedSeconds = result.elapsedSeconds;
+    report.creditedSeconds = result.creditedSeconds;
+    lastWelcomeBack = report;
+    if (result.ran && report.WorthShowing() &&
+        scene_.GetSettingsStore().GetInt(std::string(kWelcomeBackReportSetting), 1) != 0) {
+        Hooks().OpenWelcomeBackReport(report);
+    }
     const auto milliseconds = static_cast<std::int64_t>(std::llround((clock.UnixSecondsPrecise() - start) * 1000.0));
     scene_.GetLog().Info("Catch Up Time (ms): " + std::to_string(milliseconds));
 }
@@ -424,7 +440,9 @@ void SaveLoadManager::ConnectCamera(CityViewCameraBehavior& camera) {
         cityCamera.SetTopdownRotation(cameraProperties.topdownViewEnabled);
     };
     camera.onTopdownChanged = [this](bool enabled) { cameraProperties.topdownViewEnabled = enabled; };
-    camera.environmentSoundsEnabled = [this] { return settingsProperties && settingsProperties->playEnvironmentSounds; };
+    camera.environmentSoundsEnabled = [this] {
+        return settingsProperties && settingsProperties->playEnvironmentSounds && scene_.Hub().EnvironmentSoundsEnabled();
+    };
 }
 
 void SaveLoadManager::SaveCameraTransform(const CityCamera& camera) {

@@ -2,9 +2,9 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
-#include "economy/numeric.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "features/opportunity_reward.h"
 #include "platform/browser.h"
 #include "platform/config.h"
 #include "platform/save_store.h"
@@ -16,8 +16,6 @@ namespace bm::services {
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86'400;
-constexpr std::int64_t kRateAppFraction = 2;
-constexpr std::int64_t kMinimumRewardBase = 10'000;
 
 std::string ServiceValue(CityScene& scene, const char* key) {
     const GameConfig* config = scene.GetServices().Find<GameConfig>();
@@ -69,9 +67,7 @@ void RatingUtils::MarkReviewed(SettingsStore& settings) {
 }
 
 std::int64_t RatingUtils::Reward(const CityScene& scene) {
-    std::int64_t value = scene.Hub().GetTotalWealth() / kRateAppFraction;
-    value = std::max(value, kMinimumRewardBase / kRateAppFraction);
-    return numeric::RoundToLeadingDigit(value);
+    return OpportunityReward::GetRewardRateApp(scene.Hub());
 }
 
 }  // namespace bm::services

@@ -38,7 +38,7 @@ struct RatingUtils {
     static void MarkBadReview(SettingsStore& settings);
     static void MarkReviewed(SettingsStore& settings);
 
-    // Rating the game pays half of the total wealth, at least 5,000, rounded to its leading digit.
+    // The rating reward of the opportunities (half of the total wealth, at least 5,000).
     static std::int64_t Reward(const CityScene& scene);
 };
 

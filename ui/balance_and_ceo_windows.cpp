@@ -134,12 +134,17 @@ void HireCeoWindowBehavior::FillCandidates() {
         PlaceFromTopFixed(face, 10.0f, 10.0f, 160.0f, 170.0f);
         const float textX = 180.0f;
         const float textWidth = std::max(cellWidth - 8.0f - textX - 10.0f, 40.0f);
-        AddTopText(row.GetNode(), "textName", textX, 15.0f, textWidth, 55.0f, ceo.name).bold = true;
-        AddTopText(row.GetNode(), "textCompetence", textX, 70.0f, textWidth, 50.0f,
-                   FillPlaceholder(texts.Translate("CeoCompetenceLevel"), texts.FormatNumber(ceo.competence), 0),
-                   24.0f);
-        AddTopText(row.GetNode(), "textSalary", textX, 120.0f, textWidth, 60.0f,
-                   FillPlaceholder(texts.Translate("CeoSalary"), texts.FormatMoney(ceo.salary, false), 0), 24.0f);
+        // Cells are laid out for the measured width: their texts keep their place beside the face.
+        const auto line = [&](std::string name, float y, float height, std::string text, float size) -> Text& {
+            Text& label = AddText(row.GetNode(), std::move(name), {}, std::move(text), size);
+            PlaceFromTopFixed(label, textX, y, textWidth, height);
+            return label;
+        };
+        line("textName", 15.0f, 55.0f, ceo.name, 28.0f).bold = true;
+        line("textCompetence", 70.0f, 50.0f,
+             FillPlaceholder(texts.Translate("CeoCompetenceLevel"), texts.FormatNumber(ceo.competence), 0), 24.0f);
+        line("textSalary", 120.0f, 60.0f,
+             FillPlaceholder(texts.Translate("CeoSalary"), texts.FormatMoney(ceo.salary, false), 0), 24.0f);
         row.AddListener([this, i] { Hire(i); });
     }
     const std::size_t rows = (candidates_.size() + columns - 1) / columns;

@@ -219,7 +219,7 @@ void BuildingList::Revert() {
         Build();
         return;
     }
-    scene.MoneyLedger().AddMoney(price, true);
+    scene.MoneyLedger().AddMoney(price, true, MoneySource::Purchases);
     persistence.RemoveBuildingProperties(plot->GetPlotId());
     plot->UpdatePlot(nullptr);
     Build();

@@ -6,6 +6,7 @@
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "features/opportunity_reward.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
 #include "platform/game_services.h"
@@ -21,6 +22,7 @@
 #include "ui/layout.h"
 #include "ui/postcard_window.h"
 #include "ui/rating_window.h"
+#include "ui/reward_windows.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/two_choice_dialog_behavior.h"
 
@@ -73,10 +75,19 @@ void CityInterface::SceneAdvertising::ShowRewardedVideo(std::function<void()> on
     if (Advertising* target = Target()) target->ShowRewardedVideo(std::move(onRewarded));
 }
 
+bool CityInterface::SceneAdvertising::IsOfferwallAvailable() const {
+    const Advertising* target = Target();
+    return target != nullptr && target->IsOfferwallAvailable();
+}
+
+void CityInterface::SceneAdvertising::ShowOfferwall() {
+    if (Advertising* target = Target()) target->ShowOfferwall();
+}
+
 CityInterface::CityInterface(CityScene& scene)
     : scene_(scene),
       texts_(scene),
-      game_(scene),
+      game_(scene, [&scene] { return OpportunityReward::GetRewardRewardedVideo(scene.Hub()); }),
       analytics_(scene),
       advertising_(scene),
       canvas_(&CreateCanvas(scene)),
@@ -92,6 +103,7 @@ CityInterface::CityInterface(CityScene& scene)
     buildingListLandscape_ = &BuildBuildingListPanel(*canvas_, construction_, true);
     buildingListLandscape_->GetNode().SetSiblingIndex(2);
     RegisterBuildingWindowTemplates(*windows_);
+    RegisterRewardWindowTemplates(*windows_);
     InstallFirstLaunchInterface(*this);
     RegisterAirportWindowTemplates(*windows_);
     RegisterStockExchangeWindowTemplates(*windows_);

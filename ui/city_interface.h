@@ -125,6 +125,8 @@ private:
         explicit SceneAdvertising(CityScene& scene) : scene_(scene) {}
         bool IsRewardedVideoAvailable() const override;
         void ShowRewardedVideo(std::function<void()> onRewarded) override;
+        bool IsOfferwallAvailable() const override;
+        void ShowOfferwall() override;
 
     private:
         Advertising* Target() const;

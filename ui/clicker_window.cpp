@@ -7,6 +7,7 @@
 #include "engine/scheduler.h"
 #include "platform/audio.h"
 #include "ui/layout.h"
+#include "ui/opportunities_list.h"
 #include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
@@ -312,10 +313,11 @@ Routine ClickerBehavior::WatchTapRhythm() {
 
 // ---------------------------------------------------------------------------------- template
 
-Node& BuildOpportunitiesPage(Node& holder, const WindowEnvironment& /*environment*/) {
+Node& BuildOpportunitiesPage(Node& holder, const WindowEnvironment& environment) {
     Panel& page = AddWidget<Panel>(holder, std::string(kOpportunitiesPageName), {});
     page.blocksInput = false;
     Stretch(page.GetNode());
+    BuildOpportunitiesList(page.GetNode(), environment);
     return page.GetNode();
 }
 

@@ -49,10 +49,11 @@ std::string PostCardWindowBehavior::ShareText() const {
 std::string PostCardWindowBehavior::InviteFriends() {
     CityScene& scene = CityOf(*this);
     Clipboard* clipboard = scene.GetServices().Find<Clipboard>();
-    if (clipboard == nullptr || !clipboard->SetText(ShareText())) {
+    if (clipboard == nullptr) {
         scene.GetLog().Warning("Share: nothing could take the invitation");
         return {};
     }
+    clipboard->SetText(ShareText());
     scene.GetLog().Info("Share result: " + std::string(kShareResultShared));
     return std::string(kShareResultShared);
 }

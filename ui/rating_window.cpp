@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "services/rating.h"
 #include "ui/clicker_window.h"
+#include "ui/opportunities_list.h"
 #include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
@@ -95,8 +96,7 @@ void RatingManager::CloseDialogBadReview() {
 std::int64_t RatingManager::Reward() const { return services::RatingUtils::Reward(scene_); }
 
 void RatingManager::RefillOpportunities() {
-    // The opportunities panel reads the settings when it fills itself; an open one is redrawn.
-    scene_.GetLog().Info("Opportunities refilled after the rating");
+    OpportuniesListBehavior::UpdateUserInterface(scene_);
 }
 
 // ---- star window --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #   # stderr: TEXT   a text the log and messages on stderr must contain
 #   # saved: KEY VALUE  after the run, "save export" holds this value under the key
 #   # device: SCREEN the headless screen (portrait, landscape or WIDTHxHEIGHT; default portrait)
+#   # seed: N        the seed of the game's random source (default 1)
 # The dumps on stdout must equal NAME.json beside the script. With -DUPDATE=ON the file is
 # written from this run instead (review the difference before keeping it).
 cmake_minimum_required(VERSION 3.25)
@@ -26,7 +27,8 @@ set(expected_exit 0)
 set(expected_errors "")
 set(expected_saved "")
 set(device portrait)
-file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|saved|device): ")
+set(seed 1)
+file(STRINGS "${SCRIPT}" directives REGEX "^# (save|exit|stderr|saved|device|seed): ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^# save: (.+)$")
     set(save "${folder}/${CMAKE_MATCH_1}")
@@ -38,6 +40,8 @@ foreach(line IN LISTS directives)
     list(APPEND expected_saved "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   elseif(line MATCHES "^# device: (.+)$")
     set(device "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# seed: ([0-9]+)$")
+    set(seed "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
@@ -60,7 +64,7 @@ if(save)
 endif()
 
 run(play simulate --data-dir "${WORK_DIR}/data" --now ${NOW} --seconds 0 --culture en-US --device ${device}
-    --script "${SCRIPT}")
+    --seed ${seed} --script "${SCRIPT}")
 if(NOT play_RC STREQUAL expected_exit)
   message(FATAL_ERROR "${name}: exit ${play_RC}, expected ${expected_exit}:\n${play_ERR}")
 endif()

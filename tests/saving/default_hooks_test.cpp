@@ -68,10 +68,12 @@ TEST(DefaultHooksTest, AFailedLoadOpensTheCriticalErrorPanelWithMessageAndStackT
 TEST(DefaultHooksTest, WithoutTemplatesTheLaunchLogsWhatItWouldOpen) {
     DefaultHooksWorld world;
     world.StoreLastSaveSecondsAgo(86'400);
+    world.assets.SetOverride("Scenes/WheelSectors", *AssetStore(BRIGHTMILL_SOURCE_ASSETS).ReadText("Scenes/WheelSectors"));
     world.LaunchWithoutHooks(false);
     world.Run(0.5);
     EXPECT_TRUE(world.Logged("Welcome page opened: WelcomeScreen1"));
-    EXPECT_TRUE(world.Logged("Would open the daily reward window"));
+    // The daily reward window has its template: the wheel opens for real.
+    EXPECT_NE(ui::UiDriver(world.Hub().Interface().Canvas()).FindWindow("DailyRewardWindow"), nullptr);
     EXPECT_TRUE(world.Logged("Main menu rebuilt"));
 
     // Every city has its window manager, so the restart question is a real one-button dialog.

@@ -44,6 +44,22 @@ TEST(SimulateArgumentsTest, RefusesWhatIsNotANumberOfSeconds) {
     }
 }
 
+TEST(SimulateArgumentsTest, TheSeedIsAWholeNumberOfSixtyFourBits) {
+    for (const auto& [seed, accepted] : std::initializer_list<std::pair<std::string, bool>>{
+             {"1", true}, {"0", true}, {"18446744073709551615", true}, {"18446744073709551616", false},
+             {"-1", false}, {"", false}, {"7x", false}}) {
+        cli::SimulateOptions options;
+        options.now = "1700000000";
+        options.seed = seed;
+        std::string problem;
+        const auto parsed = cli::ParseSimulateArguments(options, problem);
+        EXPECT_EQ(parsed.has_value(), accepted) << seed;
+        if (parsed) {
+            EXPECT_EQ(std::to_string(parsed->seed), seed);
+        }
+    }
+}
+
 TEST(SimulateArgumentsTest, TheDeviceIsAnOrientationOrAScreenSize) {
     const struct {
         std::string device;
@@ -127,6 +143,9 @@ TEST(InspectDocumentTest, DecodesRecordsAndListsWhatCannotBeRead) {
         {"earningsMultiplier", SaveValueType::Float, ConflictPolicy::Latest, 1.1f},
         {"myShares\xC3\x84PPL", SaveValueType::Int64, ConflictPolicy::Latest, std::int64_t{-12}},
         {std::string(kLastTimeOnlineKey), SaveValueType::DateTime, ConflictPolicy::Latest, DateTime{1'700'000'000, -18'000}},
+        {"wheelTickets", SaveValueType::Int32, ConflictPolicy::Latest, std::int32_t{-2}},
+        {"mansionImprovementFountain", SaveValueType::Bool, ConflictPolicy::Highest, true},
+        {"mansionImprovementTower", SaveValueType::Bool, ConflictPolicy::Highest, false},
     };
     const std::vector<StoredSetting> settings = {{"theme", SettingType::Int, std::int32_t{1}}};
     std::vector<std::string> problems;
@@ -145,6 +164,12 @@ TEST(InspectDocumentTest, DecodesRecordsAndListsWhatCannotBeRead) {
     EXPECT_EQ(document["values"]["myShares\xC3\x84PPL"], -12);
     EXPECT_EQ(document["values"]["lastTimeOnline"]["utcOffsetSeconds"], -18'000);
     EXPECT_EQ(document["storedSettings"]["theme"], 1);
+    // Rewards as the game reads them: negative tickets show as none; only owned improvements.
+    EXPECT_EQ(document["rewards"]["wheelTickets"], 0);
+    EXPECT_EQ(document["values"]["wheelTickets"], -2);
+    EXPECT_FLOAT_EQ(document["rewards"]["earningsMultiplier"].get<float>(), 1.1f);
+    EXPECT_EQ(document["rewards"]["buildingCostsReduction"], 0);
+    EXPECT_EQ(document["rewards"]["mansionImprovements"], nlohmann::json::array({"Fountain"}));
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(document["problems"].size(), 3u);
     EXPECT_NE(problems[0].find("settingsProperties: stored as int32"), std::string::npos) << problems[0];

@@ -30,7 +30,7 @@ TEST(PostCardWindowTest, OpensFromTheMenuWithAnEmptyPictureAndSharesTheTextThrou
     EXPECT_EQ(postcard->InviteFriends(), "");
     ui.City().GetServices().Register<Clipboard>(&clipboard);
     ASSERT_TRUE(ui.Driver().Click("PostCardWindow", "buttonInviteFriends"));
-    EXPECT_EQ(clipboard.Text(), postcard->ShareText());
+    EXPECT_EQ(clipboard.text, postcard->ShareText());
     EXPECT_EQ(postcard->InviteFriends(), "shared");
 
     postcard->Close();

@@ -2,12 +2,14 @@
 
 #include "platform/clipboard.h"
 
-namespace bm {
+#include <string>
+
+namespace bm::app {
 
 // The desktop's clipboard through SDL.
 class SdlClipboard final : public Clipboard {
 public:
-    bool SetText(const std::string& text) override;
+    void SetText(const std::string& text) override;
 };
 
-}  // namespace bm
+}  // namespace bm::app
