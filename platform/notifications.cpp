@@ -41,7 +41,19 @@ std::string FindOnPath(std::string_view program) {
 
 }  // namespace
 
+NotifySendPresenter::~NotifySendPresenter() { CollectFinished(true); }
+
+void NotifySendPresenter::CollectFinished(bool wait) {
+    std::vector<int> stillRunning;
+    for (const int child : running_) {
+        int status = 0;
+        if (waitpid(child, &status, wait ? 0 : WNOHANG) == 0) stillRunning.push_back(child);
+    }
+    running_ = std::move(stillRunning);
+}
+
 bool NotifySendPresenter::Show(const std::string& title, const std::string& text) {
+    CollectFinished(false);
     const std::string program = FindOnPath("notify-send");
     if (program.empty()) return false;
     // "--" ends the options, so a text starting with "-" is still shown as text.
@@ -54,9 +66,8 @@ bool NotifySendPresenter::Show(const std::string& title, const std::string& text
                     textArgument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    running_.push_back(child);
+    return true;
 }
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {

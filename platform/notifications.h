@@ -46,10 +46,19 @@ public:
 };
 
 // Runs `notify-send TITLE TEXT` (found on PATH, started without a shell, the texts as plain
-// arguments) when the program is there; otherwise shows nothing.
+// arguments) when the program is there; otherwise shows nothing. The game never waits for it:
+// finished runs are collected at the next call and at the end.
 class NotifySendPresenter final : public NotificationPresenter {
 public:
+    NotifySendPresenter() = default;
+    NotifySendPresenter(const NotifySendPresenter&) = delete;
+    NotifySendPresenter& operator=(const NotifySendPresenter&) = delete;
+    ~NotifySendPresenter() override;
     bool Show(const std::string& title, const std::string& text) override;
+
+private:
+    void CollectFinished(bool wait);
+    std::vector<int> running_;
 };
 
 // The desktop's notifications while the game runs: pending reminders are kept by id, and

@@ -20,7 +20,7 @@ inline constexpr const char* kReviewedBadReview = "badReview";
 // A dismissed prompt waits more than three whole days before the launch may offer it again.
 inline constexpr std::int64_t kReviewPromptPauseDays = 3;
 // Configuration keys of the store page and the support address ([services]).
-inline constexpr const char* kStorePageService = "store_page";
+inline constexpr const char* kStorePageService = "store_page_url";
 inline constexpr const char* kSupportEmailService = "support_email";
 
 struct RatingUtils {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace bm {
 namespace {
 
@@ -100,6 +104,40 @@ TEST(DesktopNotificationsTest, ASameIdReplacesCancelRemovesAndDueOnesShowOnce) {
     EXPECT_EQ(desktop.FireDue(5'000), 0u);
     EXPECT_EQ(presenter.shown, std::vector<std::string>{"Upgrade finished|Homes again"});
     EXPECT_TRUE(capture.Contains("Notification: Upgrade finished - Homes again"));
+}
+
+TEST(NotifySendPresenterTest, PassesTheTextsAsPlainArgumentsWithoutAShell) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bm-notify-send-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path recorded = folder / "arguments";
+    {
+        std::ofstream script(folder / "notify-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << recorded.string() << "'; done\n";
+    }
+    std::filesystem::permissions(folder / "notify-send", std::filesystem::perms::all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    setenv("PATH", folder.c_str(), 1);
+    {
+        NotifySendPresenter presenter;
+        EXPECT_TRUE(presenter.Show("Done $(touch injected)", "-n; `touch injected`"));
+    }  // waits for the run
+    setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream in(recorded);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"--app-name=Brightmill", "--", "Done $(touch injected)",
+                                               "-n; `touch injected`"}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "injected"));
+    EXPECT_FALSE(std::filesystem::exists("injected"));
+    std::filesystem::remove_all(folder);
+
+    // Not installed: nothing shown, no failure.
+    setenv("PATH", "/nonexistent-bm-folder", 1);
+    NotifySendPresenter missing;
+    EXPECT_FALSE(missing.Show("a", "b"));
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST(PostCardWindowTest, OpensFromTheMenuWithAnEmptyPictureAndSharesTheTextThrou
     test::CityUiWorld ui;
     ui.Launch(100'000);
     GameConfig config;
-    config.services["store_page"] = "https://store.example/brightmill";
+    config.services["store_page_url"] = "https://store.example/brightmill";
     MemoryClipboard clipboard;
     ui.City().GetServices().Register<GameConfig>(&config);
     ASSERT_TRUE(ui.Driver().Click("Menu", "Share"));

@@ -57,7 +57,7 @@ class RatingWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui.Launch(100'000);
-        config.services["store_page"] = "https://store.example/brightmill";
+        config.services["store_page_url"] = "https://store.example/brightmill";
         config.services["support_email"] = "help@example.org";
         ui.City().GetServices().Register<GameConfig>(&config);
         ui.City().GetServices().Register<Browser>(&browser);
