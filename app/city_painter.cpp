@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <cstdio>
 #include <exception>
 
@@ -67,22 +69,44 @@ bool CityPainter::InView(const Bounds& box) const {
            std::abs(Dot(offset, view_.up)) <= view_.halfHeight + reach(view_.up);
 }
 
-const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey) {
-    char facing[128];
+const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey,
+                                    bool unscaled) {
+    char facing[160];
     const auto q = [](float value) { return static_cast<int>(std::lround(value * 1000.0f)); };
-    std::snprintf(facing, sizeof(facing), "|front|%d,%d,%d,%d|%d,%d,%d", q(rotation.x), q(rotation.y), q(rotation.z),
-                  q(rotation.w), q(view_.forward.x), q(view_.forward.y), q(view_.forward.z));
+    const int detail = unscaled ? detailBucket_ : -1000;
+    std::snprintf(facing, sizeof(facing), "|front|%d,%d,%d,%d|%d,%d,%d|%d", q(rotation.x), q(rotation.y), q(rotation.z),
+                  q(rotation.w), q(view_.forward.x), q(view_.forward.y), q(view_.forward.z), detail);
     cachedKey = key + facing;
     if (auto found = frontFaces_.find(cachedKey); found != frontFaces_.end()) return found->second;
     Mesh front;
     front.positions = mesh.positions;
     front.normals = mesh.normals;
     front.colors = mesh.colors;
+    // Pixels per world unit at the bucket's lower end: faces narrower than about a pixel on
+    // screen (the sides of window frames when the city is seen whole) are left out.
+    const float pixels = unscaled ? std::exp2(static_cast<float>(detailBucket_) / 4.0f) : 0.0f;
+    const auto onScreen = [&](std::uint32_t index) {
+        const Vec3 p = rotation.Rotate(mesh.positions[index]);
+        return Vec2{Dot(p, view_.right) * pixels, Dot(p, view_.up) * pixels};
+    };
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint32_t last = mesh.indices[t + 2];
         const Vec3 normal = last < mesh.normals.size() ? rotation.Rotate(mesh.normals[last]) : Vec3{0.0f, 1.0f, 0.0f};
         // A small allowance keeps faces seen edge-on (walls in the top-down view).
         if (Dot(normal, view_.forward) > 1e-3f) continue;
+        if (pixels > 0.0f) {
+            const Vec2 a = onScreen(mesh.indices[t]);
+            const Vec2 b = onScreen(mesh.indices[t + 1]);
+            const Vec2 c = onScreen(last);
+            const Vec2 ab = b - a;
+            const Vec2 ac = c - a;
+            const Vec2 bc = c - b;
+            const float twiceArea = std::abs(ab.x * ac.y - ab.y * ac.x);
+            const float longest = std::sqrt(std::max({ab.x * ab.x + ab.y * ab.y, ac.x * ac.x + ac.y * ac.y,
+                                                      bc.x * bc.x + bc.y * bc.y}));
+            // The triangle's height over its longest side: how wide it is at its widest.
+            if (longest > 0.0f && twiceArea / longest < kMinFacePixels) continue;
+        }
         front.indices.insert(front.indices.end(), {mesh.indices[t], mesh.indices[t + 1], last});
     }
     return frontFaces_.emplace(cachedKey, std::move(front)).first->second;
@@ -110,20 +134,85 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         }
     }
     if (!node.Model().empty()) {
-        const auto box = WorldBounds(node);
+        const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
+                              std::abs(scale.z - 1.0f) < 1e-3f;
         const Mesh* mesh = nullptr;
-        if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
-            const Quat rotation = node.WorldRotation();
-            if (node.HasTag(kMovingModelTag)) {
-                renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
-            } else {
+        const bool moving = node.HasTag(kMovingModelTag);
+        if (unscaled && !moving && IsStaticModel(node.Model())) {
+            // Merged with the rest of the still city whether in view or not, so panning keeps it.
+            if (MeshFor(node.Model(), mesh)) {
+                const Quat rotation = node.WorldRotation();
                 std::string key;
-                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key);
-                renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+                const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, true);
+                staticPieces_.push_back({&front, node.WorldPosition(), rotation});
+            }
+        } else {
+            const auto box = WorldBounds(node);
+            if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
+                const Quat rotation = node.WorldRotation();
+                if (moving) {
+                    // Turning all the time: the whole model, no faces cached per turn.
+                    renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
+                } else {
+                    std::string key;
+                    const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
+                    renderer_.Draw(key, front, Compose(node.WorldPosition(), rotation, scale));
+                }
             }
         }
     }
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
+}
+
+bool CityPainter::IsStaticModel(const std::string& path) {
+    return path.rfind("Models/Buildings/", 0) == 0 || path.rfind("Models/Default/", 0) == 0;
+}
+
+void CityPainter::DrawStaticCity() {
+    std::uint64_t signature = 1469598103934665603ull;
+    for (const StaticPiece& piece : staticPieces_) {
+        Mix(signature, piece.front);
+        Mix(signature, piece.position);
+        Mix(signature, piece.rotation);
+    }
+    if (signature != staticSignature_ || staticCells_.empty() != staticPieces_.empty()) {
+        staticSignature_ = signature;
+        for (const StaticCell& cell : staticCells_) renderer_.Forget(cell.key);
+        staticCells_.clear();
+        ++staticGeneration_;
+        std::map<std::pair<int, int>, std::size_t> cellOf;
+        constexpr float kCellSize = 64.0f;
+        for (const StaticPiece& piece : staticPieces_) {
+            if (piece.front->indices.empty()) continue;
+            const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
+                                         static_cast<int>(std::floor(piece.position.z / kCellSize))};
+            auto [it, added] = cellOf.try_emplace(at, staticCells_.size());
+            if (added) {
+                StaticCell cell;
+                cell.key = "city/static/" + std::to_string(staticGeneration_) + "/" + std::to_string(at.first) + "," +
+                           std::to_string(at.second);
+                cell.bounds = {piece.position, piece.position};
+                staticCells_.push_back(std::move(cell));
+            }
+            StaticCell& cell = staticCells_[it->second];
+            Mesh& merged = cell.mesh;
+            const auto base = static_cast<std::uint32_t>(merged.positions.size());
+            for (std::size_t v = 0; v < piece.front->positions.size(); ++v) {
+                const Vec3 p = piece.rotation.Rotate(piece.front->positions[v]) + piece.position;
+                merged.positions.push_back(p);
+                cell.bounds.min = {std::min(cell.bounds.min.x, p.x), std::min(cell.bounds.min.y, p.y),
+                                   std::min(cell.bounds.min.z, p.z)};
+                cell.bounds.max = {std::max(cell.bounds.max.x, p.x), std::max(cell.bounds.max.y, p.y),
+                                   std::max(cell.bounds.max.z, p.z)};
+            }
+            for (const Vec3& n : piece.front->normals) merged.normals.push_back(piece.rotation.Rotate(n));
+            merged.colors.insert(merged.colors.end(), piece.front->colors.begin(), piece.front->colors.end());
+            for (std::uint32_t index : piece.front->indices) merged.indices.push_back(base + index);
+        }
+    }
+    for (const StaticCell& cell : staticCells_) {
+        if (InView(cell.bounds)) renderer_.Draw(cell.key, cell.mesh, Mat4{});
+    }
 }
 
 void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
@@ -207,15 +296,20 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
     view_.forward = camera.Forward();
     view_.halfHeight = camera.orthographicSize;
     view_.halfWidth = camera.orthographicSize * size.Aspect();
+    // Zoom steps of a quarter octave: the faces kept change only when the zoom crosses one.
+    const float pixelsPerUnit = static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
+    detailBucket_ = static_cast<int>(std::floor(std::log2(pixelsPerUnit) * 4.0f));
     renderer_.Begin(camera, size, palette_.sky);
     if (!hasLayout_) SetLayout(nullptr);
     for (const GroundChunk& chunk : ground_.Chunks()) {
         if (!InView(chunk.bounds)) continue;
         std::string key;
-        const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key);
+        const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key, true);
         renderer_.Draw(key, front, Mat4{});
     }
+    staticPieces_.clear();
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
+    DrawStaticCity();
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
     renderer_.EndShadows();

@@ -60,6 +60,13 @@ public:
     }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
+    // What Paint would draw, hashed (see Signature): the program skips frames that would look
+    // the same as the one on screen.
+    std::uint64_t SceneSignature(const Node& root, const CityCamera& camera, const WindowSize& size,
+                                 const PlotColor& plotColor, double timeSeconds, const Node* skip) {
+        skip_ = skip;
+        return Signature(root, camera, size, plotColor, timeSeconds);
+    }
 
 private:
     struct View {
@@ -81,10 +88,33 @@ private:
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
     bool InView(const Bounds& box) const;
-    // The triangles of the mesh, turned by `rotation`, that face the camera (the view is
-    // orthographic, so that depends only on the view's direction): about half of each model.
-    // Cached under the returned key.
-    const Mesh& FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey);
+    // The triangles of a mesh the camera sees: facing it (the view is orthographic, so that
+    // depends only on the view's direction), and (for an unscaled mesh) at least
+    // kMinFacePixels wide on screen at the current zoom step. Cached under the returned key.
+    const Mesh& FrontFaces(const std::string& key, const Mesh& mesh, Quat rotation, std::string& cachedKey,
+                           bool unscaled);
+    static constexpr float kMinFacePixels = 0.75f;
+    int detailBucket_ = 0;
+
+    // Buildings do not move: their visible faces are merged, in world space, into one mesh per
+    // area of the city, drawn with a draw call each and built again only when a building, the
+    // view's direction or the zoom step changes (panning changes none of them).
+    struct StaticPiece {
+        const Mesh* front;
+        Vec3 position;
+        Quat rotation;
+    };
+    struct StaticCell {
+        std::string key;
+        Mesh mesh;
+        Bounds bounds;
+    };
+    static bool IsStaticModel(const std::string& path);
+    void DrawStaticCity();
+    std::vector<StaticPiece> staticPieces_;
+    std::vector<StaticCell> staticCells_;
+    std::uint64_t staticSignature_ = 0;
+    int staticGeneration_ = 0;
 
     Renderer& renderer_;
     const ModelLibrary& models_;

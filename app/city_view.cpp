@@ -18,6 +18,8 @@ CityView::CityView(CityScene& city, CityViewCameraBehavior& camera) : city_(city
     const std::string_view asset = city.Hub().UsesLegacyLayout() ? kLegacyLayoutAsset : kCurrentLayoutAsset;
     try {
         layout_ = LoadSceneData(city.Assets(), asset);
+        camera.Camera().cityArea =
+            CityCamera::Area{layout_.groundMin.x, layout_.groundMin.z, layout_.groundMax.x, layout_.groundMax.z};
     } catch (const std::exception& error) {
         // The plots show without streets; the scene has logged the same problem.
         city.GetLog().Warning(std::string("No streets to draw: ") + error.what());
@@ -54,21 +56,27 @@ const Node* CityView::WindowContainer() const {
     return windows != nullptr ? &windows->Container() : nullptr;
 }
 
-bool CityView::TapPlot(std::string_view plotId, InputState& input) const {
+std::optional<Vec2> CityView::PlotScreenPoint(std::string_view plotId, Vec2 screenSize) const {
     PlotBehavior* plot = city_.Hub().GetPlotById(plotId);
-    if (plot == nullptr) return false;
+    if (plot == nullptr) return std::nullopt;
     const Node& target = plot->buildingOnPlot != nullptr ? *plot->buildingOnPlot : plot->GetNode();
     // Aim at the middle of the building, not its foot: the plot in front may cover the foot.
     Vec3 aim = target.WorldPosition();
     if (target.LocalBounds()) aim = aim + Vec3{0.0f, target.LocalBounds()->Center().y, 0.0f};
     CityCamera& camera = camera_.Camera();
-    Vec2 screen = camera.WorldToScreenPoint(aim, input.screenSize);
-    const bool outside = screen.x < 0 || screen.y < 0 || screen.x > input.screenSize.x || screen.y > input.screenSize.y;
+    Vec2 screen = camera.WorldToScreenPoint(aim, screenSize);
+    const bool outside = screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y;
     if (outside) {
         camera.SetPlotInFocus(target.WorldPosition());
-        screen = camera.WorldToScreenPoint(aim, input.screenSize);
+        screen = camera.WorldToScreenPoint(aim, screenSize);
     }
-    input.mousePosition = screen;
+    return screen;
+}
+
+bool CityView::TapPlot(std::string_view plotId, InputState& input) const {
+    const std::optional<Vec2> screen = PlotScreenPoint(plotId, input.screenSize);
+    if (!screen) return false;
+    input.mousePosition = *screen;
     input.mouseWentDown[0] = true;
     input.pointerOverInterface = false;
     return true;

@@ -39,6 +39,9 @@ public:
     // Presses the mouse over the plot's building (or the plot when it is empty), bringing it into
     // view first. False when there is no such plot.
     bool TapPlot(std::string_view plotId, InputState& input) const;
+    // Where the plot's building (or the plot) is on screen, in pixels with the origin
+    // bottom-left, bringing it into view first; none when there is no such plot.
+    std::optional<Vec2> PlotScreenPoint(std::string_view plotId, Vec2 screenSize) const;
     // Object names of the windows in the window container (the dark pane left out).
     std::vector<std::string> OpenWindowNames() const;
     // Opens the windows of up to `count` buildings side by side (the frame benchmark), each

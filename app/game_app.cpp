@@ -5,6 +5,7 @@
 #include "app/city_view.h"
 #include "app/desktop_services.h"
 #include "app/exit_codes.h"
+#include "app/frame_events.h"
 #include "app/frame_timer.h"
 #include "app/game_window.h"
 #include "app/gui_layer.h"
@@ -16,12 +17,15 @@
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
+#include "app/synthetic_events.h"
 #include "app/sdl_browser.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
 #include "cityview/interface_scale.h"
+#include "cityview/window_placement.h"
+#include "platform/sqlite_save_store.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -38,12 +42,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace bm::app {
 namespace {
@@ -63,6 +72,9 @@ public:
     explicit ApplicationState(GameSession& session) : session_(session) {}
 
     void OnWindowEvent(Uint8 event) {
+        // Held in the state a window manager left it in (idle measurements): the X server's
+        // own focus and exposure events do not count.
+        if (held_ && event != SDL_WINDOWEVENT_CLOSE) return;
         switch (event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 session_.OnApplicationFocus(false);
@@ -85,16 +97,54 @@ public:
     }
     void Quit() { session_.OnApplicationQuit(); }
     bool Paused() const { return session_.Paused(); }
+    bool Focused() const { return session_.Focused(); }
+    // Leaves the window without focus (or minimised) from now on, whatever the display says.
+    void Hold(bool minimised) {
+        if (minimised) {
+            session_.OnApplicationPause(true);
+        } else {
+            session_.OnApplicationFocus(false);
+        }
+        held_ = true;
+    }
 
 private:
     GameSession& session_;
+    bool held_ = false;
 };
+
+// The process's CPU time so far, all threads (the GL driver's included), in seconds.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Frames last at most this long in game time; a longer gap is run as several frames.
+constexpr double kMaxFrameSeconds = 0.25;
+// Without focus the city still runs in game time but shows a new picture at most once a second.
+constexpr double kUnfocusedDrawSeconds = 1.0;
+// With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
+constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
+    std::optional<WindowPlacement> forcedPlacement;
+    if (!options.windowSize.empty()) {
+        WindowPlacement forced;
+        char separator = 0;
+        std::istringstream size(options.windowSize);
+        if (!(size >> forced.width >> separator >> forced.height) || separator != 'x' || forced.width < 1 ||
+            forced.height < 1) {
+            std::fprintf(stderr, "brightmill: --window wants WIDTHxHEIGHT, not %s\n", options.windowSize.c_str());
+            return kExitFailure;
+        }
+        forcedPlacement = forced;
+    }
     GameWindow window;
-    if (int code = window.Open("Brightmill", 1280, 720); code != kExitOk) {
+    if (int code = window.Open("Brightmill", kMinWindowWidth, kMinWindowHeight); code != kExitOk) {
         std::fprintf(stderr, "brightmill: %s\n", window.Error().c_str());
         return code;
     }
@@ -133,6 +183,18 @@ int RunGame(const cli::PlayOptions& options) {
         return kExitSaveUnavailable;
     }
     ApplicationState application(*session);
+    if (forcedPlacement) {
+        window.Place(*forcedPlacement);
+    } else {
+        int usableWidth = 0;
+        int usableHeight = 0;
+        window.UsableDisplaySize(usableWidth, usableHeight);
+        window.Place(LoadWindowPlacement(session->Settings(), usableWidth, usableHeight));
+    }
+    // The size, place and state the player leaves the window in come back next time.
+    const auto keepPlacement = [&] {
+        if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
+    };
     if (const auto icon = session->Assets().Resolve("Images/AppIcon")) SetWindowIcon(window.Handle(), *icon);
     if (!options.link.empty()) session->GetLog().Info("Invitation link handed over at start: " + options.link);
 
@@ -157,6 +219,12 @@ int RunGame(const cli::PlayOptions& options) {
     bool cityShown = false;
     double cityShownAt = 0.0;
     ScriptedTaps taps(options.clickPlot, options.taps);
+    SyntheticEvents synthetic;
+    if (std::string error; !options.eventsFile.empty() && !synthetic.Load(options.eventsFile, error)) {
+        std::fprintf(stderr, "brightmill: --events: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    synthetic.counterRect = [&presenter] { return presenter.CounterRect(); };
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
@@ -171,29 +239,72 @@ int RunGame(const cli::PlayOptions& options) {
         std::fflush(stdout);
     };
 
+    FrameEvents events;
     const auto start = SteadyClock::now();
     auto last = start;
+    auto lastDrawn = start;
+    std::uint64_t shownSignature = 0;
+    CityCamera shownCamera;
+    std::optional<Vec3> benchPanCentre;
+    bool mustDraw = true;
+    // The display's rate, for the frame cap when presenting does not wait for the display.
+    double frameSeconds = 1.0 / 60.0;
+    if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window.Handle(), &mode) == 0 && mode.refresh_rate > 0) {
+        frameSeconds = 1.0 / mode.refresh_rate;
+    }
+    // The idle measurement (--start-state, --measure-idle).
+    bool held = false;
+    bool measuring = false;
+    double measureStartCpu = 0.0;
+    double measureStartWall = 0.0;
+    double gameSeconds = 0.0;
+    long framesDrawn = 0;
+    long framesStepped = 0;
     bool running = true;
     while (running) {
+        // Sleep until the next frame is due or the player does something.
+        if (!events.Pending() && (application.Paused() || !mustDraw) && options.benchFrames == 0) {
+            const double sinceLast = Seconds(SteadyClock::now() - last);
+            const double step = application.Paused() ? 0.5 : application.Focused() ? frameSeconds : kMaxFrameSeconds;
+            const int waitMs = static_cast<int>(std::max(0.0, (step - sinceLast) * 1000.0));
+            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+        }
         const auto frameStart = SteadyClock::now();
         const WindowSize size = window.Size();
         device.screenWidth = size.pixelWidth;
         device.screenHeight = size.pixelHeight;
         const float pixelsPerUnit = InterfacePixelsPerUnit(device);
         input.BeginFrame(size);
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            gui.ProcessEvent(event);
-            input.Process(event, gui.WantsKeyboard());
-            if (event.type == SDL_QUIT) running = false;
+        if (cityShown) {
+            synthetic.Frame(Seconds(frameStart - start) - cityShownAt, *city,
+                            {static_cast<float>(size.pixelWidth), static_cast<float>(size.pixelHeight)},
+                            size.PixelScale(), pixelsPerUnit, SDL_GetWindowID(window.Handle()));
+        }
+        events.Poll();
+        // One press or release of a button or finger per frame, in order: a click shorter
+        // than a frame is a press in this frame and its release in the next.
+        bool anyEvent = false;
+        while (const SDL_Event* event = events.Next()) {
+            anyEvent = true;
+            gui.ProcessEvent(*event);
+            input.Process(*event, gui.WantsKeyboard());
+            if (event->type == SDL_QUIT) running = false;
+            if (event->type == SDL_WINDOWEVENT) {
+                application.OnWindowEvent(event->window.event);
+                if (event->window.event == SDL_WINDOWEVENT_MOVED || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window.NoteMovedOrResized();
+                }
+            }
+            if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
+                window.ToggleFullscreen();
+            }
             // Enter continues where a continue button shows; space taps the clicker once per press.
-            if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
-                const SDL_Keycode key = event.key.keysym.sym;
+            if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
+                const SDL_Keycode key = event->key.keysym.sym;
                 ui::CityInterface& interface = city->City().Hub().Interface();
                 if (key == SDLK_RETURN || key == SDLK_KP_ENTER) ui::PressContinue(interface);
                 if (key == SDLK_SPACE) ui::TapClicker(interface);
             }
-            if (event.type == SDL_WINDOWEVENT) application.OnWindowEvent(event.window.event);
         }
         // The reset's restart button: the stores are already emptied, nothing may save now.
         if (session->QuitRequested()) {
@@ -201,17 +312,49 @@ int RunGame(const cli::PlayOptions& options) {
             break;
         }
         if (!running) {
+            keepPlacement();
             application.Quit();
             finish();
             break;
         }
-        const double delta = std::clamp(Seconds(frameStart - last), 0.0, 0.25);
+        // Game time is wall time: the whole gap since the last frame, in frames of at most 0.25 s.
+        double delta = std::max(Seconds(frameStart - last), 0.0);
         last = frameStart;
         const double elapsed = Seconds(frameStart - start);
+        if (cityShown && !held && !options.startState.empty() && options.startState != "focused" &&
+            elapsed - cityShownAt > 1.0) {
+            application.Hold(options.startState == "minimised");
+            if (options.startState == "minimised") SDL_MinimizeWindow(window.Handle());
+            held = true;
+        }
+        if (cityShown && options.measureSeconds > 0.0) {
+            if (!measuring && elapsed - cityShownAt > 1.0 && (held || options.startState.empty() ||
+                                                               options.startState == "focused")) {
+                measuring = true;
+                measureStartCpu = ProcessCpuSeconds();
+                measureStartWall = elapsed;
+                gameSeconds = 0.0;
+                framesDrawn = framesStepped = 0;
+            } else if (measuring && elapsed - measureStartWall >= options.measureSeconds) {
+                const double cpu = ProcessCpuSeconds() - measureStartCpu;
+                const double wall = elapsed - measureStartWall;
+                std::printf("{\"state\": \"%s\", \"wallSeconds\": %.3f, \"cpuSeconds\": %.3f, "
+                            "\"cpuPercentOfOneCore\": %.2f, \"gameSeconds\": %.3f, \"framesStepped\": %ld, "
+                            "\"framesDrawn\": %ld, \"renderer\": \"%s\", \"samples\": %d, \"vsync\": %s}\n",
+                            options.startState.empty() ? "focused" : options.startState.c_str(), wall, cpu,
+                            100.0 * cpu / wall, gameSeconds, framesStepped, framesDrawn, window.Renderer().c_str(),
+                            window.Samples(), window.Vsync() ? "true" : "false");
+                std::fflush(stdout);
+                application.Quit();
+                finish();
+                return kExitOk;
+            }
+        }
         if (application.Paused() && options.screenshotFile.empty() && options.benchFrames == 0) {
-            // Minimised: nothing runs until the window comes back.
+            // Minimised: nothing runs and nothing is drawn until the window comes back, which
+            // catches up the time away.
             input.EndFrame();
-            SDL_WaitEventTimeout(nullptr, 200);
+            mustDraw = true;
             continue;
         }
         input.State().pointerOverInterface = gui.WantsPointer();
@@ -219,8 +362,13 @@ int RunGame(const cli::PlayOptions& options) {
         const FrameTimer::Mark workStart = FrameTimer::Now();
         FrameTimer::Mark updated = workStart;
         FrameTimer::Mark painted = workStart;
-        gui.BeginFrame();
+        const bool screenshotDue = !options.screenshotFile.empty() && elapsed >= options.screenshotAfter &&
+                                   (cityShown || elapsed >= options.screenshotAfter + 10.0);
+        bool drawn = false;
         if (!cityShown) {
+            gui.BeginFrame();
+            drawn = true;
+            delta = std::min(delta, kMaxFrameSeconds);
             // The city is built in the frame after the loading screen first shows, then held
             // until the store reports.
             if (!session->HasCity() && session->Loading().CircleRotationDegrees() > 0.0f) {
@@ -243,26 +391,74 @@ int RunGame(const cli::PlayOptions& options) {
                 cityShown = true;
                 cityShownAt = elapsed;
             }
+            input.EndFrame();
         } else {
             if (!benchWindowsOpened && elapsed - cityShownAt > 0.5) {
                 city->OpenBenchmarkWindows(options.benchWindows);
                 benchWindowsOpened = true;
             }
             taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);
+            if (options.benchPan && options.benchFrames > 0) {
+                // A slow circle around where the camera started: every frame is a new picture.
+                if (!benchPanCentre) benchPanCentre = city->Camera().Camera().position;
+                const double angle = (elapsed - cityShownAt) * 0.5;
+                city->Camera().Camera().position =
+                    *benchPanCentre + Vec3{static_cast<float>(30.0 * std::cos(angle)), 0.0f,
+                                           static_cast<float>(30.0 * std::sin(angle))};
+            }
             CityScene& scene = city->City();
             presenter.SetWindowStack(city->WindowContainer());
             presenter.BeginFrame(city->Canvas(), size, pixelsPerUnit, input.State());
-            scene.Frame(delta);
+            // The frame's input goes with its first part; a long gap runs on without it.
+            double left = delta;
+            do {
+                const double step = std::min(left, kMaxFrameSeconds);
+                scene.Frame(step);
+                input.EndFrame();
+                gameSeconds += step;
+                left -= step;
+                ++framesStepped;
+            } while (left > 0.0);
             updated = FrameTimer::Now();
             Node* canvas = city->Canvas();
-            painter.Paint(
-                scene.Root(), city->Camera().Camera(), size,
-                [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); }, elapsed, canvas);
-            painted = FrameTimer::Now();
-            presenter.Draw(canvas, &scene.MoneyLedger().Counter());
+            const MoneyCounter* counter = &scene.MoneyLedger().Counter();
+            const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };
+            // Nothing is drawn (no GL work, no swap) when the picture would be the one on screen.
+            // A moving camera changes the picture for sure: the walks of the signatures are spared.
+            const CityCamera& view = city->Camera().Camera();
+            const bool cameraMoved = !(view.position == shownCamera.position) ||
+                                     !(view.eulerDegrees == shownCamera.eulerDegrees) ||
+                                     view.orthographicSize != shownCamera.orthographicSize;
+            const std::uint64_t signature =
+                cameraMoved ? 0
+                            : painter.SceneSignature(scene.Root(), view, size, plotColor, elapsed, canvas) ^
+                                  (presenter.Signature(canvas, counter) * 31u);
+            const bool changed =
+                cameraMoved || signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
+            const double sinceDrawn = Seconds(frameStart - lastDrawn);
+            const bool dueUnfocused = sinceDrawn >= kUnfocusedDrawSeconds;
+            // The player is doing something: every frame. Only the city moving by itself (cars,
+            // the counter): a calmer rate.
+            const bool playerActive = cameraMoved || anyEvent || presenter.Editing() || mustDraw;
+            const bool dueAmbient = sinceDrawn >= kAmbientDrawSeconds;
+            const bool draw = options.benchFrames > 0 || screenshotDue ||
+                              (changed && (application.Focused() ? playerActive || dueAmbient : dueUnfocused));
+            if (draw) {
+                gui.BeginFrame();
+                drawn = true;
+                painter.Paint(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas);
+                painted = FrameTimer::Now();
+                presenter.Draw(canvas, counter);
+                shownSignature = signature;
+                shownCamera = view;
+            }
         }
-        input.EndFrame();
-        gui.EndFrame();
+        if (drawn) {
+            gui.EndFrame();
+            ++framesDrawn;
+            lastDrawn = frameStart;
+            mustDraw = false;
+        }
         // The benchmark times the running city: the load's frame and the windows' slides are over.
         if (cityShown && options.benchFrames > 0 && elapsed - cityShownAt > kBenchWarmUpSeconds) {
             timer.Add(workStart, updated, painted, FrameTimer::Now(), painter.ShowedStillFrame());
@@ -277,9 +473,7 @@ int RunGame(const cli::PlayOptions& options) {
             }
         }
 
-        const bool screenshotDue = !options.screenshotFile.empty() && elapsed >= options.screenshotAfter &&
-                                   (cityShown || elapsed >= options.screenshotAfter + 10.0);
-        if (screenshotDue) {
+        if (screenshotDue && drawn) {
             std::string error;
             if (!WriteFrameToPng(size.pixelWidth, size.pixelHeight, options.screenshotFile, error)) {
                 std::fprintf(stderr, "brightmill: %s\n", error.c_str());
@@ -289,11 +483,7 @@ int RunGame(const cli::PlayOptions& options) {
             finish();
             return kExitOk;
         }
-        window.Swap();
-        // Without vsync (Xvfb, some drivers) keep to about 60 frames a second.
-        const auto spent = SteadyClock::now() - frameStart;
-        const auto budget = std::chrono::microseconds(16600);
-        if (options.benchFrames == 0 && spent < budget) std::this_thread::sleep_for(budget - spent);
+        if (drawn) window.Swap();
     }
     return kExitOk;
 }

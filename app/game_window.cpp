@@ -41,26 +41,48 @@ int GameWindow::Open(const std::string& title, int width, int height) {
     }
     sdlStarted_ = true;
 
+    // First without multisampling: a software driver (llvmpipe, softpipe) pays for it on every
+    // pixel of every frame. A hardware driver gets 4x once the renderer is known.
+    if (int code = Create(title, width, height, 0); code != kExitOk) return code;
+    renderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!SoftwareRenderer()) {
+        const std::string error = error_;
+        Destroy();
+        if (Create(title, width, height, 4) != kExitOk) {
+            // Some drivers refuse multisampling; keep the plain window.
+            Destroy();
+            error_ = error;
+            if (int code = Create(title, width, height, 0); code != kExitOk) return code;
+        }
+    }
+    return kExitOk;
+}
+
+bool GameWindow::SoftwareRenderer() const {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer_.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int GameWindow::Create(const std::string& title, int width, int height, int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    samples_ = samples;
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the program has placed it where the player left it.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (window_ == nullptr) {
-        // Some drivers refuse multisampling; try once more without it.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    }
     if (window_ == nullptr) {
         error_ = std::string("could not open a window with OpenGL (") + SDL_GetError() + ")";
         return kExitNoOpenGl;
     }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         error_ = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
@@ -76,9 +98,69 @@ int GameWindow::Open(const std::string& title, int width, int height) {
         return kExitNoOpenGl;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Vsync when the driver has it; the frame loop caps the rate otherwise.
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    // Vsync when the driver has it (adaptive first); the frame loop caps the rate otherwise.
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     return kExitOk;
+}
+
+void GameWindow::Destroy() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void GameWindow::Place(const WindowPlacement& placement) {
+    if (window_ == nullptr) return;
+    SDL_SetWindowSize(window_, placement.width, placement.height);
+    if (placement.positioned) {
+        SDL_SetWindowPosition(window_, placement.x, placement.y);
+    } else {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(window_);
+    if (placement.maximised) SDL_MaximizeWindow(window_);
+    if (placement.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    normal_ = placement;
+    normal_.maximised = normal_.fullscreen = false;
+}
+
+void GameWindow::NoteMovedOrResized() {
+    if (window_ == nullptr) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    // Only a window in its normal state tells the size and place to come back to.
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) !=
+        0) {
+        return;
+    }
+    SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
+    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    normal_.positioned = true;
+}
+
+WindowPlacement GameWindow::Placement() const {
+    WindowPlacement placement = normal_;
+    if (window_ == nullptr) return placement;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    placement.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    placement.fullscreen = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return placement;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::UsableDisplaySize(int& width, int& height) const {
+    SDL_Rect bounds{0, 0, 1280, 720};
+    const int display = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        SDL_GetDisplayBounds(display, &bounds);
+    }
+    width = std::max(bounds.w, 1);
+    height = std::max(bounds.h, 1);
 }
 
 WindowSize GameWindow::Size() const {

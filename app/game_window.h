@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cityview/window_placement.h"
+
 #include <string>
 
 struct SDL_Window;
@@ -38,9 +40,33 @@ public:
     float DisplayDpi() const;
     void Swap();
 
+    // Shows the window (opened hidden) at the placement.
+    void Place(const WindowPlacement& placement);
+    // After SDL reports a move or a resize: remembers the normal size and place.
+    void NoteMovedOrResized();
+    // The size and place of the normal window, and whether it is maximised or full screen now.
+    WindowPlacement Placement() const;
+    // F11: full screen on the window's display, or back.
+    void ToggleFullscreen();
+    void UsableDisplaySize(int& width, int& height) const;
+
+    // The GL driver's renderer string, and whether it draws in software (llvmpipe, softpipe).
+    const std::string& Renderer() const { return renderer_; }
+    bool SoftwareRenderer() const;
+    int Samples() const { return samples_; }
+    // Whether presenting waits for the display (vsync).
+    bool Vsync() const { return vsync_; }
+
 private:
+    int Create(const std::string& title, int width, int height, int samples);
+    void Destroy();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::string renderer_;
+    int samples_ = 0;
+    bool vsync_ = false;
+    WindowPlacement normal_;
     bool sdlStarted_ = false;
     std::string error_;
 };

@@ -23,6 +23,11 @@ int KeyIndex(SDL_Scancode code) {
             return static_cast<int>(InputKey::H);
         case SDL_SCANCODE_ESCAPE:
             return static_cast<int>(InputKey::Escape);
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return static_cast<int>(InputKey::Enter);
+        case SDL_SCANCODE_F11:
+            return static_cast<int>(InputKey::F11);
         default:
             return -1;
     }
@@ -71,6 +76,7 @@ void InputMapper::Process(const SDL_Event& event, bool interfaceWantsKeyboard) {
             state_.mousePosition = ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (down && !state_.mouseHeld[index]) state_.mouseWentDown[index] = true;
+            if (!down && state_.mouseHeld[index]) state_.mouseWentUp[index] = true;
             state_.mouseHeld[index] = down;
             break;
         }

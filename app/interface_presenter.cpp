@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "platform/input.h"
 #include "ui/controls.h"
+#include "ui/interface_effects.h"
 #include "ui/layout.h"
 
 #include <imgui.h>
@@ -71,6 +72,82 @@ void InterfacePresenter::BeginFrame(Node* canvas, const WindowSize& size, float 
     if (Node* opened = pointer_.Opened()) OpenEditor(*opened);
 }
 
+namespace {
+
+template <class T>
+void MixInto(std::uint64_t& hash, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
+void MixText(std::uint64_t& hash, const std::string& text) {
+    MixInto(hash, std::hash<std::string>{}(text));
+}
+
+}  // namespace
+
+std::uint64_t InterfacePresenter::Signature(Node* canvas, const MoneyCounter* counter) {
+    std::uint64_t hash = 1469598103934665603ull;
+    if (counter != nullptr) MixText(hash, counter->Text());
+    MixInto(hash, pointer_.Hovered());
+    MixInto(hash, pointer_.Pressed());
+    MixInto(hash, editing_);
+    if (canvas == nullptr) return hash;
+    walk_.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
+        const ui::Widget& widget = frame.widget;
+        MixInto(hash, &frame.node);
+        MixInto(hash, frame.rect);
+        MixInto(hash, frame.clip);
+        MixInto(hash, ui::GroupAlpha(frame.node));
+        switch (widget.Kind()) {
+            case ui::WidgetKind::Text: {
+                const auto& text = static_cast<const ui::Text&>(widget);
+                MixInto(hash, text.Revision());
+                MixText(hash, text.GetText());
+                MixInto(hash, text.color);
+                MixInto(hash, text.fontSize);
+                MixInto(hash, text.alignment);
+                break;
+            }
+            case ui::WidgetKind::Panel:
+                MixInto(hash, static_cast<const ui::Panel&>(widget).color);
+                break;
+            case ui::WidgetKind::Image: {
+                const auto& image = static_cast<const ui::Image&>(widget);
+                MixText(hash, image.picture);
+                MixInto(hash, image.color);
+                MixInto(hash, image.mirrored);
+                break;
+            }
+            case ui::WidgetKind::Button: {
+                const auto& button = static_cast<const ui::Button&>(widget);
+                MixInto(hash, button.CurrentColor());
+                MixInto(hash, button.Usable());
+                break;
+            }
+            case ui::WidgetKind::Toggle:
+                MixInto(hash, static_cast<const ui::Toggle&>(widget).IsOn());
+                MixInto(hash, static_cast<const ui::Toggle&>(widget).Usable());
+                break;
+            case ui::WidgetKind::Slider:
+                MixInto(hash, static_cast<const ui::Slider&>(widget).Value());
+                break;
+            case ui::WidgetKind::InputField: {
+                const auto& field = static_cast<const ui::InputField&>(widget);
+                MixText(hash, field.GetText());
+                MixInto(hash, field.invalid);
+                break;
+            }
+            case ui::WidgetKind::Dropdown:
+                MixInto(hash, static_cast<const ui::Dropdown&>(widget).Value());
+                break;
+            default:
+                break;
+        }
+    });
+    return hash;
+}
+
 void InterfacePresenter::OpenEditor(Node& node) {
     editing_ = &node;
     editorJustOpened_ = true;
@@ -95,10 +172,17 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     widgetsDrawn_ = 0;
     ui::Widget* edited = nullptr;
     Rect editedRect;
+    Node* focusRequested = nullptr;
+    Rect focusRect;
     if (canvas != nullptr) {
         walk_.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
             painter_.Paint(frame);
             ++widgetsDrawn_;
+            if (frame.widget.Kind() == ui::WidgetKind::InputField &&
+                static_cast<ui::InputField&>(frame.widget).TakeFocusRequest()) {
+                focusRequested = &frame.node;
+                focusRect = ui::detail::Intersect(frame.rect, frame.clip);
+            }
             if (&frame.node == editing_) {
                 edited = &frame.widget;
                 editedRect = ui::detail::Intersect(frame.rect, frame.clip);
@@ -107,6 +191,12 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     }
     painter_.End();
     texts_.EndFrame();
+    if (focusRequested != nullptr && focusRequested != editing_) {
+        // A field opened for editing takes the keyboard in the frame it shows.
+        OpenEditor(*focusRequested);
+        edited = focusRequested->GetBehavior<ui::InputField>();
+        editedRect = focusRect;
+    }
     if (edited != nullptr) {
         RunEditor(*edited, editedRect);
     } else {
@@ -127,6 +217,8 @@ void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
     const float canvasWidth = static_cast<float>(ImGui::GetIO().DisplaySize.x) * pixelsPerPoint_ / pixelsPerUnit_;
     const Rect pill{(canvasWidth - width) * 0.5f, theme_.counterTop, width, height};
     const float k = painter_.Points(1.0f);
+    counterRect_ = {pill.x * k * pixelsPerPoint_, pill.y * k * pixelsPerPoint_, pill.width * k * pixelsPerPoint_,
+                    pill.height * k * pixelsPerPoint_};
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (int layer = 4; layer >= 1; --layer) {
         const float grow = 3.0f * static_cast<float>(layer);

@@ -7,6 +7,7 @@
 #include "cityview/interface_walk.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace bm {
@@ -42,6 +43,13 @@ public:
     void Draw(Node* canvas, const MoneyCounter* counter);
 
     std::size_t WidgetsDrawn() const { return widgetsDrawn_; }
+    // A hash of everything the interface would draw (rectangles, texts, colours, states, the
+    // pointer's highlight and the counter): equal signatures draw the same picture.
+    std::uint64_t Signature(Node* canvas, const MoneyCounter* counter);
+    // An editor is open: it blinks and takes typing, so every frame is drawn.
+    bool Editing() const { return editing_ != nullptr; }
+    // The money counter's pill as last drawn, in pixels from the top-left corner (empty before).
+    Rect CounterRect() const { return counterRect_; }
     const InterfaceTheme& Theme() const { return theme_; }
 
 private:
@@ -64,6 +72,7 @@ private:
     float pixelsPerPoint_ = 1.0f;
     bool mouseWasHeld_ = false;
     std::size_t widgetsDrawn_ = 0;
+    Rect counterRect_;
 
     // The widget whose editor is open; compared only, it may be gone.
     const Node* editing_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/color.h"
+#include "ui/window_area.h"
 
 namespace bm::app {
 
@@ -35,8 +36,8 @@ struct InterfaceTheme {
     ui::Color scrollBar{0.35f, 0.38f, 0.45f, 0.40f};
 
     // The money counter at the top of the screen.
-    float counterHeight = 84.0f;
-    float counterTop = 22.0f;
+    float counterHeight = ui::kMoneyCounterHeight;
+    float counterTop = ui::kMoneyCounterTop;
     float counterFontSize = 46.0f;
     ui::Color counterFill{1.0f, 1.0f, 1.0f, 0.94f};
     ui::Color counterText{0.16f, 0.50f, 0.24f, 1.0f};

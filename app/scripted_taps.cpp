@@ -22,6 +22,7 @@ constexpr std::string_view kPlotPrefix = "plot:";
 void ScriptedTaps::Frame(double secondsSinceCity, const CityView& city, InputState& input, float pixelsPerUnit) {
     if (holding_) {
         input.mouseHeld[0] = false;
+        input.mouseWentUp[0] = true;
         holding_ = false;
         return;
     }
@@ -47,26 +48,39 @@ void ScriptedTaps::Frame(double secondsSinceCity, const CityView& city, InputSta
     }
 }
 
-bool ScriptedTaps::PressWidget(const std::string& path, const CityView& city, InputState& input, float pixelsPerUnit) {
+std::optional<Rect> WidgetScreenRect(const std::string& path, const CityView& city, float pixelsPerUnit) {
     Node* canvas = city.Canvas();
     const auto slash = path.find('/');
-    if (canvas == nullptr || slash == std::string::npos) return false;
+    if (canvas == nullptr || slash == std::string::npos) return std::nullopt;
     const ui::UiDriver driver(*canvas);
     const ui::Widget* widget = driver.Find(path.substr(0, slash), path.substr(slash + 1));
-    if (widget == nullptr) return false;
-    bool found = false;
+    if (widget == nullptr) return std::nullopt;
+    std::optional<Rect> found;
     InterfaceWalk walk;
     walk.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
         if (&frame.widget != widget) return;
-        const float x = (frame.rect.x + frame.rect.width * 0.5f) * pixelsPerUnit;
-        const float y = input.screenSize.y - (frame.rect.y + frame.rect.height * 0.5f) * pixelsPerUnit;
-        input.mousePosition = {x, y};
-        input.mouseWentDown[0] = true;
-        input.mouseHeld[0] = true;
-        found = true;
+        const Rect rect = frame.rect;
+        found = Rect{rect.x * pixelsPerUnit, rect.y * pixelsPerUnit, rect.width * pixelsPerUnit,
+                     rect.height * pixelsPerUnit};
     });
-    holding_ = found;
     return found;
+}
+
+std::optional<Vec2> WidgetScreenPoint(const std::string& path, const CityView& city, Vec2 screenSize,
+                                      float pixelsPerUnit) {
+    const std::optional<Rect> rect = WidgetScreenRect(path, city, pixelsPerUnit);
+    if (!rect) return std::nullopt;
+    return Vec2{rect->x + rect->width * 0.5f, screenSize.y - (rect->y + rect->height * 0.5f)};
+}
+
+bool ScriptedTaps::PressWidget(const std::string& path, const CityView& city, InputState& input, float pixelsPerUnit) {
+    const std::optional<Vec2> at = WidgetScreenPoint(path, city, input.screenSize, pixelsPerUnit);
+    if (!at) return false;
+    input.mousePosition = *at;
+    input.mouseWentDown[0] = true;
+    input.mouseHeld[0] = true;
+    holding_ = true;
+    return true;
 }
 
 }  // namespace bm::app

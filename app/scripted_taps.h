@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/math_types.h"
+
+#include <optional>
+
 namespace bm {
 struct InputState;
 }
@@ -10,6 +14,13 @@ struct InputState;
 namespace bm::app {
 
 class CityView;
+
+// The centre of an interface element named "WINDOW/WIDGET" as the test driver names it, in
+// pixels with the origin bottom-left; none when it is not on screen.
+std::optional<Vec2> WidgetScreenPoint(const std::string& path, const CityView& city, Vec2 screenSize,
+                                      float pixelsPerUnit);
+// Its rectangle in pixels from the top-left corner (the visible part); none when not on screen.
+std::optional<Rect> WidgetScreenRect(const std::string& path, const CityView& city, float pixelsPerUnit);
 
 // The taps of --click-plot and --tap, for smoke tests and pictures: half a second after the city
 // shows the plot's building is tapped, then every second the next interface element (named

@@ -134,8 +134,10 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(const ui::Text& text, float 
     Layout& layout = layouts_[&text];
     layout.usedInFrame = frame_;
     const float width = text.wrap ? wrapWidth : 0.0f;
-    if (layout.source == text.GetText() && layout.wrapWidth == width && layout.size == text.fontSize &&
-        layout.bold == text.bold && !layout.lines.empty()) {
+    // A text on one line shrinks to its width, down to kMinTextFit; beyond that it wraps.
+    const float fitWidth = text.wrap ? 0.0f : wrapWidth;
+    if (layout.source == text.GetText() && layout.wrapWidth == width && layout.fitWidth == fitWidth &&
+        layout.size == text.fontSize && layout.bold == text.bold && !layout.lines.empty()) {
         return layout;
     }
     layout.source = text.GetText();
@@ -145,12 +147,21 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(const ui::Text& text, float 
         layout.display.replace(at, 4, "\n");
     }
     layout.wrapWidth = width;
+    layout.fitWidth = fitWidth;
     layout.size = text.fontSize;
     layout.bold = text.bold;
     layout.rightToLeft = text.rightToLeft || ContainsArabic(layout.display);
-    BreakLines(*gui.ReferenceFont(text.bold), text.fontSize, layout.display, width, layout.rightToLeft, layout.lines);
+    const ImFont& font = *gui.ReferenceFont(text.bold);
+    BreakLines(font, text.fontSize, layout.display, width, layout.rightToLeft, layout.lines);
     layout.widest = 0.0f;
     for (const TextLine& line : layout.lines) layout.widest = std::max(layout.widest, line.width);
+    if (fitWidth > 1.0f && layout.widest * kMinTextFit > fitWidth) {
+        // Too wide even at the smallest size ("Rückgängig" beside its icon): lines as wide as
+        // the smallest size leaves room for.
+        BreakLines(font, text.fontSize, layout.display, fitWidth / kMinTextFit, layout.rightToLeft, layout.lines);
+        layout.widest = 0.0f;
+        for (const TextLine& line : layout.lines) layout.widest = std::max(layout.widest, line.width);
+    }
     return layout;
 }
 

@@ -20,6 +20,8 @@ class GuiLayer;
 
 // Lines are 1.2 × the font size apart, as the interface's layout estimates them.
 inline constexpr float kLineSpacing = 1.2f;
+// A text that does not wrap shrinks to fit its width down to this share of its size, then wraps.
+inline constexpr float kMinTextFit = 0.6f;
 
 // The text without the bidi control marks the platform's number forms carry (the font has no
 // glyphs for them): U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069 and U+FEFF.
@@ -51,6 +53,7 @@ public:
         std::string display;
         std::vector<TextLine> lines;
         float wrapWidth = 0.0f;
+        float fitWidth = 0.0f;
         float size = 0.0f;
         bool bold = false;
         bool rightToLeft = false;

@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
+#include "ui/interface_effects.h"
 #include "ui/window_parts.h"
 
 #include <imgui.h>
@@ -169,6 +170,21 @@ void WidgetPainter::Push(const ui::WidgetFrame& frame, int corners, bool button,
 void WidgetPainter::Paint(const ui::WidgetFrame& frame) {
     while (!ancestors_.empty() && ancestors_.back().depth >= frame.depth) ancestors_.pop_back();
     if (frame.clip.width <= 0.0f || frame.clip.height <= 0.0f) return;
+    // A fading panel (ui::CanvasGroup) scales the opacity of everything drawn for it.
+    const float groupAlpha = ui::GroupAlpha(frame.node);
+    if (groupAlpha <= 0.0f) return;
+    const int firstVertex = context_.list->VtxBuffer.Size;
+    PaintWidget(frame);
+    if (groupAlpha < 1.0f) {
+        for (int i = firstVertex; i < context_.list->VtxBuffer.Size; ++i) {
+            ImU32& colour = context_.list->VtxBuffer[i].col;
+            const auto alpha = static_cast<float>((colour >> IM_COL32_A_SHIFT) & 0xFF) * groupAlpha;
+            colour = (colour & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha + 0.5f) << IM_COL32_A_SHIFT);
+        }
+    }
+}
+
+void WidgetPainter::PaintWidget(const ui::WidgetFrame& frame) {
     SetClip(frame.clip);
     switch (frame.widget.Kind()) {
         case ui::WidgetKind::Panel:
@@ -285,7 +301,11 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     }
     const TextLayoutCache::Layout& layout = context_.texts->Get(text, rect.width, *context_.gui);
     float fit = 1.0f;
-    if (!text.wrap && layout.widest > rect.width && rect.width > 1.0f) fit = std::max(0.6f, rect.width / layout.widest);
+    if (!text.wrap && layout.widest > rect.width && rect.width > 1.0f) {
+        // Shrunk to fit; a word too long even wrapped shrinks further rather than overflow.
+        fit = rect.width / layout.widest;
+        if (layout.lines.size() == 1) fit = std::max(kMinTextFit, fit);
+    }
     const float size = text.fontSize * fit;
     const float lineHeight = size * kLineSpacing;
     const float total = lineHeight * static_cast<float>(layout.lines.size());
@@ -352,8 +372,9 @@ void WidgetPainter::PaintImage(const ui::WidgetFrame& frame) {
     float alpha = 1.0f;
     if (parent != nullptr && parent->button && !parent->usable) alpha = context_.theme->disabledTextAlpha;
     context_.list->AddImage(TextureHandle(*texture), ImVec2(Points(rect.x), Points(rect.y)),
-                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)), ImVec2(0, 0),
-                            ImVec2(1, 1), ToImColor(image.color, alpha));
+                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)),
+                            ImVec2(image.mirrored ? 1.0f : 0.0f, 0.0f), ImVec2(image.mirrored ? 0.0f : 1.0f, 1.0f),
+                            ToImColor(image.color, alpha));
 }
 
 void WidgetPainter::PaintToggle(const ui::WidgetFrame& frame) {

@@ -39,6 +39,7 @@ class WidgetPainter {
 public:
     void Begin(const PaintContext& context);
     void Paint(const ui::WidgetFrame& frame);
+    void PaintWidget(const ui::WidgetFrame& frame);
     void End();
 
     // A text drawn at a rectangle (interface units), for the presenter's own labels.

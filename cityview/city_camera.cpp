@@ -23,6 +23,26 @@ void CityCamera::ZoomCamera(float offset, float speed) {
     AdaptClipping();
 }
 
+void CityCamera::ZoomByWheelNotches(float notches) {
+    if (notches == 0.0f) return;
+    orthographicSize =
+        std::clamp(orthographicSize * std::pow(kWheelZoomPerNotch, notches), kOrthographicSizeMin, kOrthographicSizeMax);
+    AdaptClipping();
+}
+
+void CityCamera::ClampToCityArea() {
+    if (!cityArea) return;
+    const Vec3 forward = Forward();
+    // The look-at point on the ground; a camera level with the ground looks at none.
+    if (forward.y > -1e-4f) return;
+    const float along = -position.y / forward.y;
+    const Vec3 lookAt = position + forward * along;
+    const float x = std::clamp(lookAt.x, cityArea->minX, cityArea->maxX);
+    const float z = std::clamp(lookAt.z, cityArea->minZ, cityArea->maxZ);
+    position.x = std::clamp(position.x + (x - lookAt.x), kBoundsXMin, kBoundsXMax);
+    position.z = std::clamp(position.z + (z - lookAt.z), kBoundsZMin, kBoundsZMax);
+}
+
 void CityCamera::AdaptClipping() {
     nearClipPlane = std::min(-3.0f * orthographicSize, -500.0f);
     farClipPlane = 30.0f * orthographicSize;

@@ -2,6 +2,8 @@
 
 #include "engine/math_types.h"
 
+#include <optional>
+
 namespace bm {
 
 inline constexpr float kZoomSpeedTouch = 0.3f;
@@ -16,6 +18,8 @@ inline constexpr float kOrthographicSizeMax = 500.0f;
 inline constexpr float kKeyboardPanHeight = 5.0f;
 // One notch of a mouse wheel, as the wheel axis reports it.
 inline constexpr float kWheelAxisPerNotch = 0.1f;
+// How much one wheel notch scales the camera size.
+inline constexpr float kWheelZoomPerNotch = 0.9f;
 
 inline constexpr Vec3 kAngledViewEuler{35.0f, 45.0f, 0.0f};
 inline constexpr Vec3 kTopdownViewEuler{90.0f, 0.0f, 0.0f};
@@ -43,6 +47,18 @@ public:
     void TranslateCamera(Vec3 target);
     void PanCameraKeyboard(Vec3 direction);
     void SetPlotInFocus(Vec3 plotPosition);
+    // One notch of the wheel changes the size by about a tenth (positive notches zoom in),
+    // within the size range; then AdaptClipping.
+    void ZoomByWheelNotches(float notches);
+    // Keeps the point the camera looks at on the city's ground (when one is set), so pans by
+    // keys and drags stop at the edge of the city rather than running into empty grass.
+    void ClampToCityArea();
+
+    // The city's ground (x and z of its corners), or none: only the fixed bounds apply.
+    struct Area {
+        float minX, minZ, maxX, maxZ;
+    };
+    std::optional<Area> cityArea;
     void SetTopdownRotation(bool topdown) { eulerDegrees = topdown ? kTopdownViewEuler : kAngledViewEuler; }
     bool IsTopdown() const;
 

@@ -1,6 +1,7 @@
 #include "cityview/city_camera_behavior.h"
 
 #include "cityview/environment_sounds.h"
+#include "cityview/plot_touch_selector.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -95,7 +96,7 @@ void CityViewCameraBehavior::HandleTouches(const InputState& input) {
 void CityViewCameraBehavior::HandleMouse(const InputState& input) {
     if (input.scrollDelta != 0.0f && !input.pointerOverInterface) {
         // Turning the wheel away from the player zooms in.
-        camera_.ZoomCamera(-input.scrollDelta * kWheelAxisPerNotch, kZoomSpeedMouse);
+        camera_.ZoomByWheelNotches(input.scrollDelta);
     }
     if (!input.touches.empty()) return;
     if (input.mouseWentDown[0]) {
@@ -103,9 +104,15 @@ void CityViewCameraBehavior::HandleMouse(const InputState& input) {
             pressSeen_ = false;
         } else {
             Press(input.mousePosition);
+            mouseDragging_ = false;
         }
     }
-    if (input.mouseHeld[0] && pressSeen_) Drag(input.mousePosition, input.screenSize);
+    if (input.mouseHeld[0] && pressSeen_) {
+        // Until the pointer leaves the tap distance the press may still be a click on a building.
+        const Vec2 moved = input.mousePosition - pressScreenPosition_;
+        if (std::abs(moved.x) >= kTapTravelPixels || std::abs(moved.y) >= kTapTravelPixels) mouseDragging_ = true;
+        if (mouseDragging_) Drag(input.mousePosition, input.screenSize);
+    }
     if (!input.mouseHeld[0]) pressSeen_ = false;
 }
 
@@ -114,6 +121,10 @@ void CityViewCameraBehavior::HandleKeys(const InputState& input) {
     if (input.KeyHeld(InputKey::S)) camera_.PanCameraKeyboard(camera_.Forward() * -1.0f);
     if (input.KeyHeld(InputKey::D)) camera_.PanCameraKeyboard(camera_.Right());
     if (input.KeyHeld(InputKey::A)) camera_.PanCameraKeyboard(camera_.Right() * -1.0f);
+    if (input.KeyHeld(InputKey::W) || input.KeyHeld(InputKey::S) || input.KeyHeld(InputKey::D) ||
+        input.KeyHeld(InputKey::A)) {
+        camera_.ClampToCityArea();
+    }
     if (input.KeyWentDown(InputKey::T)) EnableTopdownView(!topdownViewEnabled_);
 }
 
@@ -132,6 +143,7 @@ void CityViewCameraBehavior::Drag(Vec2 screen, Vec2 screenSize) {
     const float factor = kScrollSpeed / 1.3f;
     camera_.position.x = std::clamp(cameraPositionAtPress_.x - moved.x * factor, kBoundsXMin, kBoundsXMax);
     camera_.position.z = std::clamp(cameraPositionAtPress_.z - moved.z * factor, kBoundsZMin, kBoundsZMax);
+    camera_.ClampToCityArea();
 }
 
 void CityViewCameraBehavior::AdaptVolumes() {

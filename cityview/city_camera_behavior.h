@@ -53,6 +53,7 @@ private:
     Vec2 pressScreenPosition_;
     Vec3 cameraPositionAtPress_;
     bool pressSeen_ = false;
+    bool mouseDragging_ = false;
     bool previousFrameWasPinch_ = false;
     Vec2 previousPinch_[2];
     double secondsSinceTopdownSwitch_ = 0.0;

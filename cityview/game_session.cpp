@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_statistics_recorder.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
@@ -21,6 +22,7 @@
 #include "platform/game_services.h"
 #include "platform/notifications.h"
 #include "platform/local_analytics.h"
+#include "platform/save_backups.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
 #include "saving/loading_progress.h"
@@ -91,12 +93,23 @@ void GameSession::StartLoading() {
     device_.culture = culture_->Tag();
     device_.language = culture_->LanguageName();
 
-    database_ = SaveDatabase::Open(paths_.dataDirectory / kSaveDatabaseFileName);
+    const std::filesystem::path databaseFile = paths_.dataDirectory / kSaveDatabaseFileName;
+    std::error_code missing;
+    const bool existed = std::filesystem::exists(databaseFile, missing);
+    backups_ = std::make_unique<SaveBackupKeeper>(paths_.dataDirectory, databaseFile, clock_, *log_);
+    SaveDatabaseOptions databaseOptions;
+    databaseOptions.beforeMigration = [this](int from, int to) {
+        backups_->BackUpNow("before the save's format " + std::to_string(from) + " becomes " + std::to_string(to));
+    };
+    database_ = SaveDatabase::Open(databaseFile, databaseOptions);
+    // A day's backup of what the last session saved; a new city has nothing to keep yet.
+    if (existed) backups_->StartDailyBackupIfDue();
     SqliteSaveStoreOptions storeOptions;
     storeOptions.clock = &clock_;
     storeOptions.log = log_;
     if (options_.cloudSync) storeOptions.syncFolder = config_.syncFolder;
     saveStore_ = std::make_unique<SqliteSaveStore>(database_, storeOptions);
+    statistics_ = MakeSqliteCityStatistics(database_);
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
@@ -149,6 +162,9 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
         scene, *advertisingSdk_, AdManager::Options{settings_->GetString(std::string(kAdsApplicationKeySetting), "")});
     hooks_ = std::make_unique<CityViewPersistenceHooks>(scene);
     services.Register<PersistenceHooks>(hooks_.get());
+    services.Register<SaveBackupService>(backups_.get());
+    services.Register<CityStatisticsStore>(statistics_.get());
+    scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     return scene;
@@ -212,6 +228,11 @@ void GameSession::OnApplicationFocus(bool hasFocus) {
     focused_ = hasFocus;
     if (!hasFocus && paused_) return;
     if (scene_) scene_->Persistence().OnApplicationFocus(hasFocus);
+    // Once a day of play, after the focus loss saved; the copy runs on a worker thread.
+    if (backups_) {
+        backups_->Poll();
+        if (!hasFocus) backups_->StartDailyBackupIfDue();
+    }
 }
 
 void GameSession::OnApplicationQuit() {

@@ -23,16 +23,30 @@ Node* PlotTouchSelector::Remembered(const Context& context) const {
     return hitGameobject_;
 }
 
+Node* PlotTouchSelector::UpdateMouse(const InputState& input, const Context& context) {
+    if (input.mouseWentDown[0]) {
+        // A press on an interface element belongs to the interface.
+        mousePressed_ = !input.pointerOverInterface;
+        mousePressPosition_ = input.mousePosition;
+        mouseTravelled_ = false;
+        if (mousePressed_ && context.rayCast) {
+            if (Node* hit = context.rayCast(input.mousePosition)) hitGameobject_ = hit;
+        }
+    }
+    if (!mousePressed_) return nullptr;
+    const Vec2 moved = input.mousePosition - mousePressPosition_;
+    if (std::abs(moved.x) >= kTapTravelPixels || std::abs(moved.y) >= kTapTravelPixels) mouseTravelled_ = true;
+    if (!input.mouseWentUp[0] && input.mouseHeld[0]) return nullptr;
+    // Released: a press that stayed put is a tap; one that travelled panned the camera.
+    mousePressed_ = false;
+    return mouseTravelled_ ? nullptr : Remembered(context);
+}
+
 Node* PlotTouchSelector::Update(const InputState& input, const Context& context) {
     if (context.qualityLevel == 0 && context.timeSinceLastWindowClosed < 0.3) return nullptr;
 
-    if (input.mouseWentDown[0] && input.touches.empty()) {
-        // A press on an interface element belongs to the interface.
-        if (input.pointerOverInterface) return nullptr;
-        if (context.rayCast) {
-            if (Node* hit = context.rayCast(input.mousePosition)) hitGameobject_ = hit;
-        }
-        return Remembered(context);
+    if (input.touches.empty() && (input.mouseWentDown[0] || input.mouseHeld[0] || input.mouseWentUp[0])) {
+        return UpdateMouse(input, context);
     }
 
     const bool oneLiveTouch = input.touches.size() == 1 && input.touches[0].phase != TouchPhase::Ended;
@@ -49,8 +63,8 @@ Node* PlotTouchSelector::Update(const InputState& input, const Context& context)
 
     if (IsNone(firstTouchPos_)) return nullptr;
     Node* selected = nullptr;
-    const bool stayedPut = std::abs(previousTouchPos_.x - firstTouchPos_.x) < 20.0f &&
-                           std::abs(previousTouchPos_.y - firstTouchPos_.y) < 20.0f;
+    const bool stayedPut = std::abs(previousTouchPos_.x - firstTouchPos_.x) < kTapTravelPixels &&
+                           std::abs(previousTouchPos_.y - firstTouchPos_.y) < kTapTravelPixels;
     if (stayedPut && input.touches.size() == 1) selected = Remembered(context);
     firstTouchPos_ = {};
     previousTouchPos_ = {};

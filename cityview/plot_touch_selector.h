@@ -11,8 +11,13 @@ namespace bm {
 class Node;
 struct InputState;
 
-// Turns taps on the city into selections. A mouse press selects at once; a finger selects
-// when it lifts after moving less than 20 pixels on each axis, with no other finger down.
+// Pixels a press may travel on each axis and still be a tap (more is a drag that pans).
+inline constexpr float kTapTravelPixels = 20.0f;
+
+// Turns taps on the city into selections. A finger selects when it lifts after moving less
+// than kTapTravelPixels on each axis, with no other finger down; the mouse selects when its
+// button comes up without having travelled that far since the press (a drag from a building
+// pans instead of opening it).
 // The rules work on an InputState and a ray cast, so they run without a window.
 class PlotTouchSelector {
 public:
@@ -36,10 +41,14 @@ public:
 
 private:
     Node* Remembered(const Context& context) const;
+    Node* UpdateMouse(const InputState& input, const Context& context);
 
     Vec2 firstTouchPos_;
     Vec2 previousTouchPos_;
     Node* hitGameobject_ = nullptr;
+    bool mousePressed_ = false;
+    bool mouseTravelled_ = false;
+    Vec2 mousePressPosition_;
 };
 
 // Scene part of the selector: each frame it reads the InputState from the services, casts

@@ -1,6 +1,7 @@
 // The only file that includes CLI11 (it is slow to compile): every subcommand is declared
 // here and runs a plain function from its own file.
 #include "cli/cli.h"
+#include "cli/backup_command.h"
 #include "cli/destinations_command.h"
 #include "cli/inspect_command.h"
 #include "cli/l10n_command.h"
@@ -34,7 +35,19 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--click-plot", play.clickPlot, "Tap this plot once the city shows (smoke tests)");
     app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
         ->check(CLI::Range(0, 50));
+    app.add_flag("--bench-pan", play.benchPan, "Pan the camera in a slow circle while --bench-frames times frames");
     app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
+    app.add_option("--window", play.windowSize,
+                   "Open the window at this size (WIDTHxHEIGHT), neither reading nor keeping the stored one");
+    app.add_option("--start-state", play.startState,
+                   "Once the city shows, behave as a window left without focus or minimised (idle measurements)")
+        ->check(CLI::IsMember({"focused", "unfocused", "minimised"}));
+    app.add_option("--measure-idle", play.measureSeconds,
+                   "From one second after the city shows, measure this many seconds, print the process's CPU "
+                   "time as JSON and exit")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--events", play.eventsFile,
+                   "Push the synthetic mouse and key events of this script into the window (tests)");
     app.add_option("--tap", play.taps,
                    "Press these interface elements (WINDOW/WIDGET) or plots (plot:NAME), one a second, once the city shows");
 
@@ -106,6 +119,22 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     saveInspect->callback([&] {
         saveCommon();
         result = RunSaveInspect(save.common);
+    });
+
+    // save backups / save restore ID: the copies under DATA/backups (cli/backup_command.cpp).
+    BackupOptions backup;
+    CLI::App* saveBackups = saveCommand->add_subcommand("backups", "List the save's backups with city, money and time");
+    addCommon(*saveBackups, backup.common);
+    saveBackups->callback([&] {
+        if (backup.common.dataDir.empty()) backup.common.dataDir = play.common.dataDir;
+        result = RunSaveBackups(backup);
+    });
+    CLI::App* saveRestore = saveCommand->add_subcommand("restore", "Back up the current save, then restore a backup");
+    addCommon(*saveRestore, backup.common);
+    saveRestore->add_option("ID", backup.id, "The backup's id as listed by save backups")->required();
+    saveRestore->callback([&] {
+        if (backup.common.dataDir.empty()) backup.common.dataDir = play.common.dataDir;
+        result = RunSaveRestore(backup);
     });
 
     // simulate: a headless launch of the saved city at a clock time (cli/simulate_command.cpp).

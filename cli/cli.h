@@ -21,8 +21,13 @@ struct PlayOptions {
     int benchFrames = 0;          // --bench-frames N: time N frames, print JSON, exit
     std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
+    bool benchPan = false;        // --bench-pan: the camera pans in a circle while frames are timed
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
+    std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program
+    std::string windowSize;       // --window WxH: this window size, neither read nor stored
+    std::string startState;       // --start-state unfocused|minimised: as a window manager leaves it
+    double measureSeconds = 0.0;  // --measure-idle S: print the process's CPU time over S seconds
     std::string link;             // LINK: a brightmill:// invitation link the desktop hands over
 };
 

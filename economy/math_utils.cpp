@@ -90,7 +90,7 @@ MathUtils& MathUtils::FindMathUtils(Scene& scene) {
 }
 
 std::string MathUtils::FixRightLeft(std::string_view original) const {
-    return translations_.IsRightToLeft() ? ReverseCharacters(original) : std::string(original);
+    return translations_.ToDrawingOrder(original);
 }
 
 std::string MathUtils::Signed(bool negative, bool showPositiveSign, const std::string& amount) const {
@@ -157,7 +157,7 @@ std::string MathUtils::ConvertSecondsToTime(std::int64_t seconds, bool useAbbrev
     std::string text;
     if (totalHours > 0) {
         text += std::to_string(totalHours) + " ";
-        text += translations_.GetTranslatedText(useAbbreviations  ? "HoursAbbreviated"
+        text += translations_.GetReadingOrderText(useAbbreviations  ? "HoursAbbreviated"
                                                 : totalHours == 1 ? "Hour"
                                                                   : "Hours");
         text += " ";
@@ -166,26 +166,25 @@ std::string MathUtils::ConvertSecondsToTime(std::int64_t seconds, bool useAbbrev
         // No carry into the hours: 59 minutes and 45 seconds show as 60 minutes.
         const std::int64_t shown = minutes + (hideSeconds && secondsPart > 30 ? 1 : 0);
         text += std::to_string(shown) + " ";
-        text += translations_.GetTranslatedText(useAbbreviations ? "MinutesAbbreviated"
+        text += translations_.GetReadingOrderText(useAbbreviations ? "MinutesAbbreviated"
                                                 : minutes == 1   ? "Minute"
                                                                  : "Minutes");
         text += " ";
     }
     if (!hideSeconds) {
         text += std::to_string(secondsPart) + " ";
-        text += translations_.GetTranslatedText(useAbbreviations   ? "SecondsAbbreviated"
+        text += translations_.GetReadingOrderText(useAbbreviations   ? "SecondsAbbreviated"
                                                 : secondsPart == 1 ? "Second"
                                                                    : "Seconds");
     }
     return FixRightLeft(text);
 }
 
-std::string MathUtils::FormatNumberWithSuffix(std::int64_t num) const {
+std::string MathUtils::NumberWithSuffixInReadingOrder(std::int64_t num) const {
     const std::int64_t t = MaxThreeSignificantDigits(num);
     const auto withSuffix = [&](std::int64_t unit, std::string_view pattern, std::string_view suffixKey) {
         const double value = static_cast<double>(t) / static_cast<double>(unit);
-        return FixRightLeft(
-            culture_.FormatCustom(value, std::string(pattern) + translations_.GetTranslatedText(suffixKey)));
+        return culture_.FormatCustom(value, std::string(pattern) + translations_.GetReadingOrderText(suffixKey));
     };
     if (t >= kTrillion) return withSuffix(kTrillion, "0.#", "SuffixTrillion");
     if (t >= kBillion) return withSuffix(kBillion, "0.#", "SuffixBillion");
@@ -193,11 +192,16 @@ std::string MathUtils::FormatNumberWithSuffix(std::int64_t num) const {
     if (t >= 100 * kThousand) return withSuffix(kThousand, "0", "SuffixThousand");
     if (t >= kThousand) return withSuffix(kThousand, "0.##", "SuffixThousand");
     // "#,0": the grouped whole number, formatted from the integer so no digit is lost.
-    return FixRightLeft(culture_.FormatInteger(t));
+    return culture_.FormatInteger(t);
 }
 
+std::string MathUtils::FormatNumberWithSuffix(std::int64_t num) const {
+    return FixRightLeft(NumberWithSuffixInReadingOrder(num));
+}
+
+// The number goes into the currency form in reading order and the whole is reordered once.
 std::string MathUtils::FormatMoneyWithSuffix(std::int64_t num) const {
-    return FixRightLeft(FillCurrencyTemplate(currencyTemplate_, numberTemplate_, FormatNumberWithSuffix(num)));
+    return FixRightLeft(FillCurrencyTemplate(currencyTemplate_, numberTemplate_, NumberWithSuffixInReadingOrder(num)));
 }
 
 std::string MathUtils::FormatShortDate(const DateTime& moment) const {

@@ -33,7 +33,9 @@ public:
 
     static MathUtils& FindMathUtils(Scene& scene);
 
-    // Reversed character by character when the device language reads right to left.
+    // Put in drawing order when the device language reads right to left: runs of Arabic
+    // reversed for the left-to-right renderer, numbers and Latin kept reading left to right
+    // (reversing the whole text would turn 197,737,962 into 269,737,791).
     std::string FixRightLeft(std::string_view original) const;
 
     // "+" (when asked, for money >= 0) or "-" in front of the currency form of the amount;
@@ -105,6 +107,7 @@ public:
 
 private:
     std::string Signed(bool negative, bool showPositiveSign, const std::string& amount) const;
+    std::string NumberWithSuffixInReadingOrder(std::int64_t num) const;
 
     const TranslationManager& translations_;
     const Culture& culture_;

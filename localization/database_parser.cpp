@@ -75,9 +75,13 @@ void DatabaseParser::ParseText(std::string_view text) {
         for (std::size_t j = 1; j < cells.size() && j <= database.languages.size(); ++j) {
             if (IsBlank(cells[j])) continue;
             Language& language = database.languages[j - 1];
-            std::string cellText =
-                language.languageName == "Arabic" ? ReverseCharacters(shaper_.Shape(cells[j])) : std::string(cells[j]);
-            language.AddTranslationObject({key, std::move(cellText)});
+            if (language.languageName != "Arabic") {
+                language.AddTranslationObject({key, std::string(cells[j]), {}});
+                continue;
+            }
+            std::string shaped = shaper_.Shape(cells[j]);
+            std::string shown = shaper_.VisualOrder(shaped);
+            language.AddTranslationObject({key, std::move(shown), std::move(shaped)});
         }
     }
     translationDatabase = std::move(database);

@@ -13,8 +13,9 @@ class Log;
 // Reads the translation table: a spreadsheet exported as comma-separated values with every
 // cell in double quotes. The header row names the languages (the first cell is a label);
 // every further row is a key followed by one text per language. Rows holding "//" anywhere
-// and rows without a cell separator are skipped. Arabic texts are shaped and then mirrored,
-// so a left-to-right renderer shows them in reading order.
+// and rows without a cell separator are skipped. Arabic texts are shaped and then put in the
+// order a left-to-right renderer draws them (runs of Arabic reversed, numbers and Latin kept
+// reading left to right); the shaped text in reading order is kept beside it.
 class DatabaseParser {
 public:
     static constexpr std::string_view path = "Translation";  // the table's text asset

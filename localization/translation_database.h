@@ -11,7 +11,13 @@ namespace bm {
 // One text of one language.
 struct TranslationObject {
     std::string id;    // the key
-    std::string text;  // the translated text
+    std::string text;  // the translated text, as shown (right-to-left texts in drawing order)
+    // A right-to-left text before its reordering, in reading order, for texts composed of
+    // several parts (a duration, a number with its suffix) that are reordered as a whole;
+    // empty when it equals text.
+    std::string readingOrderText;
+
+    const std::string& ReadingOrder() const { return readingOrderText.empty() ? text : readingOrderText; }
 };
 
 // The texts of one column of the translation table, in table order. A key may occur on

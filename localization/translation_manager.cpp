@@ -44,7 +44,11 @@ TranslationManager::TranslationManager(const AssetStore& assets, Log& log, const
     : TranslationManager(Parse(assets, log, shaper), log, culture) {}
 
 TranslationManager::TranslationManager(TranslationDatabase database, Log& log, const Culture& culture)
-    : translationDatabase_(std::move(database)), systemLanguage_(culture.LanguageName()), log_(log), culture_(culture) {
+    : translationDatabase_(std::move(database)),
+      systemLanguage_(culture.LanguageName()),
+      log_(log),
+      culture_(culture),
+      shaper_(CreateArabicShaper()) {
     ChooseLanguage();
 }
 
@@ -93,6 +97,15 @@ const TranslationObject* TranslationManager::GetTranslation(std::string_view id)
 std::string TranslationManager::GetTranslatedText(std::string_view id) const {
     const TranslationObject* found = GetTranslation(id);
     return found != nullptr ? found->text : std::string(id);
+}
+
+std::string TranslationManager::GetReadingOrderText(std::string_view id) const {
+    const TranslationObject* found = GetTranslation(id);
+    return found != nullptr ? found->ReadingOrder() : std::string(id);
+}
+
+std::string TranslationManager::ToDrawingOrder(std::string_view readingOrder) const {
+    return IsRightToLeft() ? shaper_->VisualOrder(readingOrder) : std::string(readingOrder);
 }
 
 }  // namespace bm

@@ -3,6 +3,7 @@
 #include "localization/translation_database.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ public:
     // The text of GetTranslation, or the key itself when no language has one (so a missing
     // text shows its key rather than nothing).
     std::string GetTranslatedText(std::string_view id) const;
+    // The same text in reading order (see TranslationObject::readingOrderText), for composing
+    // a text from several parts that ToDrawingOrder then reorders as a whole.
+    std::string GetReadingOrderText(std::string_view id) const;
+    // A text in reading order as it is drawn: reordered for a right-to-left device language
+    // (numbers and Latin keep reading left to right), unchanged otherwise.
+    std::string ToDrawingOrder(std::string_view readingOrder) const;
 
     // Whether the device language reads right to left ("Arabic"), whatever column is shown.
     bool IsRightToLeft() const { return systemLanguage_ == "Arabic"; }
@@ -64,6 +71,7 @@ private:
     Log& log_;
     const Culture& culture_;
     Services* services_ = nullptr;
+    std::unique_ptr<ArabicShaper> shaper_;
 };
 
 }  // namespace bm

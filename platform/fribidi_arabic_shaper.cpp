@@ -1,4 +1,4 @@
-// Arabic shaping with GNU FriBidi: joining and presentation forms only, no reordering.
+// Arabic shaping and right-to-left reordering with GNU FriBidi.
 #include "platform/arabic_shaper.h"
 
 #include <fribidi.h>
@@ -21,7 +21,38 @@ public:
         return cache_.emplace(key, ShapeUncached(text)).first->second;
     }
 
+    std::string VisualOrder(std::string_view text) const override {
+        if (text.empty()) return {};
+        std::vector<FriBidiChar> chars = ToUnicode(text);
+        if (chars.empty()) return std::string(text);
+        const auto length = static_cast<FriBidiStrIndex>(chars.size());
+        std::vector<FriBidiChar> visual(chars.size() + 1);
+        FriBidiParType direction = FRIBIDI_PAR_RTL;
+        if (fribidi_log2vis(chars.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) == 0) {
+            return std::string(text);
+        }
+        visual.resize(chars.size());
+        std::erase(visual, kZeroWidthNoBreakSpace);
+        return ToUtf8(visual);
+    }
+
 private:
+    static std::vector<FriBidiChar> ToUnicode(std::string_view text) {
+        // UTF-8 never has fewer bytes than code points.
+        std::vector<FriBidiChar> chars(text.size());
+        const FriBidiStrIndex length = fribidi_charset_to_unicode(
+            FRIBIDI_CHAR_SET_UTF8, text.data(), static_cast<FriBidiStrIndex>(text.size()), chars.data());
+        chars.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        return chars;
+    }
+    static std::string ToUtf8(const std::vector<FriBidiChar>& chars) {
+        std::string result(chars.size() * 4 + 1, '\0');
+        const FriBidiStrIndex bytes = fribidi_unicode_to_charset(
+            FRIBIDI_CHAR_SET_UTF8, chars.data(), static_cast<FriBidiStrIndex>(chars.size()), result.data());
+        result.resize(static_cast<std::size_t>(bytes));
+        return result;
+    }
+
     static std::string ShapeUncached(std::string_view text) {
         if (text.empty()) return {};
         // UTF-8 never has fewer bytes than code points.

@@ -8,7 +8,7 @@
 namespace bm {
 
 // Keys the city reacts to; the desktop program maps its keyboard onto these.
-enum class InputKey : std::uint8_t { W, A, S, D, T, H, Escape, Count };
+enum class InputKey : std::uint8_t { W, A, S, D, T, H, Escape, Enter, F11, Count };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
@@ -28,6 +28,7 @@ struct InputState {
     Vec2 mousePosition;
     bool mouseHeld[3] = {false, false, false};       // left, right, middle
     bool mouseWentDown[3] = {false, false, false};   // pressed this frame
+    bool mouseWentUp[3] = {false, false, false};     // released this frame
     float scrollDelta = 0.0f;                         // wheel steps this frame, positive away from the player
 
     bool keyHeld[static_cast<int>(InputKey::Count)] = {};
@@ -43,6 +44,7 @@ struct InputState {
     // Forgets the one-frame events (presses, wheel) once a frame has used them.
     void EndFrame() {
         for (bool& down : mouseWentDown) down = false;
+        for (bool& up : mouseWentUp) up = false;
         for (bool& down : keyWentDown) down = false;
         scrollDelta = 0.0f;
     }

@@ -7,13 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace bm {
 
 namespace {
-
-constexpr int kSchemaVersion = 1;
 
 // The checks are written with OR: an IN list would build a temporary table for every row written.
 constexpr const char* kCreateSchema = R"sql(
@@ -36,6 +35,32 @@ CREATE TABLE IF NOT EXISTS settings (
     real_value REAL
 ) WITHOUT ROWID;
 )sql";
+
+// The city's history for the statistics window: one row per sample, outside the save store.
+constexpr const char* kCreateStatistics = R"sql(
+CREATE TABLE IF NOT EXISTS city_statistics (
+    taken_at INTEGER NOT NULL,
+    source TEXT NOT NULL CHECK (source = 'play' OR source = 'catch-up'),
+    money INTEGER NOT NULL,
+    inhabitants INTEGER NOT NULL,
+    total_wealth INTEGER NOT NULL,
+    buildings INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS city_statistics_by_time ON city_statistics (taken_at);
+)sql";
+
+// The schema's steps in order: a database of format N runs steps N+1 onwards, each in the same
+// transaction as the new PRAGMA user_version, so an interrupted upgrade leaves the old format.
+// A new format appends a step; a step once shipped never changes.
+struct Migration {
+    int version;
+    const char* sql;
+};
+constexpr Migration kMigrations[] = {
+    {1, kCreateSchema},
+    {2, kCreateStatistics},
+};
+constexpr int kSchemaVersion = kMigrations[std::size(kMigrations) - 1].version;
 
 // Floats are kept exactly as their bit pattern in int_value; real_value only shows the number
 // to someone looking at the file.
@@ -93,6 +118,8 @@ struct SaveDatabase::Impl {
     sqlite3* db = nullptr;
     // Opened read-only before the game ever wrote its tables: reads as empty.
     bool withoutTables = false;
+    // Opened read-only in a format from before the statistics table.
+    bool withoutStatistics = false;
 
     ~Impl() {
         if (db != nullptr) sqlite3_close_v2(db);
@@ -185,6 +212,8 @@ struct SaveDatabase::Impl {
     }
 };
 
+int SaveDatabaseSchemaVersion() { return kSchemaVersion; }
+
 SaveDatabase::SaveDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SaveDatabase::~SaveDatabase() = default;
 
@@ -215,7 +244,9 @@ std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
                         "); it was left as it is");
     }
     if (options.readOnly) {
-        impl->withoutTables = version < kSchemaVersion;
+        // The value and settings tables exist from the first format on.
+        impl->withoutTables = version < 1;
+        impl->withoutStatistics = version < 2;
         return std::shared_ptr<SaveDatabase>(new SaveDatabase(std::move(impl)));
     }
 
@@ -228,10 +259,15 @@ std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
         const std::string limit = "PRAGMA max_page_count = " + std::to_string(options.maxPageCount);
         impl->Execute(limit.c_str(), "could not open the save database");
     }
-    if (version < kSchemaVersion) {
+    if (version > 0 && version < kSchemaVersion && options.beforeMigration) {
+        options.beforeMigration(version, kSchemaVersion);
+    }
+    for (const Migration& migration : kMigrations) {
+        if (migration.version <= version) continue;
         impl->Transaction([&] {
-            impl->Execute(kCreateSchema, "could not create the save database");
-            impl->Execute("PRAGMA user_version = 1", "could not create the save database");
+            impl->Execute(migration.sql, "could not upgrade the save database");
+            const std::string stamp = "PRAGMA user_version = " + std::to_string(migration.version);
+            impl->Execute(stamp.c_str(), "could not upgrade the save database");
         });
     }
     return std::shared_ptr<SaveDatabase>(new SaveDatabase(std::move(impl)));
@@ -356,6 +392,66 @@ void SaveDatabase::ReplaceAll(const std::vector<SaveEntry>& values, const std::v
         impl_->UpsertValues(values);
         impl_->UpsertSettings(settings);
     });
+}
+
+}  // namespace bm
+
+namespace bm {
+
+void SaveDatabase::AppendStatistics(const CityStatisticsSample& sample, std::int64_t forgetBeforeUnixSeconds) {
+    impl_->Transaction([&] {
+        auto insert = impl_->Prepare(
+            "INSERT INTO city_statistics (taken_at, source, money, inhabitants, total_wealth, buildings) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            "could not write the city statistics to");
+        insert->BindInt(1, sample.takenAtUnixSeconds);
+        insert->BindText(2, sample.source);
+        insert->BindInt(3, sample.money);
+        insert->BindInt(4, sample.inhabitants);
+        insert->BindInt(5, sample.totalWealth);
+        insert->BindInt(6, sample.buildings);
+        impl_->StepDone(*insert, "could not write the city statistics to");
+        auto forget = impl_->Prepare("DELETE FROM city_statistics WHERE taken_at < ?1",
+                                     "could not write the city statistics to");
+        forget->BindInt(1, forgetBeforeUnixSeconds);
+        impl_->StepDone(*forget, "could not write the city statistics to");
+    });
+}
+
+std::vector<CityStatisticsSample> SaveDatabase::LoadStatistics() {
+    std::vector<CityStatisticsSample> samples;
+    if (impl_->withoutStatistics) return samples;
+    auto statement = impl_->Prepare(
+        "SELECT taken_at, source, money, inhabitants, total_wealth, buildings FROM city_statistics "
+        "ORDER BY taken_at, rowid",
+        "could not read the city statistics of");
+    int step = 0;
+    while ((step = statement->Step()) == SQLITE_ROW) {
+        samples.push_back({statement->Int(0), statement->Text(1), statement->Int(2), statement->Int(3),
+                           statement->Int(4), statement->Int(5)});
+    }
+    if (step != SQLITE_DONE) impl_->Fail("could not read the city statistics of");
+    return samples;
+}
+
+namespace {
+
+class SqliteCityStatistics final : public CityStatisticsStore {
+public:
+    explicit SqliteCityStatistics(std::shared_ptr<SaveDatabase> database) : database_(std::move(database)) {}
+    void Append(const CityStatisticsSample& sample) override {
+        database_->AppendStatistics(sample, sample.takenAtUnixSeconds - kCityStatisticsKeptSeconds);
+    }
+    std::vector<CityStatisticsSample> Load() override { return database_->LoadStatistics(); }
+
+private:
+    std::shared_ptr<SaveDatabase> database_;
+};
+
+}  // namespace
+
+std::unique_ptr<CityStatisticsStore> MakeSqliteCityStatistics(std::shared_ptr<SaveDatabase> database) {
+    return std::make_unique<SqliteCityStatistics>(std::move(database));
 }
 
 }  // namespace bm

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/city_statistics.h"
 #include "platform/save_value_table.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,13 @@ struct SaveDatabaseOptions {
     bool readOnly = false;
     // Test hook: limits the database to this many pages (0: no limit), to provoke a full disk.
     std::int64_t maxPageCount = 0;
+    // Called before an existing database of an older format is upgraded (from, to), while the
+    // file still holds the old format untouched: the moment to back it up.
+    std::function<void(int fromVersion, int toVersion)> beforeMigration;
 };
+
+// The format (PRAGMA user_version) this version of the game writes.
+int SaveDatabaseSchemaVersion();
 
 // The device's SQLite database holding the save store's values and the stored settings in two
 // tables, in WAL mode. Every write is one transaction: it happens entirely or not at all.
@@ -45,6 +53,10 @@ public:
     void DeleteAllSettings();
     // Replaces both tables' contents at once (one transaction).
     void ReplaceAll(const std::vector<SaveEntry>& values, const std::vector<StoredSetting>& settings);
+
+    // The city statistics table (see platform/city_statistics.h).
+    void AppendStatistics(const CityStatisticsSample& sample, std::int64_t forgetBeforeUnixSeconds);
+    std::vector<CityStatisticsSample> LoadStatistics();
 
 private:
     struct Impl;

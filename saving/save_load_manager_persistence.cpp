@@ -17,6 +17,7 @@
 #include "economy/money_manager.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
+#include "platform/save_backups.h"
 #include "saving/daily_check.h"
 #include "saving/offline_catch_up.h"
 #include "saving/persistence_hooks.h"
@@ -294,6 +295,8 @@ void SaveLoadManager::ResetProgress() {
     // Confirmed by the player: whatever happens until the restart must not write the old
     // progress back (a focus loss in between would otherwise save it).
     resetConfirmed_ = true;
+    // What was saved last is kept aside first, so a reset can be undone from the backups.
+    if (auto* backups = scene_.GetServices().Find<SaveBackupService>()) backups->BackUpNow("before the progress reset");
     CityScene& scene = scene_;
     scene_.GetScheduler().Delay(&GetNode(), kResetDialogDelaySeconds, [&scene] {
         scene.Persistence().Hooks().OpenSingleButtonDialog(

@@ -102,6 +102,23 @@ void BuildingList::LoadList() {
     }
     const float width = buildingItemWidth * static_cast<float>(entries.size()) - 10.0f;
     SetSizeWithCurrentAnchors(*strip, Axis::Horizontal, std::max(width, 0.0f));
+    // Before a tile is chosen the space above the tiles tells of the first one, not nothing.
+    if (selectedBuildingPrefab == nullptr && !entries.empty()) ShowEntryTexts(*entries.front());
+}
+
+void BuildingList::ShowEntryTexts(const BuildingPrefabProperties& entry) {
+    const TextSource& texts = context_.texts;
+    if (title != nullptr) title->SetText(texts.Translate(entry.id + "Title"));
+    if (description != nullptr) description->SetText(texts.Translate(entry.id + "Description"));
+    if (requirements != nullptr) {
+        requirements->color = Color::White();
+        if (entry.requirements.empty()) {
+            requirements->SetText("");
+        } else {
+            requirements->SetText(texts.Translate(entry.id + "Requirements"));
+            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
+        }
+    }
 }
 
 void BuildingList::UpdateList() {
@@ -121,18 +138,13 @@ void BuildingList::UpdateList() {
 
 void BuildingList::UpdateUserInterface(const BuildingPrefabProperties& entry) {
     selectedBuildingPrefab = &entry;
-    const TextSource& texts = context_.texts;
-    if (title != nullptr) title->SetText(texts.Translate(entry.id + "Title"));
-    if (description != nullptr) description->SetText(texts.Translate(entry.id + "Description"));
-    if (requirements != nullptr) {
-        requirements->color = Color::White();
-        if (entry.requirements.empty()) {
-            requirements->SetText("");
-        } else {
-            requirements->SetText(texts.Translate(entry.id + "Requirements"));
-            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
-        }
+    // The chosen tile stands out from the others.
+    for (BuildingItem* item : buildingItemsInScene) {
+        if (item == nullptr || item->backgroundImage == nullptr) continue;
+        item->backgroundImage->color =
+            item->buildingPrefabProperties == &entry ? kChosenTileColor : Color::White();
     }
+    ShowEntryTexts(entry);
     CityViewManager& hub = context_.scene.Hub();
     hub.buildMode = false;
     hub.selectedBuildingPrefabProperties = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/behavior.h"
+#include "ui/color.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 
@@ -14,6 +15,9 @@ class PlotBehavior;
 }  // namespace bm
 
 namespace bm::ui {
+
+// The background of the construction tile the player chose.
+inline constexpr Color kChosenTileColor{0.78f, 0.88f, 1.0f, 1.0f};
 
 class BuildingItem;
 struct ConstructionContext;
@@ -62,6 +66,8 @@ public:
     // The catalogue entries this strip offers, in strip order.
     std::vector<const BuildingPrefabProperties*> OfferedEntries() const;
     BuildingItem* FindItem(std::string_view entryId) const;
+    // The entry's title, description and requirements above the tiles (nothing placed).
+    void ShowEntryTexts(const BuildingPrefabProperties& entry);
     int Page() const { return page_; }
     ConstructionContext& Context() const { return context_; }
 

@@ -56,6 +56,12 @@ void PlaceTopRow(Node& node, float top, float height, float left = kPadding, flo
     SetOffsets(node, {left, -top - height}, {-right, -top});
 }
 
+// The caption starts after the icon, so a long one ("Rückgängig") shrinks or wraps instead of
+// running into it.
+void ClearIcon(Button& button) {
+    if (Text* caption = button.Caption()) Stretch(caption->GetNode(), {54.0f, 0.0f}, {10.0f, 0.0f});
+}
+
 Node& AddPage(Node& parent, std::string name) {
     Panel& page = AddWidget<Panel>(parent, std::move(name), {});
     page.blocksInput = false;
@@ -106,6 +112,7 @@ Node& BuildContentPage(Node& parent, BuidingScrollContentManager& pages, Constru
     Node& page = AddPage(parent, std::string(kContentPageName) + std::to_string(number));
 
     Button& back = AddTextButton(page, "buttonBack", {}, {}, "Images/Construction/Back");
+    ClearIcon(back);
     Localize(back.Caption(), "Back", texts);
     back.anchorMin = back.anchorMax = {0.0f, 1.0f};
     back.pivot = {0.0f, 1.0f};
@@ -115,6 +122,7 @@ Node& BuildContentPage(Node& parent, BuidingScrollContentManager& pages, Constru
     back.AddListener([&arrow] { arrow.GoBack(); });
 
     Button& revert = AddTextButton(page, "buttonRevert", {}, {}, "Images/Construction/Revert");
+    ClearIcon(revert);
     Localize(revert.Caption(), "Revert", texts);
     revert.anchorMin = revert.anchorMax = {1.0f, 1.0f};
     revert.pivot = {1.0f, 1.0f};

@@ -16,6 +16,7 @@
 #include "ui/building_list_panel.h"
 #include "ui/building_list_view_behavior.h"
 #include "ui/building_window_templates.h"
+#include "ui/interface_effects.h"
 #include "ui/first_launch.h"
 #include "ui/game_services_windows.h"
 #include "ui/company_window_templates.h"
@@ -23,7 +24,9 @@
 #include "ui/postcard_window.h"
 #include "ui/rating_window.h"
 #include "ui/reward_windows.h"
+#include "ui/right_to_left.h"
 #include "ui/stock_exchange_parts.h"
+#include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
 
 namespace bm::ui {
@@ -112,10 +115,17 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterPostCardWindowTemplate(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
+    // The windows' container takes a banner's room; H hides the menu layer (screenshots).
+    scene_.GetServices().Register<ContainerSlots>(&containerSlots_);
+    container_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Content);
+    overlay_->AddBehavior<ContainerBehavior>(ContainerBehavior::Mode::Banner);
+    canvas_->AddBehavior<ToggleElementEnable>(menuParent_);
+    LayoutPanels();
 }
 
 CityInterface::~CityInterface() {
     scene_.GetServices().Unregister<CityInterface>(this);
+    scene_.GetServices().Unregister<ContainerSlots>(&containerSlots_);
 }
 
 void CityInterface::Start() {
@@ -125,6 +135,9 @@ void CityInterface::Start() {
         previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
+    // Every panel of the scene reads right to left from the first frame on; windows follow as
+    // they open.
+    if (texts_.RightToLeft()) AdaptForRightToLeft(*canvas_, false);
 }
 
 void CityInterface::Update(double deltaSeconds) {
@@ -134,8 +147,12 @@ void CityInterface::Update(double deltaSeconds) {
     }
     windows_->Update(deltaSeconds);
     const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device != nullptr) {
+        SetCanvasSize(InterfaceCanvasSize(*device));
+    } else {
+        LayoutPanels();
+    }
     if (device == nullptr) return;
-    SetCanvasSize(InterfaceCanvasSize(*device));
     sinceOrientationCheck_ += deltaSeconds;
     if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
     sinceOrientationCheck_ = 0.0;
@@ -149,6 +166,17 @@ void CityInterface::Update(double deltaSeconds) {
 
 void CityInterface::SetCanvasSize(Vec2 size) {
     canvas_->Ui().size = size;
+    LayoutPanels();
+}
+
+void CityInterface::LayoutPanels() {
+    // Windows are bounded panels below the money counter on every screen, from the first
+    // window on: a window takes its place in the container when it starts.
+    const Vec2 size = canvas_->Ui().size;
+    LayoutWindowArea(*container_, size);
+    LayoutWindowArea(*overlay_, size);
+    LayoutConstructionPanel(buildingListPortrait_->GetNode(), false, size);
+    LayoutConstructionPanel(buildingListLandscape_->GetNode(), true, size);
 }
 
 BuildingListViewBehavior& CityInterface::FindBuildingListView() const {
@@ -157,6 +185,8 @@ BuildingListViewBehavior& CityInterface::FindBuildingListView() const {
 
 void CityInterface::InstantiateMenu() {
     menu_ = &ui::InstantiateMenu(*menuParent_, *this);
+    // Before the menu starts, so it fans out from its mirrored corner.
+    if (texts_.RightToLeft()) AdaptForRightToLeft(menu_->GetNode());
 }
 
 void CityInterface::ReloadMenu() {

@@ -8,6 +8,7 @@
 #include "ui/construction_context.h"
 #include "ui/main_menu.h"
 #include "ui/scene_text_source.h"
+#include "ui/interface_effects.h"
 #include "ui/window_manager.h"
 
 #include <cstdint>
@@ -142,6 +143,8 @@ private:
     Node* menuParent_ = nullptr;
     Node* container_ = nullptr;
     Node* overlay_ = nullptr;
+    ContainerSlots containerSlots_;
+    void LayoutPanels();
     std::unique_ptr<WindowManager> windows_;
     ConstructionContext construction_;
     BuildingListViewBehavior* buildingListPortrait_ = nullptr;

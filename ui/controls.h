@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bm {
@@ -113,6 +114,10 @@ public:
     // The player pressed Enter in the field (after EndEdit): the window's confirm action.
     void Submit();
     void AddSubmitListener(std::function<void()> action) { onSubmit_.push_back(std::move(action)); }
+    // Asks the presenter to put the keyboard into this field as soon as it shows.
+    void ActivateInputField() { focusRequested_ = true; }
+    // The request, once: true the first time it is asked after ActivateInputField.
+    bool TakeFocusRequest() { return std::exchange(focusRequested_, false); }
 
     std::string placeholder;
     std::int32_t characterLimit = 0;
@@ -124,6 +129,7 @@ private:
     std::vector<std::function<void(const std::string&)>> onValueChanged_;
     std::vector<std::function<void(const std::string&)>> onEndEdit_;
     std::vector<std::function<void()>> onSubmit_;
+    bool focusRequested_ = false;
 };
 
 class Dropdown final : public Selectable {

@@ -16,9 +16,9 @@ namespace bm::ui {
 namespace {
 
 constexpr float kArrivedDistance = 0.5f;
-constexpr float kButtonSize = 110.0f;
-constexpr float kItemSpacing = 120.0f;
-constexpr float kMargin = 20.0f;
+constexpr float kButtonSize = kMenuButtonSize;
+constexpr float kItemSpacing = kMenuItemSpacing;
+constexpr float kMargin = kMenuMargin;
 
 }  // namespace
 

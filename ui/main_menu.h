@@ -3,6 +3,7 @@
 #include "engine/behavior.h"
 #include "engine/math_types.h"
 
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,17 @@ inline constexpr std::string_view kMenuButtonName = "MenuButton";
 inline constexpr std::string_view kMenuItemNames[] = {
     "OpenBuildingList", "OpenCityWindow", "OpenBuildingFinder", "OpenSettings", "OpenLeaderboards",
     "OpenAchievements", "Share"};
+
+// The menu's buttons in their corner (interface units): the button, the step between the items
+// it fans out, and its distance from the screen's edges.
+inline constexpr float kMenuButtonSize = 110.0f;
+inline constexpr float kMenuItemSpacing = 120.0f;
+inline constexpr float kMenuMargin = 20.0f;
+// How far the opened menu reaches from its side of the screen: along the bottom in landscape
+// (the items fan out sideways), as one column in portrait (they fan upwards).
+inline constexpr float kMenuReachLandscape =
+    kMenuMargin + kMenuItemSpacing * static_cast<float>(std::size(kMenuItemNames)) + kMenuButtonSize;
+inline constexpr float kMenuReachPortrait = kMenuMargin + kMenuButtonSize;
 
 // The button over the city that fans out the item buttons. Items fly from the menu button to
 // their places and back; items and the menu button are siblings (their positions are pivot

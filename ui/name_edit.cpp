@@ -24,8 +24,12 @@ void BindNameEditHeader(const Node& window, NameEditWidgets& widgets, std::funct
     }
     if (Button* close = FindWidget<Button>(window, "buttonClose")) close->AddListener(std::move(onClose));
     if (widgets.buttonEditName != nullptr) widgets.buttonEditName->AddListener(std::move(onEdit));
+    if (widgets.changeName != nullptr) {
+        PrepareNameInput(*widgets.changeName);
+        // Enter in the name confirms it like the button.
+        widgets.changeName->AddSubmitListener(onConfirm);
+    }
     if (widgets.buttonConfirmNameEdit != nullptr) widgets.buttonConfirmNameEdit->AddListener(std::move(onConfirm));
-    if (widgets.changeName != nullptr) PrepareNameInput(*widgets.changeName);
 }
 
 void PrepareNameInput(InputField& changeName) {
@@ -41,6 +45,8 @@ void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentNam
     if (widgets.changeName != nullptr) {
         widgets.changeName->SetText(currentName);
         widgets.changeName->invalid = false;
+        // The player types at once.
+        widgets.changeName->ActivateInputField();
     }
 }
 

@@ -33,10 +33,11 @@ struct NameEditWidgets {
 void PrepareNameInput(InputField& changeName);
 // The header of a building window: finds the renaming elements not set yet ("textName",
 // "buttonEditName", "changeName", "buttonConfirmNameEdit") and "buttonClose" in the window,
-// wires the three buttons and prepares the input.
+// wires the three buttons and prepares the input (enter in it confirms like its button).
 void BindNameEditHeader(const Node& window, NameEditWidgets& widgets, std::function<void()> onClose,
                         std::function<void()> onEdit, std::function<void()> onConfirm);
-// Hides the name and its button, shows the input (holding currentName) and its button.
+// Hides the name and its button, shows the input (holding currentName) and its button; the
+// input takes the keyboard at once.
 void BeginNameEdit(const NameEditWidgets& widgets, const std::string& currentName);
 // The typed name, cut to kMaxBuildingNameLength code points, with the name shown again and the
 // input hidden; none (the input marked invalid and left open) when the name would break the

@@ -24,11 +24,17 @@ void UIUtils::AdaptAutoSizeElements(const std::vector<Text*>& elements, Log& log
             }
         }
         log.Info("Parent: " + label->GetText() + " Value: " + value.GetText());
-        const float w = PreferredWidth(value, measurer);
-        SetOffsetMax(element, {-20.0f - w, OffsetMax(element).y});
-        SetSizeWithCurrentAnchors(value.GetNode(), Axis::Horizontal, w);
-        value.GetNode().Ui().position.x = w + 10.0f;
+        FitAutoSizeValue(*label, measurer);
     }
+}
+
+void UIUtils::FitAutoSizeValue(Text& label, const TextMeasurer* measurer) {
+    Node& element = label.GetNode();
+    Text& value = ComponentUtils::GetComponentOnlyInChildren<Text>(element);
+    const float w = PreferredWidth(value, measurer);
+    SetOffsetMax(element, {-20.0f - w, OffsetMax(element).y});
+    SetSizeWithCurrentAnchors(value.GetNode(), Axis::Horizontal, w);
+    value.GetNode().Ui().position.x = w + 10.0f;
 }
 
 }  // namespace bm::ui

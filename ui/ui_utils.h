@@ -19,6 +19,9 @@ struct UIUtils {
     // value's preferred width. Values are anchored on the label's right edge (see
     // AddAutoSizeLabel in ui/window_parts.h).
     static void AdaptAutoSizeElements(const std::vector<Text*>& elements, Log& log, const TextMeasurer* measurer);
+    // The sizing half of it for one label, quietly: the value of a label row that changes (a
+    // counting time) keeps its row's text size instead of shrinking into its old width.
+    static void FitAutoSizeValue(Text& label, const TextMeasurer* measurer);
 };
 
 }  // namespace bm::ui

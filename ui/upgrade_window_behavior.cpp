@@ -7,6 +7,7 @@
 #include "platform/advertising.h"
 #include "ui/layout.h"
 #include "ui/slide.h"
+#include "ui/ui_utils.h"
 
 #include <exception>
 
@@ -104,7 +105,15 @@ void UpgradeWindowBehavior::UpdateCounter() {
         if (!IsMissingBuildingRecord(error)) GetScene().GetLog().Error(error);
     }
     if (textTimeCounter != nullptr) {
-        textTimeCounter->SetText(environment_.Texts().ConvertSecondsToTime(remaining, false, kMaxMinutesToShowSeconds));
+        const std::string shown = environment_.Texts().ConvertSecondsToTime(remaining, false, kMaxMinutesToShowSeconds);
+        if (shown != textTimeCounter->GetText()) {
+            textTimeCounter->SetText(shown);
+            // The time keeps the size of the texts beside it: its row makes room for it.
+            Node* row = textTimeCounter->GetNode().Parent();
+            if (Text* label = row != nullptr ? row->GetBehavior<Text>() : nullptr) {
+                UIUtils::FitAutoSizeValue(*label, environment_.measurer);
+            }
+        }
     }
     remainingSeconds_ = remaining;
     // Before the first frame the window has not come up yet; its start checks again.

@@ -121,6 +121,8 @@ public:
     std::string picture;
     Color color = Color::White();
     bool preserveAspect = true;
+    // Drawn flipped left to right (sideways arrows under a right-to-left language).
+    bool mirrored = false;
 };
 
 }  // namespace bm::ui

@@ -11,6 +11,7 @@
 #include "ui/critical_error_behavior.h"
 #include "ui/layout.h"
 #include "ui/player_message.h"
+#include "ui/right_to_left.h"
 #include "ui/text_placeholders.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/window_parts.h"
@@ -32,19 +33,6 @@ void ForEachNodeBelow(Node& node, const F& visit) {
         if (child->IsDestroyed()) continue;
         visit(*child);
         ForEachNodeBelow(*child, visit);
-    }
-}
-
-TextAlignment RightToLeftAlignment(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::TopLeft:
-            return TextAlignment::TopRight;
-        case TextAlignment::BottomLeft:
-            return TextAlignment::BottomRight;
-        case TextAlignment::BaselineLeft:
-            return TextAlignment::BaselineRight;
-        default:
-            return alignment;
     }
 }
 
@@ -147,14 +135,7 @@ void WindowManager::OnWindowListChanged() {
             window.Destroy();
             break;
         }
-        if (rightToLeft) {
-            ForEachNodeBelow(window, [](Node& node) {
-                if (auto* text = node.GetBehavior<Text>()) {
-                    text->rightToLeft = true;
-                    text->alignment = RightToLeftAlignment(text->alignment);
-                }
-            });
-        }
+        if (rightToLeft) AdaptForRightToLeft(window);
         AdaptWindow(window);
     }
     UpdateDarkPane();

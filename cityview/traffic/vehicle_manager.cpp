@@ -355,6 +355,9 @@ void VehicleManager::Update(double deltaSeconds) {
     ShowLights();
     if (!carsActive_) return;
     SpawnCars(deltaSeconds);
+    // An empty street has nothing to simulate: a long frame (a benchmark's, a slow machine's)
+    // must not pay for hundreds of physics steps of nothing.
+    if (allCarsInScene_.empty()) return;
     StepCars(deltaSeconds);
     physics_->Step(deltaSeconds);
     FollowBodies();

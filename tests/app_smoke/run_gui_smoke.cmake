@@ -22,7 +22,7 @@ endif()
 
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${BINARY}" --data-dir "${WORK}/data" --screenshot "${OUT}" --after 4 --click-plot "Plot (5)" --print-windows
+          "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --screenshot "${OUT}" --after 4 --click-plot "Plot (5)" --print-windows
   RESULT_VARIABLE run_result
   OUTPUT_VARIABLE run_output
   ERROR_VARIABLE run_errors

@@ -252,9 +252,18 @@ TEST_F(CameraBehaviorTest, LockedCameraAndInterfaceTouchesIgnoreInput) {
 TEST_F(CameraBehaviorTest, MouseWheelZoomsAndLeftDragPansOnDesktops) {
     device_.touchSupported = false;
     Camera().orthographicSize = 100.0f;
-    input_.scrollDelta = 1.0f;  // one notch away from the player zooms in
+    input_.scrollDelta = 1.0f;  // one notch away from the player zooms in by a tenth
     Frame();
-    EXPECT_NEAR(Camera().orthographicSize, 100.0f - 0.42f, 0.01f);
+    EXPECT_NEAR(Camera().orthographicSize, 90.0f, 0.01f);
+    input_.scrollDelta = -2.0f;
+    Frame();
+    EXPECT_NEAR(Camera().orthographicSize, 90.0f / 0.81f, 0.01f);
+    for (float notches : {60.0f, -90.0f}) {
+        input_.scrollDelta = notches;
+        Frame();
+        EXPECT_FLOAT_EQ(Camera().orthographicSize, notches > 0 ? kOrthographicSizeMin : kOrthographicSizeMax);
+    }
+    input_.scrollDelta = 0.0f;
 
     Camera().orthographicSize = 36.0f;
     Camera().position = {0.0f, 5.0f, 0.0f};
@@ -262,9 +271,38 @@ TEST_F(CameraBehaviorTest, MouseWheelZoomsAndLeftDragPansOnDesktops) {
     input_.mouseWentDown[0] = true;
     input_.mouseHeld[0] = true;
     Frame();
+    // Within the tap distance the press may still be a click: the camera stays.
+    input_.mousePosition = {640.0f, 360.0f + 19.0f};
+    Frame();
+    EXPECT_FLOAT_EQ(Camera().position.z, 0.0f);
     input_.mousePosition = {640.0f, 360.0f + 600.0f};
     Frame();
     EXPECT_LT(Camera().position.z, -10.0f);  // dragging the city up moves the camera back
+}
+
+// With the city's ground known, keys and drags stop where the camera would look past it.
+TEST_F(CameraBehaviorTest, KeysAndDragsKeepTheLookAtPointOnTheCity) {
+    device_.touchSupported = false;
+    Camera().cityArea = CityCamera::Area{-100.0f, -100.0f, 100.0f, 100.0f};
+    Camera().position = {0.0f, 5.0f, 0.0f};
+    const auto lookAt = [&] {
+        const Vec3 forward = Camera().Forward();
+        return Camera().position + forward * (-Camera().position.y / forward.y);
+    };
+    input_.keyHeld[static_cast<int>(InputKey::W)] = true;
+    for (int frame = 0; frame < 200; ++frame) Frame();
+    input_.keyHeld[static_cast<int>(InputKey::W)] = false;
+    EXPECT_NEAR(lookAt().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(lookAt().z, 100.0f, 1e-3f);
+
+    input_.mousePosition = {640.0f, 360.0f};
+    input_.mouseWentDown[0] = input_.mouseHeld[0] = true;
+    Frame();
+    input_.mousePosition = {640.0f + 5000.0f, 360.0f};  // drags the city far to the right
+    Frame();
+    EXPECT_GE(lookAt().x, -100.0f - 1e-3f);
+    EXPECT_LE(lookAt().z, 100.0f + 1e-3f);
+    EXPECT_GE(lookAt().z, -100.0f - 1e-3f);
 }
 
 TEST_F(CameraBehaviorTest, EnvironmentSoundsFollowTheLookAtPoint) {

@@ -80,10 +80,54 @@ TEST_F(PlotTouchSelectorTest, TouchThatHitsNothingSelectsNothing) {
     EXPECT_EQ(Tap({100.0f, 100.0f}, {100.0f, 100.0f}), nullptr);
 }
 
-TEST_F(PlotTouchSelectorTest, MousePressSelectsAtOnceAndKeepsTheLastHit) {
-    input_.mouseWentDown[0] = true;
+// The mouse selects when its button comes up near where it went down; a longer move is a pan.
+TEST_F(PlotTouchSelectorTest, MouseSelectsOnReleaseUnlessThePressTravelled) {
+    struct Case {
+        const char* name;
+        Vec2 releaseAt;
+        bool overInterface;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"stayed put", {100.0f, 100.0f}, false, true},
+        {"19 pixels", {119.0f, 81.0f}, false, true},
+        {"20 pixels across", {120.0f, 100.0f}, false, false},
+        {"20 pixels down", {100.0f, 80.0f}, false, false},
+        {"pressed on the interface", {100.0f, 100.0f}, true, false},
+    };
+    for (const Case& c : cases) {
+        input_.mousePosition = {100.0f, 100.0f};
+        input_.pointerOverInterface = c.overInterface;
+        input_.mouseWentDown[0] = input_.mouseHeld[0] = true;
+        EXPECT_EQ(selector_.Update(input_, context_), nullptr) << c.name << ": nothing on the press";
+        input_.EndFrame();
+        input_.mousePosition = c.releaseAt;
+        EXPECT_EQ(selector_.Update(input_, context_), nullptr) << c.name << ": nothing while held";
+        input_.mouseHeld[0] = false;
+        input_.mouseWentUp[0] = true;
+        EXPECT_EQ(selector_.Update(input_, context_) == plot_, c.selects) << c.name;
+        input_.EndFrame();
+    }
+    // A press that travelled away and came back is still a drag.
+    input_.pointerOverInterface = false;
+    input_.mousePosition = {100.0f, 100.0f};
+    input_.mouseWentDown[0] = input_.mouseHeld[0] = true;
+    selector_.Update(input_, context_);
+    input_.EndFrame();
+    input_.mousePosition = {300.0f, 100.0f};
+    selector_.Update(input_, context_);
+    input_.mousePosition = {100.0f, 100.0f};
+    input_.mouseHeld[0] = false;
+    input_.mouseWentUp[0] = true;
+    EXPECT_EQ(selector_.Update(input_, context_), nullptr);
+    input_.EndFrame();
+}
+
+TEST_F(PlotTouchSelectorTest, MouseClickWithinOneFrameSelectsAndKeepsTheLastHit) {
+    // Down and up seen in the same frame.
+    input_.mouseWentDown[0] = input_.mouseWentUp[0] = true;
     EXPECT_EQ(selector_.Update(input_, context_), plot_);
-    // A press on empty ground selects the object remembered from before.
+    // A click on empty ground selects the object remembered from before.
     target_ = nullptr;
     EXPECT_EQ(selector_.Update(input_, context_), plot_);
     // Not while a finger is down.

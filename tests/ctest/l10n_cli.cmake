@@ -72,9 +72,10 @@ brightmill_l10n_test(de_duration ARGS l10n format duration 3725 --abbrev --cultu
 brightmill_l10n_test(de_date ARGS l10n format date 1678000000 --culture de-DE EXPECTED "5.3.2023")
 brightmill_l10n_test(de_from_environment ARGS l10n format number 1234567 EXPECTED "1.234.567" ENV "LANG=de_DE.UTF-8")
 
-# Egyptian Arabic: Arabic-Indic digits, mirrored for the left-to-right renderer.
-brightmill_l10n_test(ar_number ARGS l10n format number 12345 --culture ar-EG EXPECTED "٥٤٣٬٢١")
-brightmill_l10n_test(ar_money ARGS l10n format money 1234567 --culture ar-EG EXPECTED ".م.ج ٧٦٥٬٤٣٢٬١")
+# Egyptian Arabic: Arabic-Indic digits, in drawing order for the left-to-right renderer (the
+# currency sign's letters reversed and shaped, the digits still reading left to right).
+brightmill_l10n_test(ar_number ARGS l10n format number 12345 --culture ar-EG EXPECTED "١٢٬٣٤٥")
+brightmill_l10n_test(ar_money ARGS l10n format money 1234567 --culture ar-EG EXPECTED ".ﻡ.ﺝ ١٬٢٣٤٬٥٦٧")
 brightmill_l10n_test(ar_date ARGS l10n format date 1678000000 --culture ar-EG EXPECTED "٥/٣/٢٠٢٣")
 
 # Unknown cultures, bad values and the table check.

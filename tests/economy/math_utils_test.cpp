@@ -5,6 +5,7 @@
 #include "support/engine_fixture.h"
 #include "support/translation_fixture.h"
 #include "ui/color.h"
+#include "ui/text_placeholders.h"
 
 #include <gtest/gtest.h>
 
@@ -195,27 +196,60 @@ TEST(MathUtilsGerman, UsesTheCultureAndTheGermanSuffixes) {
     EXPECT_EQ(math.GetCurrencySymbol(), "\u20AC");
 }
 
-// Under Arabic every value is mirrored for the left-to-right renderer; the unit words come
-// mirrored from the table and are mirrored back with the whole text.
-TEST(MathUtilsArabic, MirrorsEveryValue) {
-    TranslationFixture fixture(UnitWordsTable(), "ar-EG");
+// Under Arabic every value is put in drawing order for the left-to-right renderer: Arabic
+// runs come out reversed (and shaped), while digits, Latin words and the number of a suffix keep
+// reading left to right. Reversing the whole text turned 197,737,962 into 269,737,791.
+TEST(MathUtilsArabic, PutsValuesInDrawingOrder) {
+    const std::string hours = "\u0633\u0627\u0639\u0627\u062A";           // "ساعات"
+    const std::string minutes = "\u062F\u0642\u0627\u0626\u0642";         // "دقائق"
+    const std::string million = " \u0645\u0644\u064A\u0648\u0646";       // " مليون"
+    const std::string built = "<var> \u062A\u0645 \u0628\u0646\u0627\u0621";  // "<var> تم بناء"
+    // Ahead of the shared words: a key's first row wins.
+    const std::string words = UnitWordsTable();
+    std::string table = words.substr(0, words.find('\n') + 1);
+    table += TableRow({"Hours", "Hours", "Stunden", hours});
+    table += TableRow({"Minutes", "Minutes", "Minuten", minutes});
+    table += TableRow({"SuffixMillion", "M", " Mio\\.", million});
+    table += TableRow({"Built", "<var> built", "<var> gebaut", built});
+    table += words.substr(words.find('\n') + 1);
+    TranslationFixture fixture(table, "ar-EG");
     const MathUtils& math = *fixture.math;
-    EXPECT_EQ(math.FixRightLeft("12K"), "K21");
-    EXPECT_EQ(math.FormatNumber(std::int64_t{12'345}), "٥٤٣٬٢١");
-    EXPECT_EQ(math.FormatMoney(-500, false), ".م.ج\u00A0٠٠٥-");
-    EXPECT_EQ(math.FormatMoney(std::int64_t{0}, true), ".م.ج\u00A0٠+");
-    EXPECT_EQ(math.FormatPercent(12.5f, true, 1), "٪٥٫٢١+");
-    EXPECT_EQ(math.ConvertSecondsToTime(3725, false, 0), "Seconds 5 Minutes 2 Hour 1");
-    EXPECT_EQ(math.FormatNumberWithSuffix(1'234'567), "M٢٫١");
-    // The inner number arrives mirrored and the whole is mirrored once more.
-    EXPECT_EQ(math.FormatMoneyWithSuffix(1'234'567), ".م.ج\u00A0١٫٢M");
-    EXPECT_EQ(math.FormatAsFraction(3, 10), "01/3");
+    // The shaped words as drawn: last letter first, in their contextual forms.
+    const std::string hoursDrawn = "\uFE95\uFE8E\uFECB\uFE8E\uFEB3";    // ﺕﺎﻋﺎﺳ
+    const std::string minutesDrawn = "\uFED6\uFE8B\uFE8E\uFED7\uFEA9";  // ﻖﺋﺎﻗﺩ
+    const std::string millionDrawn = "\uFEE5\uFEEE\uFEF4\uFEE0\uFEE3";  // ﻥﻮﻴﻠﻣ
+    const std::string pound = ".\uFEE1.\uFE9D";                            // the currency sign, ج.م.
+    struct Case {
+        const char* name;
+        std::string shown;
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"money keeps its digits in order", math.FormatMoney(std::int64_t{197'737'962}),
+         pound + "\u00A0\u0661\u0669\u0667\u066C\u0667\u0663\u0667\u066C\u0669\u0666\u0662"},
+        {"the sign stands on the right", math.FormatMoney(-500, false), pound + "\u00A0\u0665\u0660\u0660-"},
+        {"percent", math.FormatPercent(12.5f, true, 1), "\u066A\u0661\u0662\u066B\u0665+"},
+        {"grouped number", math.FormatNumber(std::int64_t{12'345}), "\u0661\u0662\u066C\u0663\u0664\u0665"},
+        {"fraction", math.FormatAsFraction(3, 10), "3/10"},
+        {"Latin suffix", math.FormatNumberWithSuffix(12'345), "\u0661\u0662\u066B\u0663K"},
+        {"Arabic suffix", math.FormatNumberWithSuffix(1'234'567), millionDrawn + " \u0661\u066B\u0662"},
+        {"money with an Arabic suffix", math.FormatMoneyWithSuffix(1'234'567),
+         pound + "\u00A0" + millionDrawn + " \u0661\u066B\u0662"},
+        {"duration of 27 hours 36 minutes", math.ConvertSecondsToTime(27 * 3600 + 36 * 60, false, 4),
+         " " + minutesDrawn + " 36 " + hoursDrawn + " 27"},
+        {"a Latin text keeps reading left to right", math.FixRightLeft("12K"), "12K"},
+        {"a Latin name inside Arabic",
+         ui::FillPlaceholder(fixture.translations->GetTranslatedText("Built"), "Tower 7", 0),
+         "\u0621\uFE8E\uFEE8\uFE91 \uFEE2\uFE97 Tower 7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.drawn) << c.name;
 }
 
 TEST(MathUtilsArabic, MirrorsEvenWithoutAnArabicColumn) {
     TranslationFixture fixture(TableRow({"Key", "English"}) + TableRow({"Yes", "Yes"}), "ar-EG");
-    EXPECT_EQ(fixture.math->FormatNumber(std::int64_t{12}), "٢١");
-    EXPECT_EQ(fixture.math->FormatDistance(12'000), "٢١");
+    EXPECT_EQ(fixture.math->FormatNumber(std::int64_t{12}), "١٢");
+    EXPECT_EQ(fixture.math->FormatDistance(12'000), "١٢");
+    EXPECT_EQ(fixture.math->ConvertSecondsToTime(3725, false, 0), "Hour 2 Minutes 5 Seconds 1");
 }
 
 // A culture whose currency form groups 12345 unlike its number form.

@@ -15,13 +15,15 @@ namespace {
 
 using test::TableRow;
 
-// Shapes by wrapping the text in brackets, and remembers what it was asked to shape.
+// Shapes by wrapping the text in brackets, reorders by reversing, and remembers what it was
+// asked to shape.
 class MarkingShaper final : public ArabicShaper {
 public:
     std::string Shape(std::string_view text) const override {
         shaped.emplace_back(text);
         return "[" + std::string(text) + "]";
     }
+    std::string VisualOrder(std::string_view text) const override { return {text.rbegin(), text.rend()}; }
     mutable std::vector<std::string> shaped;
 };
 
@@ -139,20 +141,24 @@ TEST_F(DatabaseParserTest, OnlyTheColumnNamedExactlyArabicIsShapedThenMirrored) 
     EXPECT_EQ(shaper.shaped, (std::vector<std::string>{"<var> xy"}));
     EXPECT_EQ(Text(1, "K"), "cd");
     EXPECT_EQ(Text(2, "K"), "]yx >rav<[");
+    EXPECT_EQ(Find(2, "K")->ReadingOrder(), "[<var> xy]");
     EXPECT_TRUE(parser.translationDatabase.languages[2].IsRightToLeftLanguage());
     EXPECT_FALSE(parser.translationDatabase.languages[1].IsRightToLeftLanguage());
 }
 
-TEST(DatabaseParserArabic, StoresPresentationFormsInMirroredOrder) {
+TEST(DatabaseParserArabic, StoresPresentationFormsInDrawingOrder) {
     const auto shaper = CreateArabicShaper();
     DatabaseParser parser(*shaper);
     // "لا <var>" and a word with diacritics.
     parser.ParseText(TableRow({"Key", "Arabic"}) + TableRow({"No", "\xD9\x84\xD8\xA7 <var>"}) +
                      TableRow({"Name", "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90"}));
     const Language& arabic = parser.translationDatabase.languages.at(0);
-    EXPECT_EQ(arabic.FindTranslationObject("No")->text, ">rav< \xEF\xBB\xBB");
+    // The placeholder keeps reading "<var>"; the ligature stands left of it as drawn.
+    EXPECT_EQ(arabic.FindTranslationObject("No")->text, "<var> \xEF\xBB\xBB");
+    EXPECT_EQ(arabic.FindTranslationObject("No")->ReadingOrder(), "\xEF\xBB\xBB <var>");
+    // Drawn from the last letter to the first, each diacritic right after its letter.
     EXPECT_EQ(arabic.FindTranslationObject("Name")->text,
-              "\xD9\x90\xEF\xBB\xA2\xD9\x92\xEF\xBA\xB4\xD9\x90\xEF\xBA\x91");
+              "\xEF\xBB\xA2\xD9\x90\xEF\xBA\xB4\xD9\x92\xEF\xBA\x91\xD9\x90");
 }
 
 TEST(DatabaseParserAsset, MissingAssetIsAnErrorAndGivesNoLanguages) {

@@ -67,10 +67,8 @@ TEST_F(ShippedTable, TranslationsKeepTheirPlaceholders) {
         for (const Language& language : database_.languages) {
             const TranslationObject* translated = language.FindTranslationObject(english.id);
             if (translated == nullptr) continue;
-            // The Arabic column is stored mirrored; read it in writing order.
-            const std::string readable =
-                language.IsRightToLeftLanguage() ? ReverseCharacters(translated->text) : translated->text;
-            EXPECT_EQ(markers(readable), expected) << english.id << " in " << language.languageName;
+            // The Arabic column is stored in drawing order; read it in reading order.
+            EXPECT_EQ(markers(translated->ReadingOrder()), expected) << english.id << " in " << language.languageName;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "saving/record_codec.h"
 #include "saving/save_keys.h"
 #include "saving/save_load_manager.h"
+#include "platform/save_backups.h"
 
 #include "support/launch_fixture.h"
 
@@ -88,6 +89,35 @@ TEST(ResetProgressTest, NothingIsSavedOnceTheResetIsConfirmed) {
     EXPECT_TRUE(world.saveStore.All().empty());
     EXPECT_EQ(world.saveStore.SaveCount(), 1);
     static_cast<void>(saved);
+}
+
+// Records when it was asked, measured by how often the store had been wiped by then.
+struct RecordingBackups final : SaveBackupService {
+    explicit RecordingBackups(test::LaunchWorld& launched) : world(launched) {}
+    void BackUpNow(std::string_view reason) override {
+        reasons.emplace_back(reason);
+        wipesBefore.push_back(world.saveStore.DeleteAllCount());
+    }
+    test::LaunchWorld& world;
+    std::vector<std::string> reasons;
+    std::vector<int> wipesBefore;
+};
+
+TEST(ResetProgressTest, TheSavedCityIsBackedUpBeforeTheResetWipesIt) {
+    test::LaunchWorld world;
+    world.AddSimpleCatalogue();
+    StoreSavedCity(world);
+    CityScene& city = world.Launch(test::PlotRow(2));
+    RecordingBackups backups(world);
+    city.GetServices().Register<SaveBackupService>(&backups);
+
+    world.Persistence().ResetProgress();
+    world.Run(1.1);
+    ASSERT_TRUE(world.hooks.dialogButton);
+    world.hooks.dialogButton();
+    EXPECT_EQ(backups.reasons, std::vector<std::string>{"before the progress reset"});
+    EXPECT_EQ(backups.wipesBefore, std::vector<int>{0});
+    EXPECT_EQ(world.saveStore.DeleteAllCount(), 1);
 }
 
 TEST(ResetProgressTest, AFailingSaveIsLoggedNotThrownAtTheFocusEvent) {

@@ -68,6 +68,8 @@ TEST_F(ConstructionListTest, ThePlayersLoopFromTheMenuToDemolition) {
     ASSERT_NE(Strip(), nullptr);
     EXPECT_EQ(TileIds(*Strip()), (std::vector<std::string>{"Homes", "Giant"}));
     EXPECT_EQ(Driver().ReadText(PanelName(), "Homes/priceText"), std::to_string(PriceOf("Homes")));
+    EXPECT_EQ(Driver().ReadText(PanelName(), "title"), "HomesTitle") << "before a choice the first tile is told of";
+    EXPECT_FALSE(Hub().buildMode);
 
     // Picking an entry marks the plots it fits.
     Select("Homes");
@@ -77,6 +79,11 @@ TEST_F(ConstructionListTest, ThePlayersLoopFromTheMenuToDemolition) {
     EXPECT_EQ(Plot("Plot (9)").Marking(), PlotMarking::Unavailable);
     EXPECT_EQ(Driver().ReadText(PanelName(), "title"), "HomesTitle");
     EXPECT_FALSE(Strip()->buttonRevert->interactable);
+    // The chosen tile stands out, the others do not.
+    for (const BuildingItem* item : Strip()->buildingItemsInScene) {
+        const bool chosen = item->buildingPrefabProperties->id == "Homes";
+        EXPECT_EQ(item->backgroundImage->color == kChosenTileColor, chosen) << item->buildingPrefabProperties->id;
+    }
 
     // Placing it: charged, recorded, an effect, revert enabled.
     const std::int64_t price = PriceOf("Homes");
@@ -266,10 +273,11 @@ TEST_F(ConstructionListTest, ThePanelOpensOnlyOverAnEmptyContainerAndClosingEnds
     EXPECT_FALSE(homes.buttonRevert->interactable);
     Frames(4);
     EXPECT_FLOAT_EQ(PivotPosition(Panel().GetNode()).y, Panel().openedPosition.y);
-    // A canvas that changes size keeps the panel across the screen's bottom.
+    // A canvas that changes size keeps the panel across the screen's bottom, beside the menu's
+    // column in the corner.
     interface->SetCanvasSize({1600.0f, 1000.0f});
     EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).x, 10.0f);
-    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).width, 1580.0f);
+    EXPECT_FLOAT_EQ(LocalRect(Panel().GetNode()).width, 1600.0f - 20.0f - kMenuReachPortrait);
 }
 
 TEST_F(ConstructionListTest, ALandscapeScreenUsesTheLandscapePanel) {

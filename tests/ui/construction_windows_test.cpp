@@ -1,6 +1,7 @@
 // The real-estate window and the window of an upgrade in progress, on fakes.
 #include "ui/building_window_templates.h"
 #include "ui/real_estate_window_behavior.h"
+#include "ui/text_metrics.h"
 #include "ui/upgrade_window_behavior.h"
 
 #include "ui_fixture.h"
@@ -65,6 +66,20 @@ TEST_F(ConstructionWindowsTest, TheUpgradeWindowCountsDownAndClosesWhenTheUpgrad
     EXPECT_FALSE(Manager().GetCameraLock().locked);
     Frames(6);
     EXPECT_TRUE(container.Children().empty());
+}
+
+// A longer time takes the room it needs in its row, at the row's text size, rather than
+// shrinking into the width the first time had.
+TEST_F(ConstructionWindowsTest, TheUpgradeTimeWidensItsValueAsItGrows) {
+    UpgradeWindowBehavior& window = OpenUpgradeWindow();
+    Frame();
+    game.buildings["plot3"].upgradeTimeRemaining = 99'999'999;
+    Frames(6);
+    ASSERT_EQ(window.textTimeCounter->GetText(), "99999999");
+    const float wanted = PreferredWidth(*window.textTimeCounter, nullptr);
+    EXPECT_FLOAT_EQ(Width(window.textTimeCounter->GetNode()), wanted);
+    const Node& row = *window.textTimeCounter->GetNode().Parent();
+    EXPECT_FLOAT_EQ(OffsetMax(row).x, -20.0f - wanted) << "the label makes room";
 }
 
 TEST_F(ConstructionWindowsTest, WithoutARewardedVideoTheSkipButtonIsOff) {

@@ -2,6 +2,8 @@
 #include "ui/building_window_behavior.h"
 #include "ui/player_message.h"
 #include "ui/two_choice_dialog_behavior.h"
+#include "ui/layout.h"
+#include "ui/right_to_left.h"
 #include "ui/window_parts.h"
 
 #include "ui_fixture.h"
@@ -183,7 +185,9 @@ TEST_F(WindowManagerTest, ButtonsWithCaptionAndPictureGetRoomForThePicture) {
     EXPECT_EQ(OffsetMin(captionOf("buttonPlain")), (Vec2{10.0f, 0.0f}));
 }
 
-TEST_F(WindowManagerTest, RightToLeftLanguagesMirrorLeftAlignedTextsOfNewWindows) {
+// A window opened under a right-to-left language is mirrored: what sat on its left edge sits on
+// its right edge, texts read right to left with mirrored alignment, sideways arrows turn.
+TEST_F(WindowManagerTest, RightToLeftLanguagesMirrorNewWindows) {
     texts.rightToLeft = true;
     Frame();
     Node* window = Manager().OpenSettingsWindow();
@@ -196,16 +200,29 @@ TEST_F(WindowManagerTest, RightToLeftLanguagesMirrorLeftAlignedTextsOfNewWindows
         {TextAlignment::TopLeft, TextAlignment::TopRight},
         {TextAlignment::BottomLeft, TextAlignment::BottomRight},
         {TextAlignment::BaselineLeft, TextAlignment::BaselineRight},
-        {TextAlignment::MiddleLeft, TextAlignment::MiddleLeft},
+        {TextAlignment::MiddleLeft, TextAlignment::MiddleRight},
+        {TextAlignment::MiddleRight, TextAlignment::MiddleLeft},
         {TextAlignment::TopCenter, TextAlignment::TopCenter},
     };
     std::vector<Text*> labels;
-    for (const Case& c : cases) labels.push_back(&AddText(content, "Label", {}, "x", 28.0f, c.before));
+    for (const Case& c : cases) labels.push_back(&AddText(content, "Label", {10.0f, 0.0f, 100.0f, 40.0f}, "x", 28.0f, c.before));
+    Image& back = AddWidget<Image>(content, "Back", {0.0f, 0.0f, 40.0f, 40.0f}, "Images/Construction/Back");
+    Image& icon = AddWidget<Image>(content, "Icon", {0.0f, 0.0f, 40.0f, 40.0f}, "Images/Icons/Upgrade");
+    const float width = Width(content);
     Frame();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(labels[i]->alignment, cases[i].after);
         EXPECT_TRUE(labels[i]->rightToLeft);
+        const Rect rect = LocalRect(labels[i]->GetNode());
+        EXPECT_FLOAT_EQ(rect.x, width - 110.0f) << "a label 10 units from the left edge is 10 from the right";
     }
+    EXPECT_TRUE(back.mirrored);
+    EXPECT_FALSE(icon.mirrored);
+    // A second change of the window list turns nothing back.
+    Manager().OpenTwoChoiceDialogWindow("t", "q", "Yes", "No", {}, {});
+    Frame();
+    EXPECT_EQ(labels[3]->alignment, TextAlignment::MiddleRight);
+    EXPECT_FLOAT_EQ(LocalRect(labels[3]->GetNode()).x, width - 110.0f);
 }
 
 TEST_F(WindowManagerTest, TheNoMoneyMessageNamesTheMissingAmount) {

@@ -16,7 +16,7 @@ if(NOT import_result EQUAL 0)
 endif()
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${BINARY}" --data-dir "${WORK}/data" --screenshot "${OUT}" --after 4 --tap "plot:Plot (110)" "AirportWindow/buttonClose"
+          "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --screenshot "${OUT}" --after 4 --tap "plot:Plot (110)" "AirportWindow/buttonClose"
   RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_errors TIMEOUT 90)
 if(NOT run_result EQUAL 0)
   message(FATAL_ERROR "brightmill exited with ${run_result}\n${run_errors}")

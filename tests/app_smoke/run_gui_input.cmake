@@ -1,0 +1,58 @@
+# Drives the real program under Xvfb with synthetic SDL events (tests/app_smoke/input_events.txt)
+# on the six-house city and checks what each step left on screen, as printed by the script's
+# "print" steps. Variables: BINARY, XVFB_RUN, CITY (save template), EVENTS, WORK.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
+set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
+    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+string(TIMESTAMP now "%s" UTC)
+file(READ "${CITY}" city)
+string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
+file(WRITE "${WORK}/city.json" "${city}")
+execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${WORK}/data"
+                RESULT_VARIABLE import_result ERROR_VARIABLE import_output)
+if(NOT import_result EQUAL 0)
+  message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
+endif()
+
+execute_process(
+  COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
+          "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5
+  RESULT_VARIABLE run_result
+  OUTPUT_VARIABLE run_output
+  ERROR_VARIABLE run_errors
+  TIMEOUT 90)
+message("${run_output}")
+if(NOT run_result EQUAL 0)
+  message("${run_errors}")
+  message(FATAL_ERROR "brightmill exited with ${run_result}")
+endif()
+
+string(REGEX MATCHALL "events [^\n]*" steps "${run_output}")
+list(LENGTH steps count)
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "expected 6 printed steps, got ${count}")
+endif()
+list(GET steps 0 menu_opened)
+list(GET steps 1 menu_closed)
+list(GET steps 2 drag_pressed)
+list(GET steps 3 dragged)
+list(GET steps 4 tapped)
+list(GET steps 5 escaped)
+if(NOT menu_opened MATCHES "windows=\\[\\] menu=open")
+  message(FATAL_ERROR "a 0 ms click on the menu button did not open the menu: ${menu_opened}")
+endif()
+if(NOT menu_closed MATCHES "menu=closed")
+  message(FATAL_ERROR "a second 0 ms click did not close the menu: ${menu_closed}")
+endif()
+string(REGEX MATCH "camera=[^ ]*" camera_at_press "${drag_pressed}")
+string(REGEX MATCH "camera=[^ ]*" camera_after_drag "${dragged}")
+if(NOT dragged MATCHES "windows=\\[\\]" OR camera_at_press STREQUAL camera_after_drag)
+  message(FATAL_ERROR "a drag from the house opened a window or did not pan: ${drag_pressed} / ${dragged}")
+endif()
+if(NOT tapped MATCHES "windows=\\[RealEstateWindow\\]")
+  message(FATAL_ERROR "a short press on the house did not open its window: ${tapped}")
+endif()
+if(NOT escaped MATCHES "windows=\\[\\]")
+  message(FATAL_ERROR "Escape did not close the window: ${escaped}")
+endif()
