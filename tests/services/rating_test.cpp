@@ -1,3 +1,4 @@
+#include "cityview/city_view_persistence_hooks.h"
 #include "economy/numeric.h"
 #include "platform/browser.h"
 #include "platform/config.h"
@@ -154,6 +155,28 @@ TEST(RatingRewardTest, HalfTheWealthAtLeastFiveThousandRoundedToTheLeadingDigit)
     ui.world.Money().SetMoney(2'460'000);
     const std::int64_t wealth = ui.Hub().GetTotalWealth();
     EXPECT_EQ(services::RatingUtils::Reward(ui.City()), numeric::RoundToLeadingDigit(wealth / 2));
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(RatingLaunchTriggerTest, TheCityViewAsksTheStoredSettingsWithTheTimeLimit) {
+    test::CityUiWorld ui;
+    ui.Launch(0);
+    ui.world.clock.Set(1'700'000'000.0);
+    CityViewPersistenceHooks hooks(ui.City());
+    EXPECT_TRUE(hooks.EligibleForReviewPrompt());
+    ui.world.settings.SetString(services::kLastTimeRequestedReviewKey, std::to_string(1'700'000'000 - 3 * kDay));
+    EXPECT_FALSE(hooks.EligibleForReviewPrompt());
+    ui.world.clock.Set(1'700'000'000.0 + kDay);
+    EXPECT_TRUE(hooks.EligibleForReviewPrompt());
+    ui.world.settings.SetString(services::kReviewedKey, "badReview");
+    EXPECT_FALSE(hooks.EligibleForReviewPrompt());
+    // The launch prompt stays off in this build.
+    EXPECT_FALSE(hooks.RateAppActivated());
 }
 
 }  // namespace
