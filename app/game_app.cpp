@@ -28,10 +28,13 @@
 #include "platform/sqlite_save_store.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/random.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_info.h"
+#include "platform/paths.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
 #include "ui/city_interface.h"
@@ -131,6 +134,42 @@ constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
+    // One game per data folder. A second start (a double click, an invitation link opened) hands
+    // its command line to the running game and ends; a tool writing the save makes it wait.
+    std::unique_ptr<DataFolderLock> folderLock;
+    std::unique_ptr<HandoverListener> handover;
+    try {
+        const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
+        for (int attempt = 0; !folderLock; ++attempt) {
+            std::string holder;
+            DataFolderLock::Holder holderKind = DataFolderLock::Holder::Tool;
+            folderLock = DataFolderLock::TryAcquire(folder, DataFolderLock::Holder::Game, "the game brightmill", &holder,
+                                                    &holderKind);
+            if (folderLock) break;
+            if (holderKind != DataFolderLock::Holder::Game) {
+                std::fprintf(stderr, "brightmill: the save in %s is in use by %s; close it first\n",
+                             folder.c_str(), holder.c_str());
+                return kExitFailure;
+            }
+            std::string problem;
+            if (HandCommandLineOver(folder, options.arguments, problem)) {
+                std::fprintf(stderr, "brightmill: already running (%s); it took over this start\n", holder.c_str());
+                return kExitOk;
+            }
+            // The running game may just be ending: try once more, then give up.
+            if (attempt == 1) {
+                std::fprintf(stderr, "brightmill: the game already running on %s did not take this start: %s\n",
+                             folder.c_str(), problem.c_str());
+                return kExitFailure;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        handover = std::make_unique<HandoverListener>(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
+        return kExitSaveUnavailable;
+    }
+
     std::optional<WindowPlacement> forcedPlacement;
     if (!options.windowSize.empty()) {
         WindowPlacement forced;
@@ -179,7 +218,7 @@ int RunGame(const cli::PlayOptions& options) {
         session->SetBrowser(browser);
         session->StartLoading();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", error.what());
+        std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
         return kExitSaveUnavailable;
     }
     ApplicationState application(*session);
@@ -275,6 +314,14 @@ int RunGame(const cli::PlayOptions& options) {
         device.screenHeight = size.pixelHeight;
         const float pixelsPerUnit = InterfacePixelsPerUnit(device);
         input.BeginFrame(size);
+        // A second start's command line: shown to the player as a window coming forward; the
+        // invitation link it may carry is for the game's invitation handling.
+        for (const std::vector<std::string>& arguments : handover->Poll()) {
+            std::string line;
+            for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + QuoteForMessage(argument);
+            session->GetLog().Info("A second start handed over its command line: " + line);
+            SDL_RaiseWindow(window.Handle());
+        }
         if (cityShown) {
             synthetic.Frame(Seconds(frameStart - start) - cityShownAt, *city,
                             {static_cast<float>(size.pixelWidth), static_cast<float>(size.pixelHeight)},

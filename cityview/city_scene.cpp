@@ -6,6 +6,7 @@
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "features/stock_data.h"
@@ -17,11 +18,13 @@
 namespace bm {
 
 namespace {
-std::optional<SceneData> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath) {
+std::optional<SceneData> LoadLayout(const AssetStore& assets, Log& log, std::string_view assetPath,
+                                   std::optional<std::string>& failure) {
     try {
         return LoadSceneData(assets, assetPath);
     } catch (const std::exception& error) {
         log.Error("Could not load the plot layout " + std::string(assetPath), error);
+        if (!failure) failure = "The city's plot layout cannot be read: " + PlainMessage(error);
         return std::nullopt;
     }
 }
@@ -44,8 +47,8 @@ CityScene::CityScene(CitySceneOptions options)
     if (options.plotLayouts) {
         layouts = std::move(*options.plotLayouts);
     } else {
-        currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset);
-        legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset);
+        currentSceneData_ = LoadLayout(Assets(), GetLog(), kCurrentLayoutAsset, contentFailure_);
+        legacySceneData_ = LoadLayout(Assets(), GetLog(), kLegacyLayoutAsset, contentFailure_);
         if (currentSceneData_) {
             layouts.current = currentSceneData_->plots;
             layouts.currentAirport = {currentSceneData_->runways, currentSceneData_->parkingSpots};

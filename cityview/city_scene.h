@@ -69,6 +69,9 @@ public:
     ~CityScene() override;
 
     SaveStore& GetSaveStore() const { return saveStore_; }
+    // Why the scene's own content (its plot layouts) could not be read, or none. A launch on such
+    // a scene must stop before it saves: its load fails with this message.
+    const std::optional<std::string>& ContentFailure() const { return contentFailure_; }
     SettingsStore& GetSettingsStore() const { return settings_; }
     const std::string& ApplicationVersion() const { return applicationVersion_; }
     ModelLibrary& Models() const { return *models_; }
@@ -96,6 +99,7 @@ public:
     std::string Translate(std::string_view key) const;
 
 private:
+    std::optional<std::string> contentFailure_;
     void CreatePlots(Node& parent, const std::vector<ScenePlot>& plots);
 
     Services& services_;

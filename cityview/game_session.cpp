@@ -29,6 +29,7 @@
 #include "saving/save_load_manager.h"
 #include "services/ad_manager.h"
 #include "ui/demo_advertising.h"
+#include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
 
 #include <exception>
@@ -84,11 +85,15 @@ GameSession::~GameSession() {
 void GameSession::StartLoading() {
     if (loading_) throw GameError("The loading scene has already started");
     EnsureDirectory(paths_.dataDirectory, "saves");
-    try {
-        config_ = LoadGameConfig(ShippedConfigFile(assets_.Root()), paths_.configDirectory / kConfigFileName);
-    } catch (const std::exception& error) {
-        log_->Warning(std::string("Configuration not read, using the defaults: ") + error.what());
+    ConfigReport configReport;
+    config_ = LoadGameConfig(ShippedConfigFile(assets_.Root()), paths_.configDirectory / kConfigFileName,
+                             ProcessEnvironment(), &configReport);
+    for (const std::string& warning : configReport.warnings) log_->Warning("Configuration: " + warning);
+    for (const std::string& file : configReport.unreadableFiles) {
+        log_->Warning("Configuration file not used (its values stay at the defaults): " + file);
     }
+    // The player hears of it once, when the city shows: a silently disabled cloud copy loses progress.
+    if (!configReport.unreadableFiles.empty()) unreadableConfig_ = configReport.unreadableFiles.front();
     culture_ = SelectCulture(options_.culture, *log_);
     device_.culture = culture_->Tag();
     device_.language = culture_->LanguageName();
@@ -167,6 +172,16 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
+    if (unreadableConfig_) {
+        scene.GetScheduler().Delay(&scene.Root(), 1.0, [&scene, where = *unreadableConfig_] {
+            if (auto* windows = scene.GetServices().Find<ui::WindowManager>()) {
+                windows->ShowPlayerMessage(scene.Translate("ConfigurationUnreadableTitle"),
+                                           ui::FillPlaceholder(scene.Translate("ConfigurationUnreadableMessage"),
+                                                           QuoteForMessage(where, 120), 0),
+                                           8.0f);
+            }
+        });
+    }
     return scene;
 }
 

@@ -202,6 +202,8 @@ private:
     CityViewCameraBehavior* camera_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;
+    // The first configuration file that could not be read ("FILE:LINE:COLUMN: why"), or none.
+    std::optional<std::string> unreadableConfig_;
 };
 
 // Where a tap on the city goes: a plot takes it as its selection; a building (the object hit,

@@ -2,6 +2,7 @@
 
 #include "engine/asset_store.h"
 #include "engine/game_error.h"
+#include "engine/json_failure.h"
 
 #include <nlohmann/json.hpp>
 
@@ -392,14 +393,22 @@ SceneData ParseSceneData(std::string_view text, const std::string& fileName) {
         Json object;
         try {
             object = Json::parse(content);
-        } catch (const Json::parse_error& error) {
-            parser.Fail(lineNumber, "not valid JSON at column " + std::to_string(error.byte));
+        } catch (const Json::exception&) {
+            // Syntax and numbers out of range ("1e999") alike.
+            const std::string failure = JsonFailure(content).value_or("line 1, column 1: unreadable");
+            const std::size_t column = failure.find("column ");
+            parser.Fail(lineNumber, "not valid JSON at " + failure.substr(column == std::string::npos ? 0 : column));
         }
         if (!object.is_object()) parser.Fail(lineNumber, "expected one JSON object on the line");
         const Record record(fileName, lineNumber, object);
         const Json& type = record.Field("type");
         if (!type.is_string()) record.Fail("\"type\" must be a text");
-        parser.Read(record, type.get<std::string>());
+        try {
+            parser.Read(record, type.get<std::string>());
+        } catch (const Json::exception& error) {
+            // A value of a kind the checks above did not expect: still the file and the line.
+            parser.Fail(lineNumber, "unreadable value (" + PlainMessage(std::string_view(error.what())) + ")");
+        }
     }
     return parser.Finish(std::max(lineNumber, 1));
 }

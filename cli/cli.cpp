@@ -16,11 +16,28 @@
 
 namespace bm::cli {
 
+namespace {
+
+// Indented by four: the man page takes two-space lines after "Subcommands:" as commands.
+constexpr const char* kExitCodesHelp =
+    "Exit codes, the same for every subcommand:\n"
+    "    0  done\n"
+    "    1  the work failed (the save cannot be read or written, a document was refused,\n"
+    "       the save is in use by another Brightmill)\n"
+    "    2  bad usage (unknown option, missing or malformed argument)\n"
+    "    simulate: 3 the saved city could not be loaded, 4 a play script stopped on a line\n"
+    "    the game: 3 no display, 4 no OpenGL 3.3, 5 no font, 6 the screenshot failed,\n"
+    "              7 the save cannot be opened\n"
+    "    every command: 8 the game's assets were not found";
+
+}  // namespace
+
 std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     CLI::App app{"Brightmill: found a city, build it up, run its companies.\n"
                  "Without a subcommand the game starts in a window."};
     app.set_version_flag("--version", std::string("brightmill ") + BRIGHTMILL_VERSION);
     app.require_subcommand(0, 1);
+    app.footer(kExitCodesHelp);
 
     auto addCommon = [](CLI::App& command, CommonOptions& options) {
         command.add_option("--data-dir", options.dataDir, "Folder holding saves, settings and logs");
@@ -51,6 +68,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--tap", play.taps,
                    "Press these interface elements (WINDOW/WIDGET) or plots (plot:NAME), one a second, once the city shows");
 
+    play.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The desktop entry's scheme handler starts "brightmill LINK"; anything else is a typo.
     app.add_option("LINK", play.link, "A brightmill:// invitation link to open")
         ->check([](const std::string& link) {
@@ -146,6 +164,7 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     simulateCommand->add_option("--now", simulate.now, "Clock time of the launch in Unix seconds (default: now)");
     simulateCommand->add_option("--seconds", simulate.seconds, "Game time to run after the load (default: 1)");
     simulateCommand->add_option("--script", simulate.scriptFile, "Play script run against the interface after the load");
+    simulateCommand->add_flag("--wait", simulate.wait, "Wait while another Brightmill has the save instead of refusing");
     simulateCommand->add_option("--seed", simulate.seed, "Seed of the game's random source (default: 1)");
     simulateCommand->add_option("--device", simulate.device,
                                 "Screen of the headless device: portrait, landscape or WIDTHxHEIGHT pixels (default: portrait)");
@@ -206,10 +225,8 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        // simulate promises exit code 2 for every bad argument.
-        if (code != 0 && simulateCommand->parsed()) return kSimulateBadArguments;
-        return code;
+        // --help and --version print and succeed; every other parse error is bad usage.
+        return app.exit(error) == 0 ? kExitSuccess : kExitBadUsage;
     }
     return result;
 }

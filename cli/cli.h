@@ -6,6 +6,11 @@
 
 namespace bm::cli {
 
+// The exit codes every subcommand shares (listed with the special ones in --help and README).
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;   // the work failed
+inline constexpr int kExitBadUsage = 2;  // the command line was wrong
+
 // Options every command understands.
 struct CommonOptions {
     std::string dataDir;  // --data-dir: every store lives here instead of the XDG folders
@@ -29,6 +34,9 @@ struct PlayOptions {
     std::string startState;       // --start-state unfocused|minimised: as a window manager leaves it
     double measureSeconds = 0.0;  // --measure-idle S: print the process's CPU time over S seconds
     std::string link;             // LINK: a brightmill:// invitation link the desktop hands over
+    // The whole command line after the program name: a second start hands it to the game
+    // already running on the data folder.
+    std::vector<std::string> arguments;
 };
 
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and

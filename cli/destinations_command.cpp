@@ -2,6 +2,7 @@
 
 #include "economy/numeric.h"
 #include "engine/asset_store.h"
+#include "engine/game_error.h"
 #include "features/airplane_properties.h"
 #include "features/destination.h"
 #include "platform/paths.h"
@@ -127,7 +128,7 @@ int RunDestinations(const DestinationsOptions& options, std::ostream& out, std::
         out.flush();
         return errors.empty() && out ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill destinations: " << error.what() << "\n";
+        err << "brightmill destinations: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

@@ -4,14 +4,17 @@
 #include "economy/company_properties.h"
 #include "economy/string_extensions.h"
 #include "features/airplane_properties.h"
+#include "engine/game_error.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
+#include "platform/save_snapshot.h"
 #include "saving/camera_properties.h"
 #include "saving/city_properties.h"
 #include "saving/record_codec.h"
 #include "saving/record_codec_json.h"
 #include "saving/save_keys.h"
 #include "saving/save_load_manager.h"
+#include "saving/save_value_rules.h"
 #include "saving/settings_properties.h"
 #include "cityview/traffic/vehicle_traffic_properties.h"
 #include "cityview/plot_properties.h"
@@ -191,7 +194,7 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
                 const std::optional<CameraProperties> camera = DecodeRecord<CameraProperties>(*text);
                 out.Raw(camera ? ToJson(*camera) : std::string("null"));
             } catch (const std::exception& error) {
-                problems.push_back(std::string(kCameraPropertiesSetting) + ": " + error.what());
+                problems.push_back(std::string(kCameraPropertiesSetting) + ": " + PlainMessage(error));
                 out.String(*text);
             }
             continue;
@@ -229,22 +232,26 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
 
 std::string InspectDocument(const std::vector<StoredValue>& values, const std::vector<StoredSetting>& settings,
                             std::vector<std::string>& problems) {
+    // The values' problems come from the rules the import applies; the writers below only
+    // need to know what they cannot show.
+    for (const SaveValueProblem& problem : CheckSaveValues(values)) problems.push_back(problem.key + ": " + problem.reason);
+    std::vector<std::string> shownAsNull;
     std::string json;
     JsonOut out(json);
     out.Raw("{\n  \"city\":");
-    WriteRecord<CityProperties>(out, values, kCityPropertiesKey, problems);
+    WriteRecord<CityProperties>(out, values, kCityPropertiesKey, shownAsNull);
     out.Raw(",\n  \"settings\":");
-    WriteRecord<SettingsProperties>(out, values, kSettingsPropertiesKey, problems);
+    WriteRecord<SettingsProperties>(out, values, kSettingsPropertiesKey, shownAsNull);
     out.Raw(",\n  \"buildings\":");
-    WriteList<BuildingProperties>(out, values, kBuildingPropertiesKey, problems);
+    WriteList<BuildingProperties>(out, values, kBuildingPropertiesKey, shownAsNull);
     out.Raw(",\n  \"companies\":");
-    WriteList<CompanyProperties>(out, values, kCompanyPropertiesKey, problems);
+    WriteList<CompanyProperties>(out, values, kCompanyPropertiesKey, shownAsNull);
     out.Raw(",\n  \"airplanes\":");
-    WriteList<AirplaneProperties>(out, values, kAirplanePropertiesKey, problems);
+    WriteList<AirplaneProperties>(out, values, kAirplanePropertiesKey, shownAsNull);
     out.Raw(",\n  \"plots\":");
-    WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, problems);
+    WriteRecord<PlotProperties>(out, values, kPlotPropertiesKey, shownAsNull);
     out.Raw(",\n  \"stocks\":");
-    WriteStockPieces(out, values, problems);
+    WriteStockPieces(out, values, shownAsNull);
     out.Raw(",\n  \"rewards\":");
     WriteRewards(out, values);
 
@@ -284,25 +291,14 @@ int RunSaveInspect(const CommonOptions& options) { return RunSaveInspect(options
 
 int RunSaveInspect(const CommonOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        const std::filesystem::path file = DataDirectory(options.dataDir) / kSaveDatabaseFileName;
-        std::vector<StoredValue> values;
-        std::vector<StoredSetting> settings;
-        std::error_code error;
-        // Nothing saved yet is a first launch; inspecting never creates the database.
-        if (std::filesystem::exists(file, error)) {
-            SaveDatabaseOptions readOnly;
-            readOnly.readOnly = true;
-            const auto database = SaveDatabase::Open(file, readOnly);
-            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
-            settings = database->LoadSettings();
-        }
+        const SaveSnapshot snapshot = ReadSaveSnapshot(DataDirectory(options.dataDir));
         std::vector<std::string> problems;
-        out << InspectDocument(values, settings, problems);
+        out << InspectDocument(snapshot.values, snapshot.settings, problems);
         out.flush();
         if (!out) return 1;
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill save inspect: " << error.what() << "\n";
+        err << "brightmill save inspect: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "economy/math_utils.h"
 #include "engine/asset_store.h"
+#include "engine/game_error.h"
 #include "engine/log.h"
 #include "localization/database_parser.h"
 #include "localization/translation_check.h"
@@ -120,7 +121,7 @@ int RunL10nFormat(const L10nOptions& options) {
         std::cout << *text << "\n";
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "brightmill l10n format: " << error.what() << "\n";
+        std::cerr << "brightmill l10n format: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/traffic/vehicle_manager.h"
+#include "engine/game_error.h"
 #include "economy/building_behavior.h"
 #include "economy/building_prefab_properties.h"
 #include "ui/building_item.h"
@@ -65,7 +66,7 @@ struct WidgetTarget {
 WidgetTarget SplitTarget(std::string_view text) {
     const auto slash = text.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 == text.size()) {
-        Fail("expected WINDOW/WIDGET, not \"" + std::string(text) + "\"");
+        Fail("expected WINDOW/WIDGET, not " + QuoteForMessage(text));
     }
     return {std::string(text.substr(0, slash)), std::string(text.substr(slash + 1))};
 }
@@ -125,7 +126,8 @@ int PlayScript::Run(std::istream& script) {
         try {
             RunLine(line);
         } catch (const std::exception& error) {
-            err_ << "line " << lineNumber_ << ": " << error.what() << "\n";
+            // Script lines are outside text: shown cut and escaped, never raw.
+            err_ << "line " << lineNumber_ << ": " << EscapeForMessage(error.what(), 200) << "\n";
             return kPlayScriptFailed;
         }
     }
@@ -176,7 +178,7 @@ void PlayScript::RunLine(const std::string& text) {
         needsArgument();
         Slide(arguments);
     } else {
-        Fail("unknown command \"" + std::string(command) + "\"");
+        Fail("unknown command " + QuoteForMessage(command));
     }
     runSeconds_(kFrameSeconds);
 }
@@ -330,7 +332,7 @@ void PlayScript::Wait(const std::string& seconds) {
     const char* last = first + seconds.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || !std::isfinite(value) || value < 0.0 || value > kMaximumWait) {
-        Fail("wait needs a number of seconds from 0 to 86400, not \"" + seconds + "\"");
+        Fail("wait needs a number of seconds from 0 to 86400, not " + QuoteForMessage(seconds));
     }
     runSeconds_(value);
 }

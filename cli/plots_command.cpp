@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "engine/game_error.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
 #include "economy/money_manager.h"
@@ -122,7 +123,7 @@ int RunPlots(const PlotsOptions& options, std::ostream& out, std::ostream& err) 
         out.flush();
         return out ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill plots: " << error.what() << "\n";
+        err << "brightmill plots: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

@@ -3,9 +3,12 @@
 #include "engine/clock.h"
 #include "engine/game_error.h"
 #include "platform/atomic_file.h"
+#include "platform/data_folder_lock.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/save_document.h"
+#include "platform/save_snapshot.h"
+#include "saving/save_value_rules.h"
 
 #include <cmath>
 #include <iostream>
@@ -14,10 +17,6 @@
 namespace bm::cli {
 
 namespace {
-
-std::filesystem::path DatabaseFile(const SaveOptions& options) {
-    return DataDirectory(options.common.dataDir) / kSaveDatabaseFileName;
-}
 
 std::string ReadDocument(const SaveOptions& options, std::istream& standardInput) {
     if (options.importFile == "-") {
@@ -36,23 +35,13 @@ int RunSaveExport(const SaveOptions& options) {
 
 int RunSaveExport(const SaveOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        const std::filesystem::path file = DatabaseFile(options);
-        std::vector<StoredValue> values;
-        std::vector<StoredSetting> settings;
-        std::error_code error;
-        // Nothing saved yet is an empty document; exporting never creates the database.
-        if (std::filesystem::exists(file, error)) {
-            SaveDatabaseOptions readOnly;
-            readOnly.readOnly = true;
-            const auto database = SaveDatabase::Open(file, readOnly);
-            for (SaveEntry& entry : database->LoadValues()) values.push_back(std::move(entry.stored));
-            settings = database->LoadSettings();
-        }
-        out << WriteExportDocument(values, settings);
+        // Read without writing: no lock needed, no file left, read-only media work.
+        const SaveSnapshot snapshot = ReadSaveSnapshot(DataDirectory(options.common.dataDir));
+        out << WriteExportDocument(snapshot.values, snapshot.settings);
         out.flush();
         return out ? 0 : 1;
     } catch (const std::exception& error) {
-        err << "brightmill save export: " << error.what() << "\n";
+        err << "brightmill save export: " << PlainMessage(error) << "\n";
         return 1;
     }
 }
@@ -64,19 +53,33 @@ int RunSaveImport(const SaveOptions& options) {
 int RunSaveImport(const SaveOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err) {
     try {
         SaveDocument document = ParseExportDocument(ReadDocument(options, standardInput));
+        // Every value as the next launch will read it: one the game cannot use is refused here,
+        // before it can make every later launch end in the critical-error window.
+        std::vector<StoredValue> values;
+        values.reserve(document.values.size());
+        for (const SaveEntry& entry : document.values) values.push_back(entry.stored);
+        if (const std::vector<SaveValueProblem> problems = CheckSaveValues(values); !problems.empty()) {
+            err << "brightmill save import: refused, nothing was written:\n";
+            for (const SaveValueProblem& problem : problems) {
+                err << "  value " << QuoteForMessage(problem.key) << " " << problem.reason << "\n";
+            }
+            return 1;
+        }
         // Imported values count as written now, so a cloud copy merges them as the latest.
         const SystemClock clock;
         const auto now = static_cast<std::int64_t>(std::llround(clock.UnixSecondsPrecise() * 1000.0));
         for (SaveEntry& entry : document.values) entry.writtenAtMs = now;
 
         const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
+        // No game or simulation may be running on this save while it is replaced.
+        const auto lock = LockDataFolderForTool(folder, "brightmill save import", false);
         const auto database = SaveDatabase::Open(folder / kSaveDatabaseFileName);
         database->ReplaceAll(document.values, document.settings);
         out << "Imported " << document.values.size() << " values and " << document.settings.size() << " settings into "
             << database->File().string() << "\n";
         return 0;
     } catch (const std::exception& error) {
-        err << "brightmill save import: " << error.what() << "\n";
+        err << "brightmill save import: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

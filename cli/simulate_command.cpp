@@ -5,6 +5,8 @@
 #include "cityview/game_session.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
+#include "platform/data_folder_lock.h"
+#include "platform/paths.h"
 #include "platform/http_client.h"
 #include "saving/save_load_manager.h"
 
@@ -71,8 +73,10 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
         const char* first = options.now.data();
         const char* last = first + options.now.size();
         const auto [end, error] = std::from_chars(first, last, arguments.nowUnixSeconds);
-        if (error != std::errc() || end != last || arguments.nowUnixSeconds <= 0) {
-            problem = "--now must be a positive whole number of Unix seconds, not \"" + options.now + "\"";
+        if (error != std::errc() || end != last || arguments.nowUnixSeconds <= 0 ||
+            !IsMomentInRange(arguments.nowUnixSeconds)) {
+            problem = "--now must be a whole number of Unix seconds from 1 to " + std::to_string(kLatestUnixSeconds) +
+                      " (the year 9999), not " + QuoteForMessage(options.now);
             return std::nullopt;
         }
     }
@@ -91,7 +95,7 @@ std::optional<SimulateArguments> ParseSimulateArguments(const SimulateOptions& o
     const auto [end, error] = std::from_chars(first, last, arguments.seconds);
     if (options.seconds.empty() || error != std::errc() || end != last || !std::isfinite(arguments.seconds) ||
         arguments.seconds < 0.0 || arguments.seconds > kMaximumSeconds) {
-        problem = "--seconds must be a number of seconds from 0 to 2592000, not \"" + options.seconds + "\"";
+        problem = "--seconds must be a number of seconds from 0 to 2592000, not " + QuoteForMessage(options.seconds);
         return std::nullopt;
     }
     const char* seedFirst = options.seed.data();
@@ -170,6 +174,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
     }
     Log log(true, "");
     try {
+        // Held for the whole run: the game or another tool on this save must not mix its changes in.
+        const auto lock = LockDataFolderForTool(EnsureDirectory(DataDirectory(options.common.dataDir), "saves"),
+                                                "brightmill simulate", options.wait);
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log,
                         arguments->screen, arguments->seed);
         const bool clean = run.Launch();
@@ -187,7 +194,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         }
         return kSimulateCleanLoad;
     } catch (const std::exception& error) {
-        err << "brightmill simulate: " << error.what() << "\n";
+        err << "brightmill simulate: " << PlainMessage(error) << "\n";
         return kSimulateFailure;
     }
 }

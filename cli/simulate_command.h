@@ -34,6 +34,7 @@ struct SimulateOptions {
     std::string now;            // "" for the system clock's current time
     std::string seconds = "1";  // game time to run after the load
     std::string scriptFile;     // play script run after the load (cli/play_script.h); "" for none
+    bool wait = false;          // --wait: wait while another Brightmill has the save, instead of refusing
     std::string device = "portrait";  // the headless screen: portrait, landscape or WIDTHxHEIGHT
     std::string seed = "1";           // the scene's random source, so a scripted spin repeats
 };

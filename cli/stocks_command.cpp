@@ -119,7 +119,7 @@ int RunStocksRefresh(const StocksOptions& options, std::ostream& out, std::ostre
         out << "Loaded " << table.stocks.size() << " rows, skipped " << table.skippedLines.size() << " lines\n";
         return 0;
     } catch (const std::exception& error) {
-        err << "brightmill stocks refresh: " << error.what() << "\n";
+        err << "brightmill stocks refresh: " << PlainMessage(error) << "\n";
         return 1;
     }
 }
@@ -149,7 +149,7 @@ int RunStocksList(const StocksOptions& options, std::ostream& out, std::ostream&
         out << list.dump(2) << "\n";
         return 0;
     } catch (const std::exception& error) {
-        err << "brightmill stocks list: " << error.what() << "\n";
+        err << "brightmill stocks list: " << PlainMessage(error) << "\n";
         return 1;
     }
 }

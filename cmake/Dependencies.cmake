@@ -7,6 +7,8 @@ find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# toml++ is a compiled library on Debian: its flags (TOML_HEADER_ONLY=0) come from pkg-config.
+pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 # Debian's BulletConfig.cmake is broken; its pkg-config file works.

@@ -4,13 +4,26 @@
 
 namespace bm {
 
+// The moments the game stores and accepts: 1970-01-01 00:00:00 to 9999-12-31 23:59:59 UTC.
+// A stored date-time or a --now outside them is a wrong value, never a moment to count from.
+inline constexpr std::int64_t kEarliestUnixSeconds = 0;
+inline constexpr std::int64_t kLatestUnixSeconds = 253'402'300'799;
+constexpr bool IsMomentInRange(std::int64_t unixSeconds) {
+    return unixSeconds >= kEarliestUnixSeconds && unixSeconds <= kLatestUnixSeconds;
+}
+
+// a + b and a - b held to the 64-bit range instead of overflowing: every difference of
+// moments goes through these, so a damaged value can only give a huge span, never a wrapped one.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b);
+
 // A moment as the game stores it: Unix seconds plus the device's UTC offset at that moment,
 // so calendar questions ("is today later than the last save?") use local midnight.
 struct DateTime {
     std::int64_t unixSeconds = 0;
     std::int32_t utcOffsetSeconds = 0;
 
-    std::int64_t LocalSeconds() const { return unixSeconds + utcOffsetSeconds; }
+    std::int64_t LocalSeconds() const { return SaturatingAdd(unixSeconds, utcOffsetSeconds); }
     // Unix seconds of the local midnight that starts this moment's day.
     std::int64_t LocalMidnightUnix() const;
     friend bool operator==(const DateTime&, const DateTime&) = default;

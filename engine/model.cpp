@@ -1,6 +1,7 @@
 #include "engine/model.h"
 
 #include "engine/game_error.h"
+#include "engine/json_failure.h"
 #include "engine/model_shapes.h"
 
 #include <nlohmann/json.hpp>
@@ -144,8 +145,9 @@ ModelDefinition ParseModel(std::string_view assetPath, std::string_view text) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        problems.Fail("", std::string("not valid JSON (") + error.what() + ")");
+    } catch (const Json::exception&) {
+        // Every failure of the library (syntax, a number out of range) becomes the game's own.
+        problems.Fail("", "not valid JSON: " + JsonFailure(text).value_or("unreadable"));
     }
     if (!json.is_object()) problems.Fail("", "must be a JSON object with \"parts\"");
     for (const auto& [key, unused] : json.items()) {

@@ -4,6 +4,9 @@
 #include "platform/atomic_file.h"
 #include "platform/browser.h"
 
+#include <toml++/toml.h>
+
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -11,36 +14,19 @@ namespace bm {
 
 namespace {
 
-[[noreturn]] void WrongKind(const ConfigFile::Entry& entry, std::string_view table, std::string_view key,
-                            const char* expected) {
-    throw GameError("ConfigException: " + entry.source.string() + ":" + std::to_string(entry.line) + ": [" +
-                    std::string(table) + "] " + std::string(key) + " must be " + expected);
+std::string Where(const std::filesystem::path& source, const toml::source_region& region) {
+    return source.string() + ":" + std::to_string(region.begin.line) + ":" + std::to_string(region.begin.column);
 }
 
-std::optional<std::string> TextValue(const ConfigFile& file, std::string_view table, std::string_view key) {
-    const ConfigFile::Entry* entry = file.Find(table, key);
-    if (entry == nullptr) return std::nullopt;
-    const auto* text = std::get_if<std::string>(&entry->value);
-    if (text == nullptr) WrongKind(*entry, table, key, "a text in quotes");
-    return *text;
-}
-
-bool BoolValue(const ConfigFile& file, std::string_view table, std::string_view key, bool fallback) {
-    const ConfigFile::Entry* entry = file.Find(table, key);
-    if (entry == nullptr) return fallback;
-    const auto* value = std::get_if<bool>(&entry->value);
-    if (value == nullptr) WrongKind(*entry, table, key, "true or false");
-    return *value;
-}
-
-std::filesystem::path ResolveFolder(const std::string& text, const std::filesystem::path& source,
-                                    const EnvironmentLookup& environment) {
-    if (text.empty()) return {};
+std::optional<std::filesystem::path> ResolveFolder(const std::string& text, const std::filesystem::path& source,
+                                                   const EnvironmentLookup& environment, std::string& problem) {
+    if (text.empty()) return std::filesystem::path();
     std::filesystem::path path(text);
     if (text == "~" || text.rfind("~/", 0) == 0) {
         const auto home = environment("HOME");
         if (!home || home->empty()) {
-            throw GameError("ConfigException: " + source.string() + ": sync_folder starts with ~ but HOME is not set");
+            problem = "starts with ~ but HOME is not set";
+            return std::nullopt;
         }
         path = std::filesystem::path(*home) / text.substr(text.size() > 1 ? 2 : 1);
     } else if (path.is_relative()) {
@@ -62,15 +48,94 @@ std::string ResolveFileAddress(const std::string& text, const std::filesystem::p
     return address;
 }
 
-ConfigFile ReadConfigFile(const std::filesystem::path& file) {
+class FileReader {
+public:
+    FileReader(const std::filesystem::path& source, ConfigReport& report) : source_(source), report_(report) {}
+
+    void Warn(const toml::node& node, const std::string& what) {
+        const toml::source_position at = node.source().begin;
+        found_.push_back({at.line, at.column, Where(source_, node.source()) + ": " + what + "; ignored"});
+    }
+    // The warnings in the order of the file (tables iterate by name).
+    void Report() {
+        std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        for (Found& found : found_) report_.warnings.push_back(std::move(found.text));
+    }
+    static std::string Name(std::string_view table, std::string_view key) {
+        return "[" + std::string(table) + "] " + QuoteForMessage(key, 40);
+    }
+
+    void Apply(const toml::table& root, GameConfig& config, const EnvironmentLookup& environment) {
+        for (const auto& [tableKey, node] : root) {
+            const std::string_view tableName = tableKey.str();
+            const toml::table* table = node.as_table();
+            if (table == nullptr ||
+                (tableName != "save" && tableName != "services" && tableName != "features" && tableName != "ads")) {
+                Warn(node, std::string("the game knows no ") + (table == nullptr ? "top-level key " : "table ") +
+                               QuoteForMessage(tableName, 40));
+                continue;
+            }
+            for (const auto& [key, value] : *table) {
+                const std::string_view name = key.str();
+                if (tableName == "services") {
+                    if (const auto* text = value.as_string()) {
+                        config.services[std::string(name)] = ResolveFileAddress(text->get(), source_);
+                    } else {
+                        Warn(value, Name(tableName, name) + " must be a text in quotes");
+                    }
+                } else if (tableName == "save" && name == "sync_folder") {
+                    const auto* text = value.as_string();
+                    std::string problem = "must be a text in quotes";
+                    const std::optional<std::filesystem::path> folder =
+                        text == nullptr ? std::nullopt : ResolveFolder(text->get(), source_, environment, problem);
+                    if (folder) {
+                        config.syncFolder = *folder;
+                    } else {
+                        Warn(value, Name(tableName, name) + " " + problem);
+                    }
+                } else if (tableName == "ads" && name == "provider") {
+                    const auto* text = value.as_string();
+                    if (text != nullptr && (text->get() == "none" || text->get() == "demo")) {
+                        config.adsProvider = text->get();
+                    } else {
+                        Warn(value, Name(tableName, name) + " must be \"none\" or \"demo\"");
+                    }
+                } else if (tableName == "features" && (name == "rate_app_activated" || name == "leaderboards_activated")) {
+                    if (const auto* flag = value.as_boolean()) {
+                        (name == "rate_app_activated" ? config.rateAppActivated : config.leaderboardsActivated) = flag->get();
+                    } else {
+                        Warn(value, Name(tableName, name) + " must be true or false");
+                    }
+                } else {
+                    Warn(value, "the game knows no key " + Name(tableName, name));
+                }
+            }
+        }
+    }
+
+private:
+    struct Found {
+        toml::source_index line;
+        toml::source_index column;
+        std::string text;
+    };
+    const std::filesystem::path& source_;
+    ConfigReport& report_;
+    std::vector<Found> found_;
+};
+
+void ApplyConfigFile(GameConfig& config, const std::filesystem::path& file, const EnvironmentLookup& environment,
+                     ConfigReport& report) {
     std::optional<std::string> text;
     try {
         text = ReadFileIfExists(file);
-    } catch (const GameError& error) {
-        throw GameError(std::string("ConfigException: ") + error.what());
+    } catch (const std::exception& error) {
+        report.unreadableFiles.push_back(file.string() + ": " + PlainMessage(error));
+        return;
     }
-    if (!text) return ConfigFile{};
-    return ConfigFile::Parse(*text, file);
+    if (text) ApplyConfigText(config, *text, file, environment, report);
 }
 
 }  // namespace
@@ -80,32 +145,30 @@ std::string GameConfig::Service(std::string_view key) const {
     return found == services.end() ? std::string() : found->second;
 }
 
-GameConfig ConfigFromFile(const ConfigFile& merged, const EnvironmentLookup& environment) {
-    GameConfig config;
-    if (const ConfigFile::Entry* entry = merged.Find("save", "sync_folder")) {
-        const auto text = TextValue(merged, "save", "sync_folder");
-        config.syncFolder = ResolveFolder(*text, entry->source, environment);
+void ApplyConfigText(GameConfig& config, std::string_view text, const std::filesystem::path& source,
+                     const EnvironmentLookup& environment, ConfigReport& report) {
+    toml::table root;
+    try {
+        root = toml::parse(text, source.string());
+    } catch (const toml::parse_error& error) {
+        // Nothing of a broken file is used: the values before it stay as they were.
+        report.unreadableFiles.push_back(Where(source, error.source()) + ": " +
+                                         EscapeForMessage(error.description(), 160));
+        return;
     }
-    if (const auto table = merged.Tables().find("services"); table != merged.Tables().end()) {
-        for (const auto& [key, entry] : table->second) {
-            config.services[key] = ResolveFileAddress(*TextValue(merged, "services", key), entry.source);
-        }
-    }
-    if (const auto provider = TextValue(merged, "ads", "provider")) {
-        if (*provider != "none" && *provider != "demo") WrongKind(*merged.Find("ads", "provider"), "ads", "provider", "\"none\" or \"demo\"");
-        config.adsProvider = *provider;
-    }
-    config.rateAppActivated = BoolValue(merged, "features", "rate_app_activated", config.rateAppActivated);
-    config.leaderboardsActivated =
-        BoolValue(merged, "features", "leaderboards_activated", config.leaderboardsActivated);
-    return config;
+    FileReader reader(source, report);
+    reader.Apply(root, config, environment);
+    reader.Report();
 }
 
 GameConfig LoadGameConfig(const std::filesystem::path& shippedFile, const std::filesystem::path& userFile,
-                          const EnvironmentLookup& environment) {
-    ConfigFile merged = ReadConfigFile(shippedFile);
-    merged.OverrideWith(ReadConfigFile(userFile));
-    return ConfigFromFile(merged, environment);
+                          const EnvironmentLookup& environment, ConfigReport* report) {
+    ConfigReport ownReport;
+    ConfigReport& found = report != nullptr ? *report : ownReport;
+    GameConfig config;
+    ApplyConfigFile(config, shippedFile, environment, found);
+    ApplyConfigFile(config, userFile, environment, found);
+    return config;
 }
 
 std::filesystem::path ShippedConfigFile(const std::filesystem::path& assetRoot) {

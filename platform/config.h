@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/config_file.h"
 #include "platform/paths.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bm {
 
@@ -33,14 +34,23 @@ struct GameConfig {
     std::string Service(std::string_view key) const;
 };
 
-// Reads both files (the user file may be missing; the shipped one too, then the defaults
-// above hold). GameError "ConfigException: FILE:LINE: ..." for a file that cannot be read, is
-// not in the supported form, or gives a known key a value of the wrong kind.
-GameConfig LoadGameConfig(const std::filesystem::path& shippedFile, const std::filesystem::path& userFile,
-                          const EnvironmentLookup& environment = ProcessEnvironment());
+// What reading the files found. A key the game does not know, or a value of the wrong kind, is
+// a warning naming it (FILE:LINE:COLUMN) and is ignored; the rest of its file applies. A file
+// that is not TOML, or cannot be read, is not used at all: the values before it stay.
+struct ConfigReport {
+    std::vector<std::string> warnings;
+    // "FILE:LINE:COLUMN: why" for each file that was not used; the player hears of it once.
+    std::vector<std::string> unreadableFiles;
+};
 
-// Builds the configuration from parsed files (shipped first, then the user's).
-GameConfig ConfigFromFile(const ConfigFile& merged, const EnvironmentLookup& environment);
+// Reads both files with a complete TOML parser (either may be missing). Never fails: the
+// report says what was ignored.
+GameConfig LoadGameConfig(const std::filesystem::path& shippedFile, const std::filesystem::path& userFile,
+                          const EnvironmentLookup& environment = ProcessEnvironment(), ConfigReport* report = nullptr);
+
+// Applies one file's text over config (source names it in messages and anchors relative paths).
+void ApplyConfigText(GameConfig& config, std::string_view text, const std::filesystem::path& source,
+                     const EnvironmentLookup& environment, ConfigReport& report);
 
 // assets/config/brightmill.toml under the given asset root.
 std::filesystem::path ShippedConfigFile(const std::filesystem::path& assetRoot);

@@ -111,6 +111,26 @@ private:
     int prepared_ = SQLITE_ERROR;
 };
 
+// The path as a file: URI path, every byte but the unreserved ones and "/" percent-encoded.
+std::string UriPath(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string path = std::filesystem::absolute(file).string();
+    std::string encoded;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                           byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~';
+        if (plain) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
 }  // namespace
 
 struct SaveDatabase::Impl {
@@ -224,8 +244,14 @@ const std::filesystem::path& SaveDatabase::File() const {
 std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& file, SaveDatabaseOptions options) {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(file.c_str(), &impl->db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::string name = file.string();
+    if (options.readOnly) {
+        // A URI: read-only mode, or immutable when no writer can exist (no -wal or -shm needed).
+        name = "file:" + UriPath(file) + (options.immutable ? "?immutable=1" : "?mode=ro");
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(name.c_str(), &impl->db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         impl->Fail("could not open the save database");
     }
     sqlite3_extended_result_codes(impl->db, 0);
@@ -358,6 +384,21 @@ std::vector<StoredSetting> SaveDatabase::LoadSettings() {
     }
     if (step != SQLITE_DONE) impl_->Fail("could not read the save database");
     return settings;
+}
+
+void SaveDatabase::LoadSnapshot(std::vector<StoredValue>& values, std::vector<StoredSetting>& settings) {
+    impl_->Execute("BEGIN", "could not read the save database");
+    try {
+        std::vector<SaveEntry> entries = LoadValues();
+        settings = LoadSettings();
+        impl_->Execute("COMMIT", "could not read the save database");
+        values.clear();
+        values.reserve(entries.size());
+        for (SaveEntry& entry : entries) values.push_back(std::move(entry.stored));
+    } catch (...) {
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SaveDatabase::WriteValues(const std::vector<SaveEntry>& values) {

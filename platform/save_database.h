@@ -17,6 +17,9 @@ inline constexpr const char* kSaveDatabaseFileName = "brightmill.db";
 struct SaveDatabaseOptions {
     // Opens without writing anything (the file must exist); used to inspect a save.
     bool readOnly = false;
+    // With readOnly: the caller guarantees that nothing writes the file while it is open, so
+    // SQLite reads it as immutable, without its -wal and -shm files (read-only media work).
+    bool immutable = false;
     // Test hook: limits the database to this many pages (0: no limit), to provoke a full disk.
     std::int64_t maxPageCount = 0;
     // Called before an existing database of an older format is upgraded (from, to), while the
@@ -44,6 +47,8 @@ public:
 
     std::vector<SaveEntry> LoadValues();
     std::vector<StoredSetting> LoadSettings();
+    // Both, from one read transaction: one moment of the save even while another process writes.
+    void LoadSnapshot(std::vector<StoredValue>& values, std::vector<StoredSetting>& settings);
 
     // Inserts or replaces these values, in one transaction.
     void WriteValues(const std::vector<SaveEntry>& values);

@@ -43,14 +43,18 @@ public:
     bool end_array() { return Close(); }
     bool key(Json::string_t& name) {
         if (stack_.back()->contains(name)) {
-            error_ = "the key \"" + name + "\" appears twice";
+            error_ = "the key " + QuoteForMessage(name) + " appears twice";
             return false;
         }
         key_ = std::move(name);
         return true;
     }
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception& error) {
-        error_ = error.what();
+        // "[json.exception.parse_error.101] parse error at line 1, ...": the words only.
+        const std::string_view what = error.what();
+        const std::size_t close = what.starts_with("[json.exception.") ? what.find("] ") : std::string_view::npos;
+        // The library quotes the last token read, which may be the whole input: cut and escaped.
+        error_ = EscapeForMessage(close == std::string_view::npos ? what : what.substr(close + 2), 160);
         return false;
     }
 
@@ -182,7 +186,7 @@ void AppendSection(std::string& out, const char* name, const std::vector<std::st
 class EntryReader {
 public:
     EntryReader(std::string prefix, const std::string& section, const std::string& key, const Json& entry)
-        : prefix_(std::move(prefix)), where_(section + " \"" + key + "\""), entry_(entry) {
+        : prefix_(std::move(prefix)), where_(section + " " + QuoteForMessage(key)), entry_(entry) {
         if (!entry.is_object()) Fail("is not an object");
     }
 
@@ -192,7 +196,7 @@ public:
         for (const auto& [name, value] : entry_.items()) {
             bool known = false;
             for (const char* candidate : allowed) known = known || name == candidate;
-            if (!known) Fail("unknown member \"" + name + "\"");
+            if (!known) Fail("unknown member " + QuoteForMessage(name));
         }
     }
     const Json& Member(const char* name) const {
@@ -232,8 +236,7 @@ public:
     }
     static std::string Misfit(const Json& value, const std::string& type) {
         std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        return "value " + shown + " does not fit type " + type;
+        return "value " + EscapeForMessage(shown, 40) + " does not fit type " + type;
     }
 
 private:
@@ -251,10 +254,10 @@ SaveEntry ReadValueEntry(const std::string& prefix, const std::string& key, cons
     EntryReader entry(prefix, "value", key, json);
     const std::string typeName = entry.Text("type");
     const auto type = ParseSaveValueType(typeName);
-    if (!type) entry.Fail("unknown type \"" + typeName + "\"");
+    if (!type) entry.Fail("unknown type " + QuoteForMessage(typeName));
     const std::string policyName = entry.Text("policy");
     const auto policy = ParseConflictPolicy(policyName);
-    if (!policy) entry.Fail("unknown policy \"" + policyName + "\"");
+    if (!policy) entry.Fail("unknown policy " + QuoteForMessage(policyName));
     if (*type == SaveValueType::DateTime) {
         if (withTime)
             entry.OnlyMembers({"type", "policy", "value", "utcOffsetSeconds", "writtenAtMs"});
@@ -312,7 +315,7 @@ StoredSetting ReadSettingEntry(const std::string& prefix, const std::string& key
     entry.OnlyMembers({"type", "value"});
     const std::string typeName = entry.Text("type");
     const auto type = ParseSettingType(typeName);
-    if (!type) entry.Fail("unknown type \"" + typeName + "\"");
+    if (!type) entry.Fail("unknown type " + QuoteForMessage(typeName));
     StoredSetting result;
     result.key = key;
     result.type = *type;
@@ -350,7 +353,7 @@ void CheckFormat(const Json& root, std::string_view format, const std::string& p
     for (const auto& [name, value] : root.items()) {
         bool known = name == "format";
         for (const char* section : sections) known = known || name == section;
-        if (!known) throw GameError(prefix + "unknown part \"" + std::string(name) + "\"");
+        if (!known) throw GameError(prefix + "unknown part " + QuoteForMessage(name));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_behavior.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "saving/save_load_manager.h"
 
@@ -16,10 +17,10 @@ OfflineCatchUpResult CatchUpTimeOffline(CityScene& scene, std::int64_t lastSaveU
     Log& log = scene.GetLog();
     if (lastSaveUnixSeconds > 0) {
         result.ran = true;
-        result.elapsedSeconds = scene.GetClock().UnixSeconds() - lastSaveUnixSeconds;
+        result.elapsedSeconds = SaturatingSubtract(scene.GetClock().UnixSeconds(), lastSaveUnixSeconds);
         log.Info("Time passed since last opening: " + std::to_string(result.elapsedSeconds));
         if (result.elapsedSeconds < 0) {
-            log.Warning("The clock stands " + std::to_string(-result.elapsedSeconds) +
+            log.Warning("The clock stands " + std::to_string(SaturatingSubtract(0, result.elapsedSeconds)) +
                         " s before the last save: no offline time is credited");
         }
         result.creditedSeconds = std::clamp<std::int64_t>(result.elapsedSeconds, 0, kMaximumSecondsOffline);

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/save_backups.h"
 #include "saving/daily_check.h"
+#include "saving/name_validation.h"
 #include "saving/offline_catch_up.h"
 #include "saving/persistence_hooks.h"
 #include "saving/record_codec.h"
@@ -69,6 +70,16 @@ std::string KeepUnreadable(SaveValue<std::string>& value, CityScene& scene) {
     return stored;
 }
 
+// A loaded name is held to the rules a typed one obeys: cut and logged, never a failed load.
+void HoldNameToRules(std::string& name, const std::string& owner, Scene& scene) {
+    const std::optional<std::string> problem = NameRuleProblem(name);
+    if (!problem) return;
+    std::string kept = HoldToNameRules(name);
+    scene.GetLog().Warning("The stored name of the " + owner + " " + QuoteForMessage(name) + " was refused (" + *problem +
+                           "); it reads as " + QuoteForMessage(kept));
+    name = std::move(kept);
+}
+
 std::string FormatNumber(Scene& scene, std::int64_t number) {
     if (const MathUtils* formatting = scene.GetServices().Find<MathUtils>()) return formatting->FormatNumber(number);
     return std::to_string(number);
@@ -103,7 +114,7 @@ std::string FormatLocalDateTime(const DateTime& moment) {
 
 // A stored local date-time as an instant, with the device's current offset from UTC.
 std::int64_t LocalDateTimeToUnixSeconds(const DateTime& moment, const Clock& clock) {
-    return moment.LocalSeconds() - clock.UtcOffsetSeconds();
+    return SaturatingSubtract(moment.LocalSeconds(), clock.UtcOffsetSeconds());
 }
 
 }  // namespace
@@ -126,6 +137,9 @@ void SaveLoadManager::Load() {
     log.Info("Starting Loading Process");
     loaded = true;
     try {
+        // Without its content the city would load empty and the next save would overwrite the
+        // stored one with it (and credit nothing for the time away).
+        if (const auto& failure = scene_.ContentFailure()) throw GameError(*failure);
         DeclareSaveValues();
         CheckStoredClickerValues(*this, log);
         Hooks().ApplyTheme(GetTheme());
@@ -179,6 +193,13 @@ void SaveLoadManager::DeclareSaveValues() {
     };
     lastTimeOnline_ =
         SaveValue<DateTime>(store, std::string(kLastTimeOnlineKey), ConflictPolicy::Latest, scene_.GetClock().Now());
+    // A moment outside the years 1970 to 9999 is no moment the game wrote: read as absent.
+    if (const DateTime stored = lastTimeOnline_.Get(); !IsMomentInRange(stored.unixSeconds)) {
+        scene_.GetLog().Warning("The stored \"" + std::string(kLastTimeOnlineKey) + "\" (" +
+                                std::to_string(stored.unixSeconds) +
+                                ") is outside the years 1970 to 9999 and counts as absent: no offline time is credited");
+        lastTimeOnline_.Set(scene_.GetClock().Now());
+    }
     cityPropertiesSave_ = text(kCityPropertiesKey);
     settingsPropertiesSave_ = text(kSettingsPropertiesKey);
     buildingPropertiesSave_ = text(kBuildingPropertiesKey);
@@ -353,6 +374,7 @@ void SaveLoadManager::LogTimeSinceLastStep(std::string_view stepName) {
 
 void SaveLoadManager::LoadCityProperties() {
     std::optional<CityProperties> city = DecodeRecord<CityProperties>(KeepUnreadable(cityPropertiesSave_, scene_));
+    if (city) HoldNameToRules(city->name, "city", scene_);
     // A city without a chief executive is saved with an empty-named one.
     if (city && city->ceo && city->ceo->name.empty()) city->ceo.reset();
     cityProperties = std::move(city);
@@ -364,6 +386,7 @@ void SaveLoadManager::LoadSettingsProperties() {
 
 void SaveLoadManager::LoadBuildingProperties() {
     std::vector<BuildingProperties> records = DecodeList<BuildingProperties>(KeepUnreadable(buildingPropertiesSave_, scene_));
+    for (BuildingProperties& record : records) HoldNameToRules(record.name, "building on " + record.plotId, scene_);
     const CityViewManager& hub = scene_.Hub();
     for (BuildingProperties& record : records) {
         // Older records lack the price paid; the catalogue's price stands in. Default
@@ -380,7 +403,14 @@ void SaveLoadManager::LoadBuildingProperties() {
 }
 
 void SaveLoadManager::LoadCompanyProperties() {
-    companyProperties.Assign(DecodeList<CompanyProperties>(KeepUnreadable(companyPropertiesSave_, scene_)));
+    std::vector<CompanyProperties> companies = DecodeList<CompanyProperties>(KeepUnreadable(companyPropertiesSave_, scene_));
+    for (CompanyProperties& company : companies) {
+        HoldNameToRules(company.name, "company " + std::to_string(company.id), scene_);
+        for (Product& product : company.products) {
+            HoldNameToRules(product.nameId, "product " + std::to_string(product.productId), scene_);
+        }
+    }
+    companyProperties.Assign(std::move(companies));
 }
 
 void SaveLoadManager::LoadAirplaneProperties() {

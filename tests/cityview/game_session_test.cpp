@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "localization/translation_manager.h"
 #include "platform/audio.h"
+#include "platform/config.h"
 #include "platform/culture.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
@@ -20,6 +21,9 @@
 #include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
 #include "support/store_fixture.h"
+#include "ui/city_interface.h"
+#include "ui/player_message.h"
+#include "ui/window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,21 @@ TEST_F(SessionFixture, ASaveThatIsNotADatabaseStopsTheLaunchWithAMessage) {
     }
     EXPECT_FALSE(session.HasCity());
     EXPECT_EQ(test::ReadWholeFile(dataDirectory / "brightmill.db"), "this is not a database, it is a letter");
+}
+
+// A configuration file that is not TOML costs only that file, and the player is told once.
+TEST_F(SessionFixture, AnUnreadableConfigurationIsToldToThePlayerOnce) {
+    test::WriteWholeFile(dataDirectory / kConfigFileName, "[save]\nsync_folder = \"/sync\"\nbroken line\n");
+    auto session = Launch();
+    EXPECT_TRUE(session->Config().syncFolder.empty());
+    EXPECT_TRUE(logCapture.Contains(LogLevel::Warning, "brightmill.toml:3:"));
+    ui::CityInterface interface(session->City());
+    for (int frame = 0; frame < 16; ++frame) session->City().Frame(kFrame);
+    const ui::PlayerMessage& message = interface.Windows().GetPlayerMessage();
+    ASSERT_NE(message.textDescription, nullptr);
+    EXPECT_NE(message.textDescription->GetText().find("brightmill.toml:3:"), std::string::npos)
+        << message.textDescription->GetText();
+    EXPECT_EQ(message.textTitle->GetText(), "Settings file not used");
 }
 
 TEST_F(SessionFixture, NothingOfTheCityIsReachableBeforeItsTurn) {

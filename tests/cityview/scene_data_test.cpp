@@ -43,6 +43,9 @@ TEST(SceneDataParse, MalformedInputNamesFileLineAndProblem) {
     const std::vector<BadInput> cases = {
         {"broken JSON", "# layout\n" + kPlot + "\n{\"type\":\"plot\",", 3, "not valid JSON"},
         {"not an object", "\n\n[1, 2]\n" + kPlot, 3, "expected one JSON object"},
+        {"number beyond a double", kPlot + "\n" + R"~({"type":"plot","name":"Plot (2)","x":1e999,"z":0})~", 2,
+         "not valid JSON at column 42: number overflow"},
+        {"exponent beyond a double", kPlot + "\n\n" + R"~({"type":"ground","min":[2E2333,0]})~", 3, "not valid JSON"},
         {"no type", kPlot + "\n{\"name\":\"x\"}", 2, "missing field \"type\""},
         {"unknown type", kPlot + "\n{\"type\":\"tunnel\"}", 2, "unknown record type \"tunnel\""},
         {"missing coordinate", R"~({"type":"plot","name":"Plot (1)","z":0,"rotationY":0,"sizeX":10,"sizeZ":10})~", 1,

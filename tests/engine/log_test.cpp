@@ -89,5 +89,29 @@ TEST(LogTest, WritersOnSeveralThreadsLoseNoLine) {
     EXPECT_EQ(capture.Count("worker line"), 2000u);
 }
 
+TEST(ErrorTextTest, OutsideTextIsQuotedShortAndEscaped) {
+    EXPECT_EQ(QuoteForMessage("plain"), "\"plain\"");
+    EXPECT_EQ(QuoteForMessage("a\nb\t\x1b[31m\"\\"), "\"a\\nb\\t\\x1b[31m\\\"\\\\\"");
+    EXPECT_EQ(QuoteForMessage("r\xE2\x80\xAEl \xC2\x9B"), "\"r\\u202el \\u009b\"");
+    EXPECT_EQ(QuoteForMessage("caf\xC3\xA9"), "\"caf\xC3\xA9\"");
+    EXPECT_EQ(QuoteForMessage("\xFF"), "\"\\xff\"");
+    const std::string huge(1 << 20, 'x');
+    const std::string quoted = QuoteForMessage(huge);
+    EXPECT_LT(quoted.size(), 120u);
+    EXPECT_NE(quoted.find("... (1048576 bytes)"), std::string::npos) << quoted;
+    // A cut never splits a character.
+    std::string accents;
+    for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+    EXPECT_EQ(EscapeForMessage(accents, 3), "\xC3\xA9\xC3\xA9\xC3\xA9...");
+}
+
+TEST(ErrorTextTest, PlainMessageDropsTheClassNames) {
+    EXPECT_EQ(PlainMessage(std::string_view("SaveImportException: FileException: x.json does not exist")),
+              "x.json does not exist");
+    EXPECT_EQ(PlainMessage(std::string_view("[json.exception.type_error.302] type must be number")),
+              "type must be number");
+    EXPECT_EQ(PlainMessage(std::string_view("value \"a b\": no")), "value \"a b\": no");
+}
+
 }  // namespace
 }  // namespace bm

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace bm {
 namespace {
 
@@ -60,6 +62,25 @@ TEST(DateTimeTest, LocalMidnightUsesTheUtcOffset) {
     for (const auto& c : cases) {
         EXPECT_EQ((DateTime{c.unix, c.offset}.LocalMidnightUnix()), c.midnight) << c.unix << " " << c.offset;
     }
+}
+
+TEST(DateTimeTest, DifferencesSaturateInsteadOfOverflowing) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(SaturatingAdd(kMax, 3600), kMax);
+    EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(SaturatingSubtract(1'700'000'000, kMax), kMin + 1'700'000'001);
+    EXPECT_EQ(SaturatingSubtract(1'700'000'000, kMin), kMax);
+    EXPECT_EQ(SaturatingSubtract(kMin, 1), kMin);
+    EXPECT_EQ((DateTime{kMax, 3600}.LocalSeconds()), kMax);
+    EXPECT_EQ((DateTime{kMin, -3600}.LocalMidnightUnix()), kMin + 3600);
+    EXPECT_TRUE(IsMomentInRange(0));
+    EXPECT_TRUE(IsMomentInRange(253'402'300'799));  // 9999-12-31 23:59:59
+    EXPECT_FALSE(IsMomentInRange(253'402'300'800));
+    EXPECT_FALSE(IsMomentInRange(-1));
+    // A clock beyond the range reads as its end, never as an undefined conversion.
+    EXPECT_EQ(ManualClock(1e300).UnixSeconds(), kLatestUnixSeconds);
+    EXPECT_EQ(ManualClock(-1e300).UnixSeconds(), kEarliestUnixSeconds);
 }
 
 TEST(ClockTest, ManualClockMovesOnlyWithFramesAndAdvance) {

@@ -27,6 +27,8 @@ TEST(ModelParseTest, ProblemsNameTheAssetThePartAndTheFault) {
     };
     const Case cases[] = {
         {"{not json", "not valid JSON"},
+        {"{\"parts\": [\n  {\"size\": [1e999, 1, 1]}]}", "not valid JSON: line 2, column"},
+        {"{\"parts\": [2E2333]}", "not valid JSON: line 1"},
         {"[1, 2]", "must be a JSON object"},
         {R"({"parts": {}})", "\"parts\" must be a list"},
         {R"({"parts": []})", "has no parts"},

@@ -18,63 +18,52 @@ EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) 
     };
 }
 
-TEST(ConfigFile, ReadsTheSupportedForms) {
-    const ConfigFile file = ConfigFile::Parse(
-        "# leading comment\n"
-        "top = 1\n"
-        "\n"
-        "[save]\r\n"
-        "  sync_folder = \"a \\\"b\\\" \\u00e9\\t\"   # trailing comment\n"
-        "literal = 'C:\\path\\#not-a-comment'\n"
-        "[services.web]\n"
-        "\"quoted key\" = -1_000\n"
-        "ratio = 2.5e-1\n"
-        "on = true\n"
-        "off = false\n",
-        "test.toml");
-    EXPECT_EQ(std::get<std::int64_t>(file.Find("", "top")->value), 1);
-    EXPECT_EQ(std::get<std::string>(file.Find("save", "sync_folder")->value), "a \"b\" é\t");
-    EXPECT_EQ(file.Find("save", "sync_folder")->line, 5);
-    EXPECT_EQ(std::get<std::string>(file.Find("save", "literal")->value), "C:\\path\\#not-a-comment");
-    EXPECT_EQ(std::get<std::int64_t>(file.Find("services.web", "quoted key")->value), -1000);
-    EXPECT_EQ(std::get<double>(file.Find("services.web", "ratio")->value), 0.25);
-    EXPECT_TRUE(std::get<bool>(file.Find("services.web", "on")->value));
-    EXPECT_FALSE(std::get<bool>(file.Find("services.web", "off")->value));
-    EXPECT_EQ(file.Find("save", "missing"), nullptr);
+GameConfig Apply(const std::string& text, ConfigReport& report, GameConfig config = {}) {
+    ApplyConfigText(config, text, "/config/brightmill.toml", FakeEnvironment({{"HOME", "/home/p"}}), report);
+    return config;
 }
 
-TEST(ConfigFile, ReportsProblemsWithTheirLine) {
+TEST(GameConfig, ReadsWholeTomlDocuments) {
+    ConfigReport report;
+    const GameConfig config = Apply(
+        "# leading comment\n"
+        "[save]\r\n"
+        "  sync_folder = \"a \\\"b\\\" \\u00e9\"   # trailing comment\n"
+        "[services]\n"
+        "\"quoted key\" = 'C:\\path\\#not-a-comment'\n"
+        "multi = \"\"\"\nline\"\"\"\n"
+        "[features]\n"
+        "rate_app_activated = true\n",
+        report);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+    EXPECT_TRUE(report.unreadableFiles.empty());
+    EXPECT_EQ(config.syncFolder, std::filesystem::path("/config/a \"b\" \u00e9"));
+    EXPECT_EQ(config.Service("quoted key"), "C:\\path\\#not-a-comment");
+    EXPECT_EQ(config.Service("multi"), "line");
+    EXPECT_TRUE(config.rateAppActivated);
+}
+
+// A syntax error costs that file only, and says where; the values before it stay.
+TEST(GameConfig, ABrokenFileIsNotUsedAndSaysWhere) {
     const std::pair<std::string, const char*> cases[] = {
-        {"a = 1\nb = yes\n", "test.toml:2: not a value: yes (texts need quotes)"},
-        {"a = \"open\n", "test.toml:1: unterminated text"},
-        {"[save\n", "test.toml:1: expected ']'"},
-        {"[]\n", "test.toml:1: expected a table name"},
-        {"[[items]]\n", "test.toml:1: arrays of tables are not supported"},
-        {"\n\na = [1, 2]\n", "test.toml:3: arrays are not supported"},
-        {"a = {b = 1}\n", "inline tables are not supported"},
-        {"a.b = 1\n", "dotted keys are not supported"},
-        {"a = \"\"\"x\"\"\"\n", "multi-line strings are not supported"},
-        {"a = 1 2\n", "test.toml:1: unexpected text after the value"},
-        {"a 1\n", "expected '=' after the key"},
-        {"a =\n", "expected a value after '='"},
-        {"a = 1\na = 2\n", "test.toml:2: key \"a\" appears twice"},
-        {"[t]\n[u]\n[t]\n", "test.toml:3: table [t] appears twice"},
-        {"a = \"\\x\"\n", "invalid escape \\x"},
-        {"a = \"\\ud800\"\n", "invalid \\u escape"},
-        {"a = 99999999999999999999\n", "number out of range"},
-        {"a = 1__0\n", "not a value"},
-        {"a = 0x10\n", "not a value"},
-        {"a = 1e999\n", "not a number"},
-        {"= 1\n", "expected a key"},
+        // Two lines of the file come before each case.
+        {"a = 1\nb = yes\n", "brightmill.toml:4:5: Error while parsing value"},
+        {"[save]\nsync_folder = \"open\n", "brightmill.toml:3:1: Error while parsing table header"},
+        {"[save\n", "brightmill.toml:3:6"},
+        {"a = 1\na = 2\n", "brightmill.toml:4:5"},
+        {"a = 99999999999999999999\n", "brightmill.toml:3:25"},
+        {"a = 1e999\n", "brightmill.toml:3:10"},
+        {"x = \"\x1b[2J\"\n", "brightmill.toml:3:6"},
     };
-    for (const auto& [text, fragment] : cases) {
-        try {
-            (void)ConfigFile::Parse(text, "test.toml");
-            ADD_FAILURE() << "accepted: " << text;
-        } catch (const GameError& error) {
-            EXPECT_NE(std::string(error.what()).find(fragment), std::string::npos)
-                << text << "\ngave: " << error.what();
-        }
+    for (const auto& [text, where] : cases) {
+        ConfigReport report;
+        GameConfig before;
+        before.syncFolder = "/kept";
+        const GameConfig config = Apply("[save]\nsync_folder = \"elsewhere\"\n" + text, report, before);
+        ASSERT_EQ(report.unreadableFiles.size(), 1u) << text;
+        EXPECT_NE(report.unreadableFiles[0].find(where), std::string::npos) << report.unreadableFiles[0];
+        EXPECT_EQ(report.unreadableFiles[0].find('\x1b'), std::string::npos);
+        EXPECT_EQ(config.syncFolder, std::filesystem::path("/kept")) << text;
     }
 }
 
@@ -117,21 +106,50 @@ TEST(GameConfig, TheUserFileOverridesValueByValue) {
               std::filesystem::path("/home/p/Sync/brightmill"));
 }
 
-TEST(GameConfig, AKnownKeyWithTheWrongKindOfValueIsAnError) {
+// Unknown keys and values of the wrong kind are named and ignored; the rest of the file applies.
+TEST(GameConfig, WrongKeysAndKindsAreWarnedAboutByName) {
+    ConfigReport report;
+    const GameConfig config = Apply(
+        "cloud = true\n"
+        "[features]\n"
+        "\n"
+        "leaderboards_activated = \"yes\"\n"
+        "rate_app_activated = true\n"
+        "rate_app_actived = false\n"
+        "[save]\n"
+        "sync_folder = 5\n"
+        "[services]\n"
+        "stock_table_url = 3\n"
+        "analytics_endpoint = \"https://a\"\n"
+        "[extras]\n",
+        report);
+    EXPECT_TRUE(report.unreadableFiles.empty());
+    ASSERT_EQ(report.warnings.size(), 6u);
+    EXPECT_NE(report.warnings[0].find("top-level key \"cloud\""), std::string::npos) << report.warnings[0];
+    EXPECT_NE(report.warnings[1].find("brightmill.toml:4:26: [features] \"leaderboards_activated\" must be true or false; ignored"),
+              std::string::npos)
+        << report.warnings[1];
+    EXPECT_NE(report.warnings[2].find("no key [features] \"rate_app_actived\""), std::string::npos) << report.warnings[2];
+    EXPECT_NE(report.warnings[3].find("[save] \"sync_folder\" must be a text"), std::string::npos) << report.warnings[3];
+    EXPECT_NE(report.warnings[4].find("[services] \"stock_table_url\""), std::string::npos) << report.warnings[4];
+    EXPECT_NE(report.warnings[5].find("no table \"extras\""), std::string::npos) << report.warnings[5];
+    EXPECT_TRUE(config.leaderboardsActivated);
+    EXPECT_TRUE(config.rateAppActivated);
+    EXPECT_EQ(config.Service("analytics_endpoint"), "https://a");
+    EXPECT_TRUE(config.syncFolder.empty());
+}
+
+TEST(GameConfig, ABrokenUserFileKeepsTheShippedValues) {
     test::TempDirectory folder;
+    const auto shipped = folder / "shipped.toml";
     const auto user = folder / "brightmill.toml";
-    test::WriteWholeFile(user, "[features]\n\nleaderboards_activated = \"yes\"\n");
-    try {
-        (void)LoadGameConfig("/nonexistent.toml", user, FakeEnvironment({}));
-        ADD_FAILURE();
-    } catch (const GameError& error) {
-        EXPECT_NE(std::string(error.what())
-                      .find("brightmill.toml:3: [features] leaderboards_activated must be true or false"),
-                  std::string::npos)
-            << error.what();
-    }
-    test::WriteWholeFile(user, "[save]\nsync_folder = 5\n");
-    EXPECT_THROW((void)LoadGameConfig("/nonexistent.toml", user, FakeEnvironment({})), GameError);
+    test::WriteWholeFile(shipped, "[save]\nsync_folder = \"/sync\"\n");
+    test::WriteWholeFile(user, "[save]\nsync_folder = \"/other\"\nbroken\n");
+    ConfigReport report;
+    const GameConfig config = LoadGameConfig(shipped, user, FakeEnvironment({}), &report);
+    EXPECT_EQ(config.syncFolder, std::filesystem::path("/sync"));
+    ASSERT_EQ(report.unreadableFiles.size(), 1u);
+    EXPECT_NE(report.unreadableFiles[0].find(user.string() + ":3:"), std::string::npos) << report.unreadableFiles[0];
 }
 
 }  // namespace

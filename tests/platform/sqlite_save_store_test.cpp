@@ -142,28 +142,7 @@ TEST_F(SqliteSaveStoreTest, AMissingFolderGivesAClearError) {
     EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
 }
 
-// The superuser ignores file permissions while it holds CAP_DAC_OVERRIDE (CI runs as root):
-// this drops that capability from the effective set for the scope, so the permissions bind.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~WithoutPermissionOverride() {
-        if (active_) syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
+using test::WithoutPermissionOverride;
 
 TEST_F(SqliteSaveStoreTest, AReadOnlyDatabaseIsRefused) {
     { (void)OpenDatabase(); }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace bm {
 namespace {
 
@@ -142,6 +144,32 @@ TEST_F(LaunchCatchUpTest, ThreeHoursAwayCredits10800Seconds) { EXPECT_EQ(Remaini
 TEST_F(LaunchCatchUpTest, TwoDaysAwayCredits36000Seconds) { EXPECT_EQ(RemainingAfterLaunchAway(2 * 86'400), 100'000 - 36'000); }
 
 TEST_F(LaunchCatchUpTest, AClockBehindTheLastSaveCreditsNothing) { EXPECT_EQ(RemainingAfterLaunchAway(-3600), 100'000); }
+
+TEST_F(LaunchCatchUpTest, AStoredMomentOutsideTheYearsTheGameKeepsCountsAsAbsent) {
+    for (const DateTime stored : {DateTime{std::numeric_limits<std::int64_t>::max(), 3600},
+                                  DateTime{std::numeric_limits<std::int64_t>::min(), -3600}, DateTime{-1, 0}}) {
+        test::LaunchWorld launch;
+        launch.AddSimpleCatalogue();
+        BuildingProperties record = test::LaunchWorld::Suburbs("Plot (1)");
+        record.upgradeTimeRemaining = 100'000;
+        launch.StoreRecords(kBuildingPropertiesKey, std::vector<BuildingProperties>{record});
+        launch.StoreValue(kLastTimeOnlineKey, SaveValueData{stored});
+        launch.Launch(test::PlotRow(1));
+        EXPECT_FALSE(launch.Persistence().LoadFailed()) << stored.unixSeconds;
+        EXPECT_EQ(launch.Persistence().GetBuildingProperties("Plot (1)").upgradeTimeRemaining, 100'000) << stored.unixSeconds;
+        EXPECT_EQ(launch.Persistence().LastTimeOnline(), launch.clock.Now());
+        EXPECT_TRUE(launch.Logged(LogLevel::Warning, "is outside the years 1970 to 9999 and counts as absent"));
+    }
+}
+
+TEST_F(HubCatchUpTest, AnyLastSaveMomentGivesASaturatedSpan) {
+    Probe("Plot (1)");
+    for (const std::int64_t lastSave : {std::int64_t{1}, std::numeric_limits<std::int64_t>::max()}) {
+        const OfflineCatchUpResult result = CatchUpTimeOffline(world.City(), lastSave);
+        EXPECT_GE(result.creditedSeconds, 0);
+        EXPECT_LE(result.creditedSeconds, kMaximumSecondsOffline);
+    }
+}
 
 TEST_F(LaunchCatchUpTest, ATimeZoneChangeShiftsTheStoredLocalTime) {
     // Saved in UTC+0 and launched an hour later in UTC+2: the stored local time is read with

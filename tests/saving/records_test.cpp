@@ -121,5 +121,39 @@ TEST(NameValidationTest, AValidNameKeepsItsRecordWholeInAList) {
     EXPECT_EQ(records[1].name, city.name);
 }
 
+TEST(NameValidationTest, StoredNamesAreHeldToTheRulesOfTypedOnes) {
+    const std::string sixtyFourCafes = [] {
+        std::string text;
+        for (int i = 0; i < 64; ++i) text += "\xC3\xA9";  // é: two bytes, one character
+        return text;
+    }();
+    const struct {
+        std::string name;
+        const char* problem;  // nullptr: allowed
+        std::string kept;
+    } cases[] = {
+        {"Springfield", nullptr, "Springfield"},
+        {sixtyFourCafes, nullptr, sixtyFourCafes},
+        {sixtyFourCafes + "x", "longer than 64", sixtyFourCafes},
+        {std::string(10'000, 'a'), "longer than 64", std::string(64, 'a')},
+        {"Town\x1b[2J", "control character", "Town[2J"},
+        {"Tab\tName", "control character", "TabName"},
+        {"Shop\xE2\x80\xAE", "control character", "Shop"},   // U+202E turns the text around
+        {"C1\xC2\x9B", "control character", "C1"},           // U+009B, a terminal's escape
+        {"xbreakJsony", "breakJson", "xy"},
+        {"break\x01Json", "control character", ""},           // the separator formed by the cut goes too
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> problem = NameRuleProblem(c.name);
+        EXPECT_EQ(problem.has_value(), c.problem != nullptr) << c.name.substr(0, 20);
+        if (problem && c.problem) {
+            EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        }
+        const std::string kept = HoldToNameRules(c.name);
+        EXPECT_EQ(kept, c.kept) << c.name.substr(0, 20);
+        EXPECT_FALSE(NameRuleProblem(kept).has_value()) << kept;
+    }
+}
+
 }  // namespace
 }  // namespace bm

@@ -31,7 +31,8 @@ TEST(SimulateArgumentsTest, RefusesWhatIsNotANumberOfSeconds) {
         {"1700000000", "-1", false}, {"1700000000", "nan", false}, {"1700000000", "inf", false},
         {"1700000000", "", false},   {"1700000000", "1s", false},  {"soon", "1", false},
         {"0", "1", false},           {"-5", "1", false},           {"17e8", "1", false},
-        {"1700000000", "2592001", false},
+        {"1700000000", "2592001", false}, {"253402300799", "1", true}, {"253402300800", "1", false},
+        {"9223372036854775807", "1", false},
     };
     for (const auto& c : cases) {
         cli::SimulateOptions options;
@@ -172,7 +173,10 @@ TEST(InspectDocumentTest, DecodesRecordsAndListsWhatCannotBeRead) {
     EXPECT_EQ(document["rewards"]["mansionImprovements"], nlohmann::json::array({"Fountain"}));
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(document["problems"].size(), 3u);
-    EXPECT_NE(problems[0].find("settingsProperties: stored as int32"), std::string::npos) << problems[0];
+    // One line per value the game cannot use, in the order of the values.
+    EXPECT_NE(problems[0].find("companyProperties: a record does not decode"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("settingsProperties: is stored as int32"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("plotProperties: is not valid Base64"), std::string::npos) << problems[2];
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, Address + UB sanitizers), cuts small seeds from the
+# shipped assets and runs each target for RUNS executions (default 10 million):
+#   bash scripts/fuzz.sh [RUNS] [TARGET...]
+# Corpora grow in build/fuzz/corpus/TARGET; a finding is written to build/fuzz/findings/ and
+# the run stops. Each target's line of the summary gives its executions and its speed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-10000000}"
+shift || true
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j 4
+
+build=build/fuzz
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$build/findings"
+
+# Small seeds: a seed the size of a whole asset slows every execution down.
+seed() {  # seed TARGET NAME < text
+  mkdir -p "$seeds/$1"
+  head -c 1500 > "$seeds/$1/$2"
+}
+head -n 12 assets/Scenes/CityView_current.jsonl | seed scene_data_fuzz layout
+head -n 6 assets/Scenes/CityView_legacy.jsonl | seed scene_data_fuzz legacy
+for model in assets/Models/Examples/House.json assets/Models/Ground/Street.json assets/Models/Buildings/Suburbs_1_a.json; do
+  seed model_fuzz "$(basename "$model")" < "$model"
+done
+for entry in 02_ResidentialTownhouses 12_ResearchDepartment 13_Airport; do
+  seed catalogue_fuzz "$entry" < "assets/BuildingPrefabProperties/$entry.json"
+done
+head -n 6 assets/ProductList.txt | seed product_list_fuzz products
+grep -v '^#' assets/config/brightmill.toml | grep -v '^$' | seed config_fuzz shipped
+printf '[save]\nsync_folder = "~/Sync"\n[features]\nrate_app_activated = true\n' | seed config_fuzz user
+head -n 8 assets/Translation.txt | seed translation_fuzz table
+seed save_document_fuzz sample < tests/ctest/data/save_cli_sample.json
+printf '{"format":"brightmill-cloud/1","values":{"money":{"type":"int64","policy":"latest","value":5,"writtenAtMs":9},"lastTimeOnline":{"type":"datetime","policy":"latest","value":1700000000,"utcOffsetSeconds":3600,"writtenAtMs":3}}}' | seed cloud_copy_fuzz copy
+printf '\x00{"name":"Delta","location":{"longitude":8.5,"latitude":47.3},"foundingDate":1690000000,"ceo":{"name":"Ann","competence":3,"salary":100,"ceoNumber":2},"userId":"abcd1234"}' | seed save_records_fuzz city
+printf '\x81{"plotId":"Plot (1)","name":"Homes","level":2,"upgradeTimeRemaining":100,"buildingType":0,"buildingPropertiesId":"Suburbs","tenants":3.5}breakJson{"plotId":"Plot (2)"}breakJson' | seed save_records_fuzz buildings
+printf '\x82{"name":"Acme","id":7,"companyHqId":"Plot (3)","products":[{"productId":1,"nameId":"Shoes","stock":5,"salePrice":2.5}],"demand":1.5}breakJson' | seed save_records_fuzz companies
+printf '\x84{"properties":[{"key":"Plot (1)","value":3}]}' | seed save_records_fuzz plots
+printf '\x83{"id":1,"name":"Jet","model":1,"colorVariant":2,"targetDestination":"Zurich"}breakJson' | seed save_records_fuzz airplanes
+printf 'v\tmoney\tint64\tlatest\tNULL\t5\tNULL\t1\nv\tlastTimeOnline\tdatetime\tlatest\tNULL\t1700000000\t3600\t2\nv\tcityProperties\ttext\tlatest\teyJuYW1lIjoiQSJ9\tNULL\tNULL\t3\ns\ttheme\tint\tNULL\t1\ns\tfirstVersionPlayed\ttext\t1.4.0\n' | seed save_database_fuzz rows
+printf '{"plotId":1,"money":5,"ratio":0.5,"open":true,"mood":1,"chief":{"name":"A","salary":3},"staff":[{"name":"B"}],"floors":[1,2],"lights":[true]}' | seed record_codec_fuzz office
+
+for script in tests/play/*.script; do
+  grep -v '^#' "$script" | seed play_script_fuzz "$(basename "$script")"
+done
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for binary in "$build"/fuzz/*_fuzz; do targets+=("$(basename "$binary")"); done
+fi
+for target in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$target" "$seeds/$target"
+  log="$build/$target.log"
+  if "$build/fuzz/$target" -runs="$runs" -max_len=4096 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$build/findings/$target-" "$build/corpus/$target" "$seeds/$target" > "$log" 2>&1; then
+    result=clean
+  else
+    result="FINDING (see $log and $build/findings/)"
+  fi
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  echo "$target: $executions executions, $speed per second: $result"
+done
