@@ -209,6 +209,7 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.dataDir = options.common.dataDir;
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
+    sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
     std::unique_ptr<GameSession> session;
     try {

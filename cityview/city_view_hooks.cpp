@@ -7,6 +7,8 @@
 #include "cityview/plot_behavior.h"
 #include "engine/log.h"
 #include "platform/game_services.h"
+#include "services/achievements.h"
+#include "services/notification_utils.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
 #include "ui/tutorial_manager.h"
@@ -33,6 +35,11 @@ bool CityViewManager::FirstBuildingTutorialStepRunning() const {
 }
 
 void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {
+    if (GameServices* services = scene_.GetServices().Find<GameServices>()) services->RevealAchievement(achievement);
+    UnlockAchievement(achievement);
+}
+
+void CityViewManager::UnlockAchievement(std::string_view achievement) {
     // The platform remembers what was unlocked before; without one, this run does.
     GameServices* services = scene_.GetServices().Find<GameServices>();
     const bool unlockedNow = services != nullptr ? services->UnlockAchievement(achievement)
@@ -40,8 +47,11 @@ void CityViewManager::UnlockAndRevealAchievement(std::string_view achievement) {
     if (unlockedNow) scene_.GetLog().Info("Achievement unlocked: " + std::string(achievement));
 }
 
+void CityViewManager::PostLeaderboardScores() { services::PostLeaderboardScores(scene_); }
+
 void CityViewManager::CancelUpgradeNotification(const std::string& plotId) {
     scene_.GetLog().Info("Upgrade notification cancelled for " + plotId);
+    services::NotificationUtils::CancelBuildingFinishedReminder(scene_, plotId);
 }
 
 void CityViewManager::PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize) {

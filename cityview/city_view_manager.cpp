@@ -12,6 +12,8 @@
 #include "features/stock_data.h"
 #include "saving/app_version.h"
 #include "saving/save_load_manager.h"
+#include "services/achievements.h"
+#include "services/notification_utils.h"
 #include "ui/city_interface.h"
 
 #include <unordered_set>
@@ -53,6 +55,11 @@ void CityViewManager::ChoosePlotLayout(Node& plotParent, Node& plotLegacyParent)
 void CityViewManager::Start() {
     saveLoadManager_ = &scene_.Persistence();
     scene_.GetScheduler().Start(&GetNode(), MarkPlotsNormalAtEndOfFrame(*this));
+    scene_.GetScheduler().Repeat(&GetNode(), services::kLeaderboardPostingSeconds, services::kLeaderboardPostingSeconds,
+                                 [this] { PostLeaderboardScores(); });
+    scene_.GetScheduler().Repeat(&GetNode(), services::NotificationUtils::kDueCheckSeconds,
+                                 services::NotificationUtils::kDueCheckSeconds,
+                                 [this] { services::NotificationUtils::FireDueReminders(scene_); });
     // The stock table of this session; its answer (or the saved copy) arrives between frames.
     scene_.Stocks().DownloadStockData(*this);
 }

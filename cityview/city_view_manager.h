@@ -125,6 +125,10 @@ public:
     bool FirstBuildingTutorialStepRunning() const;
     // Announced ("Achievement unlocked: ...") only when it was not unlocked before.
     void UnlockAndRevealAchievement(std::string_view achievement);
+    // Unlocks without revealing (the load-time and stock-download checks).
+    void UnlockAchievement(std::string_view achievement);
+    // Submits the standing to the leaderboards; repeats every 60 s from the start.
+    void PostLeaderboardScores();
     void CancelUpgradeNotification(const std::string& plotId);
     void PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize);
     void PlayBuildingUpgradeFinishedEffect(PlotBehavior& plotBehavior);

@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "engine/log.h"
+#include "services/rating.h"
 #include "ui/city_interface.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/user_interface_manager.h"
@@ -36,6 +37,12 @@ void CityViewPersistenceHooks::OpenDailyRewardWindow() {
     scene_.Hub().Interface().Windows().OpenDailyRewardWindow(true);
 }
 
+void CityViewPersistenceHooks::SetUpNotificationChannel() { services::NotificationUtils::SetNotificationChannel(scene_); }
+
+bool CityViewPersistenceHooks::EligibleForReviewPrompt() const {
+    return services::RatingUtils::EligibleForReview(scene_.GetSettingsStore(), scene_.GetClock(), true);
+}
+
 void CityViewPersistenceHooks::OpenRatingWindow() { scene_.Hub().Interface().Windows().OpenRatingWindow(); }
 
 void CityViewPersistenceHooks::OpenCriticalError(const std::exception& error) {
@@ -48,7 +55,7 @@ void CityViewPersistenceHooks::ReloadMenu() {
 }
 
 void CityViewPersistenceHooks::UnlockAchievement(std::string_view achievement) {
-    scene_.Hub().UnlockAndRevealAchievement(achievement);
+    scene_.Hub().UnlockAchievement(achievement);
 }
 
 void CityViewPersistenceHooks::OpenSingleButtonDialog(const std::string& title, const std::string& message,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saving/persistence_hooks.h"
+#include "services/notification_utils.h"
 
 #include <functional>
 
@@ -26,18 +27,18 @@ public:
     void LoadConstructionList() override;
     void OpenWelcomeSlide() override { standIn_.OpenWelcomeSlide(); }
     bool WelcomeScreenRunning() const override { return standIn_.WelcomeScreenRunning(); }
-    bool EligibleForReviewPrompt() const override { return standIn_.EligibleForReviewPrompt(); }
+    bool EligibleForReviewPrompt() const override;
     bool RateAppActivated() const override { return standIn_.RateAppActivated(); }
     void OpenDailyRewardWindow() override;
     void OpenRatingWindow() override;
     void OpenCriticalError(const std::exception& error) override;
     void ReloadMenu() override;
     void UnlockAchievement(std::string_view achievement) override;
-    void SetUpNotificationChannel() override { standIn_.SetUpNotificationChannel(); }
+    void SetUpNotificationChannel() override;
     void SaveVehicles() override { standIn_.SaveVehicles(); }
     void OpenWelcomeBackReport(const WelcomeBackReport& report) override { standIn_.OpenWelcomeBackReport(report); }
     void PlanUpgradeNotification(const BuildingPropertiesList& buildings) override {
-        standIn_.PlanUpgradeNotification(buildings);
+        services::NotificationUtils::SetLongestBuildingFinishedReminder(scene_, buildings);
     }
     void OpenSingleButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText,
                                 std::function<void()> onButton) override;

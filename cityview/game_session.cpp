@@ -20,6 +20,7 @@
 #include "platform/culture.h"
 #include "platform/http_client.h"
 #include "platform/game_services.h"
+#include "platform/notifications.h"
 #include "platform/local_analytics.h"
 #include "platform/save_backups.h"
 #include "platform/save_database.h"
@@ -120,7 +121,9 @@ void GameSession::StartLoading() {
     http_ = MakeCurlHttpClient();
     logBrowser_ = std::make_unique<LogBrowser>(*log_);
     if (browser_ == nullptr) browser_ = logBrowser_.get();
-    gameServices_ = std::make_unique<LocalGameServices>(*settings_);
+    gameServices_ = std::make_unique<LocalGameServices>(*settings_, clock_);
+    if (options_.desktopNotifications) notificationPresenter_ = std::make_unique<NotifySendPresenter>();
+    notifications_ = std::make_unique<DesktopNotifications>(*log_, notificationPresenter_.get());
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -156,6 +159,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<Browser>(browser_);
     services.Register<GameServices>(gameServices_.get());
     services.Register<NightMode>(&nightMode_);
+    services.Register<LocalNotifications>(notifications_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
     // The advertising manager replaces the stand-in as the city's Advertising.

@@ -24,6 +24,8 @@ class CityScene;
 class CityViewCameraBehavior;
 class CityViewPersistenceHooks;
 class GameServices;
+class DesktopNotifications;
+class NotificationPresenter;
 class Clock;
 class Culture;
 class HttpClient;
@@ -63,6 +65,8 @@ struct GameSessionOptions {
     // program keeps it up to date from its window; a headless run keeps what it was given.
     std::int32_t screenWidth = 1280;
     std::int32_t screenHeight = 720;
+    // Due reminders pop up on the desktop (notify-send); off for headless runs.
+    bool desktopNotifications = false;
 };
 
 // What the city view adds to the city scene when a player looks at it: the city camera (its
@@ -187,6 +191,8 @@ private:
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
+    std::unique_ptr<NotificationPresenter> notificationPresenter_;
+    std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.

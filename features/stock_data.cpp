@@ -195,7 +195,7 @@ void StockData::DownloadFinished(const HttpResponse& response) {
     for (const std::string& line : table.skippedLines) log.Error(line);
     Replace(std::move(table.stocks));
     persistence.SaveStockData();
-    if (OwnAnyShares()) scene_.Hub().UnlockAndRevealAchievement(kShareholderAchievement);
+    if (OwnAnyShares()) scene_.Hub().UnlockAchievement(kShareholderAchievement);
 }
 
 void StockData::CheckReachability(std::function<void(bool)> done) {

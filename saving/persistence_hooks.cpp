@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "platform/config.h"
 #include "saving/welcome_sequence.h"
+#include "services/notification_utils.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/welcome_back_window.h"
 #include "ui/window_manager.h"
@@ -82,20 +83,13 @@ void DefaultPersistenceHooks::SaveVehicles() {
 }
 
 void DefaultPersistenceHooks::UnlockAchievement(std::string_view achievement) {
-    scene_.Hub().UnlockAndRevealAchievement(achievement);
+    scene_.Hub().UnlockAchievement(achievement);
 }
 
+void DefaultPersistenceHooks::SetUpNotificationChannel() { services::NotificationUtils::SetNotificationChannel(scene_); }
+
 void DefaultPersistenceHooks::PlanUpgradeNotification(const BuildingPropertiesList& buildings) {
-    const BuildingProperties* last = nullptr;
-    for (const BuildingProperties& record : buildings) {
-        if (record.upgradeTimeRemaining > 0 && (last == nullptr || record.upgradeTimeRemaining > last->upgradeTimeRemaining)) {
-            last = &record;
-        }
-    }
-    if (last != nullptr) {
-        scene_.GetLog().Info("Upgrade reminder planned for " + last->plotId + " in " +
-                             std::to_string(last->upgradeTimeRemaining) + " s");
-    }
+    services::NotificationUtils::SetLongestBuildingFinishedReminder(scene_, buildings);
 }
 
 void DefaultPersistenceHooks::OpenSingleButtonDialog(const std::string& title, const std::string& message,

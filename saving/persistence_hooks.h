@@ -73,7 +73,7 @@ public:
     void OpenCriticalError(const std::exception& error) override;
     void ReloadMenu() override;
     void UnlockAchievement(std::string_view achievement) override;
-    void SetUpNotificationChannel() override {}
+    void SetUpNotificationChannel() override;
     void SaveVehicles() override;
     void PlanUpgradeNotification(const BuildingPropertiesList& buildings) override;
     void OpenSingleButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText,

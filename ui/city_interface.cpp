@@ -9,6 +9,7 @@
 #include "features/opportunity_reward.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "platform/game_services.h"
 #include "platform/input.h"
 #include "ui/airport_windows.h"
 #include "ui/building_list.h"
@@ -17,8 +18,11 @@
 #include "ui/building_window_templates.h"
 #include "ui/interface_effects.h"
 #include "ui/first_launch.h"
+#include "ui/game_services_windows.h"
 #include "ui/company_window_templates.h"
 #include "ui/layout.h"
+#include "ui/postcard_window.h"
+#include "ui/rating_window.h"
 #include "ui/reward_windows.h"
 #include "ui/right_to_left.h"
 #include "ui/settings_window.h"
@@ -109,6 +113,8 @@ CityInterface::CityInterface(CityScene& scene)
     RegisterStockExchangeWindowTemplates(*windows_);
     RegisterCompanyWindowTemplates(*windows_);
     InstallSettingsInterface(*this);
+    RegisterRatingWindowTemplate(*windows_);
+    RegisterPostCardWindowTemplate(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
     // The windows' container takes a banner's room; H hides the menu layer (screenshots).
@@ -231,7 +237,7 @@ void CityInterface::OpenLeaderboards() {
         if (showLeaderboardsOverlay) {
             showLeaderboardsOverlay();
         } else {
-            scene_.GetLog().Info("Would show the leaderboards overlay");
+            OpenLeaderboardsWindow(*windows_, scene_.GetServices().Find<GameServices>());
         }
         return;
     }
@@ -253,7 +259,7 @@ void CityInterface::OpenAchievements() {
         showAchievementsOverlay();
         return;
     }
-    scene_.GetLog().Info("Would show the achievements overlay");
+    OpenAchievementsWindow(*windows_, scene_.GetServices().Find<GameServices>());
 }
 
 }  // namespace bm::ui

@@ -1,0 +1,104 @@
+#include "platform/notifications.h"
+
+#include "engine/log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+extern char** environ;
+
+namespace bm {
+
+namespace {
+
+// The program's full path when it is an executable file in one of PATH's folders.
+std::string FindOnPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return {};
+    std::string_view folders(path);
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        if (!folder.empty()) {
+            std::error_code error;
+            const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+            const auto status = std::filesystem::status(candidate, error);
+            if (!error && std::filesystem::is_regular_file(status) &&
+                (status.permissions() & std::filesystem::perms::others_exec) != std::filesystem::perms::none) {
+                return candidate.string();
+            }
+        }
+        if (colon == std::string_view::npos) break;
+        folders.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+NotifySendPresenter::~NotifySendPresenter() { CollectFinished(true); }
+
+void NotifySendPresenter::CollectFinished(bool wait) {
+    std::vector<int> stillRunning;
+    for (const int child : running_) {
+        int status = 0;
+        if (waitpid(child, &status, wait ? 0 : WNOHANG) == 0) stillRunning.push_back(child);
+    }
+    running_ = std::move(stillRunning);
+}
+
+bool NotifySendPresenter::Show(const std::string& title, const std::string& text) {
+    CollectFinished(false);
+    const std::string program = FindOnPath("notify-send");
+    if (program.empty()) return false;
+    // "--" ends the options, so a text starting with "-" is still shown as text.
+    std::string appName = "--app-name=Brightmill";
+    std::string endOfOptions = "--";
+    std::string titleArgument = title;
+    std::string textArgument = text;
+    std::string programArgument = program;
+    char* argv[] = {programArgument.data(), appName.data(), endOfOptions.data(), titleArgument.data(),
+                    textArgument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    running_.push_back(child);
+    return true;
+}
+
+void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
+    const auto same = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+    if (same != channels_.end()) {
+        *same = channel;
+    } else {
+        channels_.push_back(channel);
+    }
+}
+
+void DesktopNotifications::Send(const LocalNotification& notification) {
+    pending_[notification.id] = notification;
+    log_.Info("Reminder " + std::to_string(notification.id) + " due at " + std::to_string(notification.fireTime));
+}
+
+void DesktopNotifications::Cancel(std::int32_t id) { pending_.erase(id); }
+
+std::size_t DesktopNotifications::FireDue(std::int64_t now) {
+    std::size_t fired = 0;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.fireTime > now) {
+            ++it;
+            continue;
+        }
+        log_.Info("Notification: " + it->second.title + " - " + it->second.text);
+        if (presenter_ != nullptr) presenter_->Show(it->second.title, it->second.text);
+        it = pending_.erase(it);
+        ++fired;
+    }
+    return fired;
+}
+
+}  // namespace bm
