@@ -21,17 +21,6 @@ constexpr float kRowHeight = 64.0f;
 constexpr float kPadding = 20.0f;
 constexpr float kButtonHeight = 90.0f;
 
-template <class T>
-T* Find(const Node& root, std::string_view name) {
-    Node* node = root.FindDescendant(name);
-    return node != nullptr ? node->GetBehavior<T>() : nullptr;
-}
-
-void Bind(Button* button, std::function<void()> action) {
-    if (button == nullptr) return;
-    button->RemoveAllListeners();
-    button->AddListener(std::move(action));
-}
 
 }  // namespace
 
@@ -39,12 +28,12 @@ void ChangeSharesDialogBehavior::Bind() {
     if (bound_) return;
     bound_ = true;
     const Node& dialog = GetNode();
-    inputShares = Find<InputField>(dialog, "inputShares");
-    textSharesLabel = Find<Text>(dialog, "textSharesLabel");
-    textShares = Find<Text>(dialog, "textShares");
-    textFee = Find<Text>(dialog, "textFee");
-    textPriceLabel = Find<Text>(dialog, "textPriceLabel");
-    textPrice = Find<Text>(dialog, "textPrice");
+    inputShares = FindWidget<InputField>(dialog, "inputShares");
+    textSharesLabel = FindWidget<Text>(dialog, "textSharesLabel");
+    textShares = FindWidget<Text>(dialog, "textShares");
+    textFee = FindWidget<Text>(dialog, "textFee");
+    textPriceLabel = FindWidget<Text>(dialog, "textPriceLabel");
+    textPrice = FindWidget<Text>(dialog, "textPrice");
     if (inputShares != nullptr)
         inputShares->AddValueChangedListener([this](const std::string&) { UpdateUserInterface(); });
 }
@@ -53,10 +42,10 @@ void ChangeSharesDialogBehavior::Start() {
     Bind();
     BuildingWindowBehavior::Start();
     const Node& dialog = GetNode();
-    ui::Bind(Find<Button>(dialog, "buttonClose"), [this] { CloseWindow(); });
-    ui::Bind(Find<Button>(dialog, "buttonIncrease"), [this] { IncreaseNumberInputField(); });
-    ui::Bind(Find<Button>(dialog, "buttonDecrease"), [this] { DecreaseNumberInputField(); });
-    ui::Bind(Find<Button>(dialog, "buttonExecute"), [this] { ExecuteTransaction(); });
+    BindButton(FindWidget<Button>(dialog, "buttonClose"), [this] { CloseWindow(); });
+    BindButton(FindWidget<Button>(dialog, "buttonIncrease"), [this] { IncreaseNumberInputField(); });
+    BindButton(FindWidget<Button>(dialog, "buttonDecrease"), [this] { DecreaseNumberInputField(); });
+    BindButton(FindWidget<Button>(dialog, "buttonExecute"), [this] { ExecuteTransaction(); });
 }
 
 void ChangeSharesDialogBehavior::FillUserInterface() {

@@ -4,6 +4,7 @@
 #include "economy/math_utils.h"
 #include "engine/scene.h"
 #include "ui/change_shares_dialog.h"
+#include "ui/controls.h"
 #include "ui/stock_exchange_list_window.h"
 #include "ui/stock_exchange_window.h"
 #include "ui/window_manager.h"
@@ -69,6 +70,12 @@ StockData* FindStockData(Scene& scene) {
 void RegisterStockExchangeWindowTemplates(WindowManager& windows) {
     windows.RegisterTemplate(WindowKind::StockExchange, &BuildStockExchangeListWindow);
     windows.RegisterTemplate(WindowKind::StockExchangeDetail, &BuildStockExchangeWindow);
+}
+
+void BindButton(Button* button, std::function<void()> action) {
+    if (button == nullptr) return;
+    button->RemoveAllListeners();
+    button->AddListener(std::move(action));
 }
 
 }  // namespace bm::ui

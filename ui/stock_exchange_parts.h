@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <functional>
+
 namespace bm {
 class CityScene;
 class Scene;
@@ -13,6 +15,7 @@ struct Stock;
 
 namespace bm::ui {
 
+class Button;
 class WindowManager;
 
 inline constexpr std::string_view kStockExchangeListWindowName = "StockExchangeListWindow";
@@ -38,6 +41,8 @@ private:
 // The city scene the window lives in (the stock list, the hub's achievements and the
 // persistence owner); null for interfaces built without one.
 CityScene* FindCityScene(Scene& scene);
+// The button's only action from now on (none when the button is absent).
+void BindButton(Button* button, std::function<void()> action);
 StockData* FindStockData(Scene& scene);
 
 // Registers the stock list and detail windows with the window manager.

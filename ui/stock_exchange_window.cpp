@@ -20,17 +20,6 @@ constexpr float kRowHeight = 64.0f;
 constexpr float kPadding = 20.0f;
 constexpr float kButtonHeight = 90.0f;
 
-template <class T>
-T* Find(const Node& root, std::string_view name) {
-    Node* node = root.FindDescendant(name);
-    return node != nullptr ? node->GetBehavior<T>() : nullptr;
-}
-
-void Bind(Button* button, std::function<void()> action) {
-    if (button == nullptr) return;
-    button->RemoveAllListeners();
-    button->AddListener(std::move(action));
-}
 
 Color ChangeColor(float change) {
     return change >= 0.0f ? Palette::Positive() : Palette::Negative();
@@ -129,12 +118,12 @@ void StockView::SeeMoreInformation() {
 void StockExchangeWindowBehavior::Start() {
     BuildingWindowBehavior::Start();
     const Node& window = GetNode();
-    Bind(Find<Button>(window, "buttonClose"), [this] { CloseWindow(true); });
+    BindButton(FindWidget<Button>(window, "buttonClose"), [this] { CloseWindow(true); });
     if (view == nullptr) return;
-    Bind(Find<Button>(window, "buttonNext"), [this] { view->NextStock(); });
-    Bind(Find<Button>(window, "buttonPrevious"), [this] { view->PreviousStock(); });
-    Bind(Find<Button>(window, "buttonChangeShares"), [this] { view->OpenChangeSharesDialog(); });
-    Bind(Find<Button>(window, "buttonMoreInformation"), [this] { view->SeeMoreInformation(); });
+    BindButton(FindWidget<Button>(window, "buttonNext"), [this] { view->NextStock(); });
+    BindButton(FindWidget<Button>(window, "buttonPrevious"), [this] { view->PreviousStock(); });
+    BindButton(FindWidget<Button>(window, "buttonChangeShares"), [this] { view->OpenChangeSharesDialog(); });
+    BindButton(FindWidget<Button>(window, "buttonMoreInformation"), [this] { view->SeeMoreInformation(); });
 }
 
 void StockExchangeWindowBehavior::FillUserInterface() {
@@ -189,14 +178,14 @@ Node& BuildStockExchangeWindow(Node& container, const WindowEnvironment& environ
     window.autoSizeElements = std::move(autoSize);
     StockView& view = content.AddBehavior<StockView>(window, environment);
     window.view = &view;
-    view.textShortName = Find<Text>(content, "textShortName");
-    view.textName = Find<Text>(content, "textName");
-    view.textChangeToday = Find<Text>(content, "textChangeToday");
-    view.textPriceChange = Find<Text>(content, "textPriceChange");
-    view.textPrice = Find<Text>(content, "textPrice");
-    view.textCompanyValue = Find<Text>(content, "textCompanyValue");
-    view.textTotalShares = Find<Text>(content, "textTotalShares");
-    view.textMyShares = Find<Text>(content, "textMyShares");
+    view.textShortName = FindWidget<Text>(content, "textShortName");
+    view.textName = FindWidget<Text>(content, "textName");
+    view.textChangeToday = FindWidget<Text>(content, "textChangeToday");
+    view.textPriceChange = FindWidget<Text>(content, "textPriceChange");
+    view.textPrice = FindWidget<Text>(content, "textPrice");
+    view.textCompanyValue = FindWidget<Text>(content, "textCompanyValue");
+    view.textTotalShares = FindWidget<Text>(content, "textTotalShares");
+    view.textMyShares = FindWidget<Text>(content, "textMyShares");
     return skeleton.window;
 }
 
