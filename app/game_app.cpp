@@ -39,6 +39,7 @@
 #include "saving/loading_progress.h"
 #include "ui/city_interface.h"
 #include "ui/first_launch.h"
+#include "ui/user_interface_manager.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -467,6 +468,11 @@ int RunGame(const cli::PlayOptions& options) {
                 ++framesStepped;
             } while (left > 0.0);
             updated = FrameTimer::Now();
+            if (auto* look = ui::UserInterfaceManager::FindUserInterfaceManager(scene)) {
+                // Windows opened late in the frame are dressed before they are first drawn.
+                look->RestyleWindows();
+                presenter.TakeLook(*look);
+            }
             Node* canvas = city->Canvas();
             const MoneyCounter* counter = &scene.MoneyLedger().Counter();
             const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };

@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "saving/save_load_manager.h"
 #include "ui/building_item.h"
+#include "ui/colors.h"
 #include "ui/construction_context.h"
 #include "ui/layout.h"
 #include "ui/main_menu.h"
@@ -116,7 +117,7 @@ void BuildingList::ShowEntryTexts(const BuildingPrefabProperties& entry) {
             requirements->SetText("");
         } else {
             requirements->SetText(texts.Translate(entry.id + "Requirements"));
-            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
+            if (!FulfillRequirements(entry)) requirements->color = Colors::ColorNegative();
         }
     }
 }
