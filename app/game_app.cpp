@@ -33,6 +33,7 @@
 #include "engine/model_library.h"
 #include "engine/random.h"
 #include "platform/data_folder_lock.h"
+#include "platform/desktop_night_mode.h"
 #include "platform/device_info.h"
 #include "platform/paths.h"
 #include "platform/input.h"
@@ -212,11 +213,14 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
+    // The desktop's look: its portal is asked on a worker thread from here on.
+    DesktopNightMode nightMode;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
+        session->SetNightMode(nightMode);
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
