@@ -5,8 +5,10 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "platform/device_info.h"
 #include "platform/night_mode.h"
 #include "platform/save_store.h"
+#include "ui/city_interface.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 #include "ui/window_manager.h"
@@ -75,8 +77,33 @@ UserInterfaceManager::UserInterfaceManager(CityScene& scene, const WindowManager
 UserInterfaceManager::~UserInterfaceManager() { scene_.GetServices().Unregister<UserInterfaceManager>(this); }
 
 void UserInterfaceManager::Start() {
+    if (const auto now = ScreenOrientationNow()) currentScreenOrientation = previousScreenOrientation = *now;
     scene_.GetScheduler().Repeat(&GetNode(), 0.0, kOperatingSystemCheckSeconds,
                                  [this] { CheckOperatingSystemThemeChanged(); });
+    scene_.GetScheduler().Repeat(&GetNode(), 0.0, kScreenRotationCheckSeconds, [this] { CheckScreenRotated(); });
+}
+
+std::optional<ScreenOrientation> UserInterfaceManager::ScreenOrientationNow() const {
+    const auto* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device == nullptr) return std::nullopt;
+    return device->Portrait() ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+
+void UserInterfaceManager::CheckScreenRotated() {
+    if (windows_.WindowOpened()) {
+        SetAutoScreenRotation(false);
+    } else {
+        SetAutoScreenRotation(true);
+        if (const auto now = ScreenOrientationNow()) currentScreenOrientation = *now;
+    }
+    if (currentScreenOrientation == previousScreenOrientation) return;
+    OnScreenRotated();
+    previousScreenOrientation = currentScreenOrientation;
+}
+
+void UserInterfaceManager::OnScreenRotated() {
+    if (windows_.WindowOpened()) return;
+    if (auto* interface = scene_.GetServices().Find<CityInterface>()) interface->ReloadMenu();
 }
 
 void UserInterfaceManager::Update(double /*deltaSeconds*/) { RestyleWindows(); }

@@ -24,6 +24,10 @@ class WindowManager;
 
 inline constexpr std::size_t kStyleSlotCount = static_cast<std::size_t>(StyleSlot::AccentColorText) + 1;
 
+// The screen's four ways up. On the desktop the window's aspect gives it: taller than wide is
+// Portrait, otherwise LandscapeLeft.
+enum class ScreenOrientation : std::uint8_t { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
 // The looks the player can choose; the automatic one follows the operating system's night mode.
 enum class Theme : std::int32_t { WhiteMode = 0, DarkMode = 1, AutomaticMode = 2 };
 
@@ -52,6 +56,7 @@ Color Mix(Color a, Color b, float t);
 class UserInterfaceManager final : public Behavior {
 public:
     static constexpr double kOperatingSystemCheckSeconds = 1.0;
+    static constexpr double kScreenRotationCheckSeconds = 0.5;
 
     UserInterfaceManager(CityScene& scene, const WindowManager& windows);
     ~UserInterfaceManager() override;
@@ -83,6 +88,21 @@ public:
     bool ShowsDarkLook() const;
 
     static UserInterfaceManager* FindUserInterfaceManager(Scene& scene);
+
+    // Every 0.5 s: while a window is open the screen may not turn and the orientation the
+    // menu was built for still counts; with none open it may, and the screen's orientation is
+    // taken. A change rebuilds the menu (OnScreenRotated).
+    void CheckScreenRotated();
+    // Whether the screen may turn by itself (all four ways, or none).
+    void SetAutoScreenRotation(bool enable) { autoScreenRotation = enable; }
+    // The menu is rebuilt, closed, in the layout of the new orientation (never under a window).
+    void OnScreenRotated();
+    // The orientation of the device's screen now; none without device facts.
+    std::optional<ScreenOrientation> ScreenOrientationNow() const;
+
+    ScreenOrientation currentScreenOrientation = ScreenOrientation::Portrait;
+    ScreenOrientation previousScreenOrientation = ScreenOrientation::Portrait;
+    bool autoScreenRotation = true;
 
     // Writes every slot's colour into the interface's themed widgets (windows, dialogs, strips,
     // panels and the menu: everything on the canvas). A themed widget whose colour was set by
