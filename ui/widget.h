@@ -5,6 +5,7 @@
 #include "localization/translate.h"
 #include "ui/color.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -119,6 +120,10 @@ public:
     void Invalidate() { ++revision_; }
 
     Color color = Color::Black();
+    // Set: the text blends its four corners' colours (top left, top right, bottom left, bottom
+    // right) across its lines instead of showing `color`.
+    bool gradient = false;
+    std::array<Color, 4> corners{};
     float fontSize = 28.0f;
     bool bold = false;
     bool wrap = true;
