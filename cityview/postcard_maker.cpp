@@ -6,6 +6,7 @@
 #include "economy/math_utils.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "localization/translation_manager.h"
 #include "saving/save_load_manager.h"
 #include "ui/city_interface.h"
 #include "ui/layout.h"
@@ -61,18 +62,31 @@ void PostCardMaker::CollectOtherCanvas() {
 
 void PostCardMaker::FillTexts() {
     const std::optional<CityProperties>& city = scene_.Persistence().cityProperties;
+    const auto* translations = scene_.GetServices().Find<TranslationManager>();
+    // Composed in reading order and turned into drawing order as a whole, so an Arabic title
+    // keeps the city's name and the date where they belong.
+    const auto compose = [&](std::string_view key, const std::string& value) {
+        if (translations == nullptr) return ui::FillPlaceholder(scene_.Translate(key), value, 0);
+        return translations->ToDrawingOrder(ui::FillPlaceholder(translations->GetReadingOrderText(key), value, 0));
+    };
+    const bool rightToLeft = translations != nullptr && translations->IsRightToLeft();
+    for (ui::Text* text : {title, textEstablished}) {
+        if (text == nullptr) continue;
+        text->rightToLeft = rightToLeft;
+        text->alignment = rightToLeft ? ui::TextAlignment::MiddleRight : ui::TextAlignment::MiddleLeft;
+    }
     // Before the city is founded the postcard shows the city alone.
     std::string name;
     std::string established;
     if (city) {
-        name = ui::FillPlaceholder(scene_.Translate("PostcardTitle"), city->name, 0);
+        name = compose("PostcardTitle", city->name);
         std::string date;
         if (const auto* math = scene_.GetServices().Find<MathUtils>()) {
             date = math->FormatShortDate(city->GetFoundingDate());
         } else {
             date = std::to_string(city->foundingDate);
         }
-        established = ui::FillPlaceholder(scene_.Translate("PostcardEstablished"), date, 0);
+        established = compose("PostcardEstablished", date);
     }
     if (title != nullptr) title->SetText(name);
     if (textEstablished != nullptr) textEstablished->SetText(established);

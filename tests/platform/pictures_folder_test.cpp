@@ -1,4 +1,5 @@
 #include "platform/pictures_folder.h"
+#include "support/temp_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ TEST(PicturesFolderTest, UserDirsNameTheFolderOnlyAsHomeRelativeOrAbsolute) {
 }
 
 TEST(PicturesFolderTest, ReadsTheConfigFolderThenFallsBackToPicturesInHome) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "brightmill-pictures-folder-test";
-    std::filesystem::remove_all(root);
+    const test::TempDirectory temp;
+    const std::filesystem::path& root = temp.Path();
     std::filesystem::create_directories(root / "config");
     std::map<std::string, std::string> variables{{"HOME", (root / "home").string()},
                                                  {"XDG_CONFIG_HOME", (root / "config").string()}};
@@ -54,7 +55,6 @@ TEST(PicturesFolderTest, ReadsTheConfigFolderThenFallsBackToPicturesInHome) {
     EXPECT_EQ(PicturesDirectory(environment), root / "home" / "Pictures");
     variables.erase("HOME");
     EXPECT_EQ(PicturesDirectory(environment), std::nullopt);
-    std::filesystem::remove_all(root);
 }
 
 TEST(PicturesFolderTest, FileNamesKeepThePlayersCityNameInsideTheFolder) {
@@ -82,15 +82,13 @@ TEST(PicturesFolderTest, FileNamesKeepThePlayersCityNameInsideTheFolder) {
 }
 
 TEST(PicturesFolderTest, AnExistingFileIsNeverReplaced) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brightmill-unused-file-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const test::TempDirectory temp;
+    const std::filesystem::path& folder = temp.Path();
     EXPECT_EQ(UnusedFileIn(folder, "a.png"), folder / "a.png");
     std::ofstream(folder / "a.png") << "x";
     EXPECT_EQ(UnusedFileIn(folder, "a.png"), folder / "a-2.png");
     std::ofstream(folder / "a-2.png") << "x";
     EXPECT_EQ(UnusedFileIn(folder, "a.png"), folder / "a-3.png");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
