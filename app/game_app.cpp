@@ -134,6 +134,29 @@ constexpr double kUnfocusedDrawSeconds = 1.0;
 // With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
 constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 
+// Postcards: taken off screen by the renderer, kept in the pictures folder when shared. In the
+// city's services while they live (the city outlives them).
+class PostcardParts {
+public:
+    PostcardParts(CityScene& scene, CityPainter& painter, const GuiLayer& gui, PictureCache& pictures,
+                  const CityView& city, Clipboard& clipboard)
+        : scene_(scene), capture_(painter, gui, pictures, city), shareSheet_(clipboard, scene.GetLog()) {
+        scene.GetServices().Register<CityCapture>(&capture_);
+        scene.GetServices().Register<ShareSheet>(&shareSheet_);
+    }
+    ~PostcardParts() {
+        scene_.GetServices().Unregister<CityCapture>(&capture_);
+        scene_.GetServices().Unregister<ShareSheet>(&shareSheet_);
+    }
+    PostcardParts(const PostcardParts&) = delete;
+    PostcardParts& operator=(const PostcardParts&) = delete;
+
+private:
+    CityScene& scene_;
+    GlCityCapture capture_;
+    DesktopShareSheet shareSheet_;
+};
+
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
@@ -258,9 +281,7 @@ int RunGame(const cli::PlayOptions& options) {
     LoadingView loadingView;
     loadingView.Open(session->Assets(), cosmetic);
     std::unique_ptr<CityView> city;
-    // Postcards: taken off screen by the renderer, kept in the pictures folder when shared.
-    std::unique_ptr<GlCityCapture> capture;
-    DesktopShareSheet shareSheet(clipboard, session->GetLog());
+    std::unique_ptr<PostcardParts> postcards;
     bool cityShown = false;
     double cityShownAt = 0.0;
     ScriptedTaps taps(options.clickPlot, options.taps);
@@ -436,9 +457,7 @@ int RunGame(const cli::PlayOptions& options) {
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
-                capture = std::make_unique<GlCityCapture>(painter, gui, pictures, *city);
-                scene.GetServices().Register<CityCapture>(capture.get());
-                scene.GetServices().Register<ShareSheet>(&shareSheet);
+                postcards = std::make_unique<PostcardParts>(scene, painter, gui, pictures, *city, clipboard);
             }
             session->LoadingFrame(delta);
             renderer.Begin(city ? city->Camera().Camera() : CityCamera{}, size, painter.Palette().sky);

@@ -13,6 +13,7 @@
 #include "ui/text_placeholders.h"
 #include "ui/window_parts.h"
 
+#include <exception>
 #include <string>
 
 namespace bm {
@@ -120,7 +121,12 @@ std::optional<CapturedPicture> PostCardMaker::Take(bool keepPixels) {
         view.orthographicSize = postCardCamera.orthographicSize;
         view.nearClipPlane = postCardCamera.nearClipPlane;
         view.farClipPlane = postCardCamera.farClipPlane;
-        picture = capture->Capture(view, kPostcardWidth, kPostcardHeight, postcardCanvas, keepPixels);
+        try {
+            picture = capture->Capture(view, kPostcardWidth, kPostcardHeight, postcardCanvas, keepPixels);
+        } catch (const std::exception& error) {
+            // The window shows without a postcard; the interface comes back all the same.
+            scene_.GetLog().Error("Postcard: the renderer failed", error);
+        }
     }
     if (!picture) scene_.GetLog().Warning("Postcard: the picture could not be taken");
     return picture;
@@ -137,6 +143,12 @@ bool PostCardMaker::MakePostcard(ui::Image& image) {
     image.color = ui::Color::White();
     image.preserveAspect = true;
     return true;
+}
+
+void PostCardMaker::ReleasePostcard(const ui::Image& image) {
+    if (shownPicture_.empty() || image.picture != shownPicture_) return;
+    if (auto* capture = scene_.GetServices().Find<CityCapture>()) capture->Release(shownPicture_);
+    shownPicture_.clear();
 }
 
 std::optional<CapturedPicture> PostCardMaker::MakePostcardForSharing() {

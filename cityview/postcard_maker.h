@@ -41,6 +41,8 @@ public:
     bool MakePostcard(ui::Image& image);
     // Takes the postcard with its pixels, for a file to share; none when no postcard could be taken.
     std::optional<CapturedPicture> MakePostcardForSharing();
+    // The element showing the postcard goes: the picture is released.
+    void ReleasePostcard(const ui::Image& image);
 
     // The camera the postcard is taken with: placed where the player's camera is when one is.
     CityCamera postCardCamera;

@@ -110,6 +110,13 @@ bool PostCardWindowBehavior::OpenPostcardFolder() {
     return sheet != nullptr && sheet->OpenFolder(postcardFile_.parent_path());
 }
 
+void PostCardWindowBehavior::OnDestroy() {
+    if (postCardImage != nullptr) {
+        if (PostCardMaker* maker = MakerOf(CityOf(*this))) maker->ReleasePostcard(*postCardImage);
+    }
+    BuildingWindowBehavior::OnDestroy();
+}
+
 void PostCardWindowBehavior::Close() { GetNode().Destroy(); }
 
 Node& BuildPostCardWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {

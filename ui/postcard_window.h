@@ -26,6 +26,7 @@ public:
     explicit PostCardWindowBehavior(const WindowEnvironment& environment) : BuildingWindowBehavior(environment) {}
 
     void Start() override;
+    void OnDestroy() override;
     // Through the scene's share sheet (the postcard as a picture, the subject, the title and the
     // text); without one the text goes to the clipboard. Returns the share result ("" when
     // nothing could take it).

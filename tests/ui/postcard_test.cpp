@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace bm {
@@ -184,7 +185,33 @@ TEST_F(PostcardTest, TheWindowSharesThePostcardFileAndOffersItsFolder) {
     EXPECT_NE(message->GetText().find("Brightmill-Old-Harbour.png"), std::string::npos);
     ASSERT_TRUE(Driver().Click("PostCardWindow", "buttonOpenFolder"));
     EXPECT_EQ(sheet.opened, (std::vector<std::filesystem::path>{"/home/player/Pictures/Brightmill"}));
+    // Closing the window lets the postcard it showed go.
+    postcard->Close();
+    Frame();
+    EXPECT_EQ(capture->released, (std::vector<std::string>{"fake:2", "fake:1"}));
     City().GetServices().Unregister<GameConfig>(&config);
+}
+
+// A renderer that fails: the interface must come back and the window stay usable.
+class FailingCapture final : public CityCapture {
+public:
+    std::optional<CapturedPicture> Capture(const CaptureView&, int, int, Node*, bool) override {
+        throw std::runtime_error("no framebuffer");
+    }
+    void Release(const std::string&) override {}
+};
+
+TEST_F(PostcardTest, AFailingRendererLeavesTheInterfaceShownAndThePictureEmpty) {
+    StartFoundedCity();
+    FailingCapture failing;
+    City().GetServices().Register<CityCapture>(&failing);
+    ui::Image image;
+    EXPECT_FALSE(maker->MakePostcard(image));
+    EXPECT_EQ(image.picture, "");
+    EXPECT_TRUE(Interface().Canvas().IsActiveSelf());
+    EXPECT_FALSE(maker->title->GetNode().IsActiveSelf());
+    EXPECT_TRUE(Logged(LogLevel::Error, "Postcard: the renderer failed"));
+    City().GetServices().Unregister<CityCapture>(&failing);
 }
 
 TEST_F(PostcardTest, BeforeTheCityIsFoundedOnlyTheCityIsShown) {
