@@ -43,7 +43,8 @@ std::string FileUrl(const std::filesystem::path& path) {
 
 std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
     std::string png;
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return png;
     }
     if (stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4) == 0) png.clear();

@@ -153,7 +153,8 @@ std::optional<CapturedPicture> GlCityCapture::Capture(const CaptureView& view, i
     Texture texture;
     texture.Adopt(id, width, height);
     pictures_.Put(taken.key, std::move(texture));
-    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     city_.City().GetLog().Info("Postcard taken (" + std::to_string(width) + "x" + std::to_string(height) + ", " +
                                std::to_string(static_cast<int>(milliseconds)) + " ms)");
     return taken;

@@ -93,7 +93,8 @@ void ScreenshotCameraManager::ChangeCanvasEnabled() {
 }
 
 const CityCamera& ScreenshotCameraManager::ActiveCamera() const {
-    if (static_cast<std::size_t>(selected_) < cameras_.size()) return *cameras_[static_cast<std::size_t>(selected_)].camera;
+    if (static_cast<std::size_t>(selected_) < cameras_.size())
+        return *cameras_[static_cast<std::size_t>(selected_)].camera;
     return main_.Camera();
 }
 
@@ -116,13 +117,14 @@ ScreenshotCameraManager& CreateScreenshotCameraManager(CityScene& scene, CityVie
             CityCamera view;
             view.position = ReadVec3(entry.at("position"));
             view.eulerDegrees = ReadVec3(entry.at("euler"));
-            view.orthographicSize = std::clamp(entry.at("size").get<float>(), kOrthographicSizeMin, kOrthographicSizeMax);
+            view.orthographicSize =
+                std::clamp(entry.at("size").get<float>(), kOrthographicSizeMin, kOrthographicSizeMax);
             view.AdaptClipping();
             const std::string name = entry.at("name").get<std::string>();
             node.CreateChild(name).AddBehavior<ScreenshotCamera>().camera = view;
         } catch (const std::exception& error) {
-            scene.GetLog().Warning(std::string(kScreenshotCamerasAsset) + " line " + std::to_string(lineNumber) +
-                                   ": " + error.what());
+            scene.GetLog().Warning(std::string(kScreenshotCamerasAsset) + " line " + std::to_string(lineNumber) + ": " +
+                                   error.what());
         }
     }
     return manager;

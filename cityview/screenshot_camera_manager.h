@@ -30,8 +30,7 @@ public:
 // interface layers in `canvas`.
 class ScreenshotCameraManager final : public Behavior {
 public:
-    ScreenshotCameraManager(CityScene& scene, CityViewCameraBehavior& mainCamera)
-        : scene_(scene), main_(mainCamera) {}
+    ScreenshotCameraManager(CityScene& scene, CityViewCameraBehavior& mainCamera) : scene_(scene), main_(mainCamera) {}
 
     // Collects the cameras and selects camera 0.
     void Start() override;

@@ -74,7 +74,8 @@ std::optional<std::filesystem::path> PicturesDirectory(const EnvironmentLookup& 
     const std::optional<std::string> home = environment("HOME");
     if (!home || home->empty() || !std::filesystem::path(*home).is_absolute()) return std::nullopt;
     std::filesystem::path config = std::filesystem::path(*home) / ".config";
-    if (const auto xdg = environment("XDG_CONFIG_HOME"); xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
+    if (const auto xdg = environment("XDG_CONFIG_HOME");
+        xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
         config = *xdg;
     }
     std::ifstream file(config / "user-dirs.dirs");
@@ -102,8 +103,8 @@ std::string PostcardFileName(std::string_view cityName, std::int64_t localUnixSe
     const CivilDay date = DayToCivil((localUnixSeconds - secondsOfDay) / 86400);
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%04lld%02d%02d-%02d%02d%02d", static_cast<long long>(date.year), date.month,
-                  date.day, static_cast<int>(secondsOfDay / 3600),
-                  static_cast<int>(secondsOfDay / 60 % 60), static_cast<int>(secondsOfDay % 60));
+                  date.day, static_cast<int>(secondsOfDay / 3600), static_cast<int>(secondsOfDay / 60 % 60),
+                  static_cast<int>(secondsOfDay % 60));
     return "Brightmill-" + city + "-" + stamp + ".png";
 }
 

@@ -117,11 +117,14 @@ void PostCardWindowBehavior::OnDestroy() {
     BuildingWindowBehavior::OnDestroy();
 }
 
-void PostCardWindowBehavior::Close() { GetNode().Destroy(); }
+void PostCardWindowBehavior::Close() {
+    GetNode().Destroy();
+}
 
 Node& BuildPostCardWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {
     const TextSource& texts = environment.Texts();
-    WindowSkeleton skeleton = BuildWindowSkeleton(container, std::string(kPostCardWindowName), texts.Translate("ShareTitle"));
+    WindowSkeleton skeleton =
+        BuildWindowSkeleton(container, std::string(kPostCardWindowName), texts.Translate("ShareTitle"));
     Node& content = skeleton.content;
     const float height = kPictureHeight + 2 * kRowHeight + kButtonHeight + 5 * kPadding;
     content.Ui().size.y = height;
@@ -133,8 +136,8 @@ Node& BuildPostCardWindow(Node& container, const WindowEnvironment& environment,
     // Where the shared postcard was kept, and a button showing its folder: shown once it is.
     const float fileY = codeY - kPadding - kRowHeight;
     const float buttonWidth = 300.0f;
-    Text& file = AddText(content, "textPostcardFile", {kPadding, fileY, kPictureWidth - buttonWidth - kPadding, kRowHeight},
-                         "", 22.0f);
+    Text& file = AddText(content, "textPostcardFile",
+                         {kPadding, fileY, kPictureWidth - buttonWidth - kPadding, kRowHeight}, "", 22.0f);
     file.GetNode().SetActive(false);
     Button& open = AddTextButton(content, "buttonOpenFolder",
                                  {kPadding + kPictureWidth - buttonWidth, fileY, buttonWidth, kRowHeight},

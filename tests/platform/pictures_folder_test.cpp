@@ -71,7 +71,8 @@ TEST(PicturesFolderTest, FileNamesKeepThePlayersCityNameInsideTheFolder) {
         {"Ünïcode Straße", "Brightmill-n-code-Stra-e-20230305-070640.png"},
         {"", "Brightmill-City-20230305-070640.png"},
         {"...", "Brightmill-City-20230305-070640.png"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", "Brightmill-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn-20230305-070640.png"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+         "Brightmill-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn-20230305-070640.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.city);

@@ -37,10 +37,16 @@ public:
 
     std::optional<CapturedPicture> Capture(const CaptureView& /*view*/, int width, int height, Node* overlay,
                                            bool keepPixels) override {
-        Shot shot{width, height, keepPixels, overlay, city_.Hub().Interface().Canvas().IsActiveSelf(), false,
+        Shot shot{width,
+                  height,
+                  keepPixels,
+                  overlay,
+                  city_.Hub().Interface().Canvas().IsActiveSelf(),
+                  false,
                   maker_.title->GetNode().IsActiveSelf() && maker_.textEstablished->GetNode().IsActiveSelf() &&
                       maker_.postCardCameraNode->IsActiveSelf(),
-                  maker_.title->GetText(), maker_.textEstablished->GetText()};
+                  maker_.title->GetText(),
+                  maker_.textEstablished->GetText()};
         for (const PlotBehavior* plot : city_.Hub().PlotBehaviors()) {
             shot.anyPlotMarked = shot.anyPlotMarked || plot->Marking() != PlotMarking::Normal;
         }
