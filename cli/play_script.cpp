@@ -154,9 +154,12 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view InputKeyName(InputKey key) {
+std::string InputKeyName(InputKey key) {
     constexpr std::string_view kNames[] = {"W", "A", "S", "D", "T", "H", "Escape", "Enter", "F11", "Z"};
-    return kNames[static_cast<std::size_t>(key)];
+    const auto index = static_cast<std::size_t>(key);
+    if (index < std::size(kNames)) return std::string(kNames[index]);
+    // The number row.
+    return std::to_string(index - static_cast<std::size_t>(InputKey::Digit0));
 }
 
 }  // namespace
@@ -450,7 +453,7 @@ void PlayScript::HoldKey(const std::string& arguments) {
     for (int i = 0; i < static_cast<int>(InputKey::Count); ++i) {
         if (SameName(name, InputKeyName(static_cast<InputKey>(i)))) key = static_cast<InputKey>(i);
     }
-    if (!key) Fail("no key " + QuoteForMessage(name) + " (W A S D T H Z Escape Enter F11)");
+    if (!key) Fail("no key " + QuoteForMessage(name) + " (W A S D T H Z Escape Enter F11 0-9)");
     InputState& input = Input();
     const auto index = static_cast<std::size_t>(*key);
     input.keyHeld[index] = true;

@@ -32,7 +32,7 @@ inline constexpr int kPlayScriptFailed = 4;
 //                             slider's range, or a widget that is no slider, stops the script)
 //   choose WINDOW/WIDGET INDEX  picks option INDEX (from 0) of a drop-down list
 //   color WINDOW/WIDGET #RRGGBBAA  picks that colour in a colour picker ("#RRGGBB" is opaque)
-//   key NAME SECONDS          holds a key (W A S D T H Z Escape Enter F11) for that long
+//   key NAME SECONDS          holds a key (W A S D T H Z Escape Enter F11, 0 to 9) for that long
 //   hold SECONDS              holds the pointer (the first mouse button) down for that long
 //   night on|off              the operating system's night mode as the city sees it from now
 //                             on (at start BRIGHTMILL_COLOR_SCHEME, else off)
