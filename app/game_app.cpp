@@ -247,6 +247,10 @@ int RunGame(const cli::PlayOptions& options) {
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
         session->SetNightMode(nightMode);
+        nightMode.SetPortalFailureListener([&log = session->GetLog()](const std::string& why) {
+            log.Info("The desktop portal gives no colour scheme (" + why +
+                     "); the night mode comes from GTK_THEME or GTK's settings.ini");
+        });
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());

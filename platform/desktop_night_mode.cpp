@@ -146,8 +146,11 @@ std::string PortalColorScheme::Failure() const {
 }
 
 void PortalColorScheme::SetFailure(std::string why) {
-    std::lock_guard lock(failureMutex_);
-    failure_ = std::move(why);
+    {
+        std::lock_guard lock(failureMutex_);
+        failure_ = std::move(why);
+    }
+    failureRevision_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void PortalColorScheme::Run(std::string busAddress, std::chrono::milliseconds timeout) {
@@ -288,13 +291,26 @@ NightModeAnswers DesktopNightMode::Answers() {
         if (value == "dark") answers.environment = true;
         if (value == "light") answers.environment = false;
     }
-    if (options_.portal) answers.portal = options_.portal->Answer();
+    if (options_.portal) {
+        answers.portal = options_.portal->Answer();
+        NotePortalFailure();
+    }
     answers.gtkTheme = GtkThemeIsDark(options_.getenv("GTK_THEME"));
     answers.gtkSettings = GtkSettingsAnswer();
     return answers;
 }
 
 bool DesktopNightMode::IsDarkMode() { return ResolveNightMode(Answers()); }
+
+void DesktopNightMode::NotePortalFailure() {
+    const unsigned revision = options_.portal->FailureRevision();
+    if (revision == notedRevision_ || !options_.onPortalFailure) return;
+    notedRevision_ = revision;
+    std::string failure = options_.portal->Failure();
+    if (failure.empty() || failure == notedFailure_) return;
+    notedFailure_ = failure;
+    options_.onPortalFailure(failure);
+}
 
 std::optional<bool> DesktopNightMode::GtkSettingsAnswer() {
     if (!options_.configHome) return std::nullopt;

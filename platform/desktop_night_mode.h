@@ -52,6 +52,8 @@ public:
     bool Settled() const { return settled_.load(std::memory_order_acquire); }
     // Why there is no answer ("" while there is one or none was asked yet).
     std::string Failure() const;
+    // Grows whenever Failure() changes: a cheap test for news on the main thread.
+    unsigned FailureRevision() const { return failureRevision_.load(std::memory_order_acquire); }
 
 private:
     void Run(std::string busAddress, std::chrono::milliseconds timeout);
@@ -61,6 +63,7 @@ private:
     std::atomic<int> answer_{-1};
     std::atomic<bool> settled_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<unsigned> failureRevision_{0};
     // Why there is no answer, shared with the main thread under failureMutex_.
     std::string failure_;
     mutable std::mutex failureMutex_;
@@ -80,6 +83,9 @@ public:
         std::optional<std::filesystem::path> configHome;
         // none: no portal is asked.
         std::shared_ptr<PortalColorScheme> portal;
+        // Told, on the main thread during a check, why the portal gives no answer: once per
+        // distinct cause.
+        std::function<void(const std::string&)> onPortalFailure;
     };
     // The player's desktop: the process environment and the session bus's portal.
     DesktopNightMode();
@@ -87,11 +93,18 @@ public:
 
     bool IsDarkMode() override;
     NightModeAnswers Answers();
+    void SetPortalFailureListener(std::function<void(const std::string&)> listener) {
+        options_.onPortalFailure = std::move(listener);
+    }
 
 private:
     std::optional<bool> GtkSettingsAnswer();
 
+    void NotePortalFailure();
+
     Options options_;
+    unsigned notedRevision_ = 0;
+    std::string notedFailure_;
     struct CachedFile {
         std::filesystem::path path;
         std::filesystem::file_time_type written{};

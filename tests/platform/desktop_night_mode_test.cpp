@@ -17,6 +17,7 @@
 #include <sys/types.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bm {
 namespace {
@@ -269,13 +270,18 @@ TEST_F(PortalTest, AHangingPortalTimesOutAsNoAnswerWithoutHoldingTheAsker) {
     FakePortal portal(bus.Address(), 1, true, false);
     auto scheme = std::make_shared<PortalColorScheme>(bus.Address(), std::chrono::milliseconds(300));
     FakeEnvironment environment;
-    DesktopNightMode night({environment.Reader(), std::filesystem::path("/nonexistent"), scheme});
+    std::vector<std::string> notes;
+    DesktopNightMode night({environment.Reader(), std::filesystem::path("/nonexistent"), scheme,
+                            [&notes](const std::string& why) { notes.push_back(why); }});
     // Asked while the portal keeps it waiting: light at once.
     EXPECT_FALSE(night.IsDarkMode());
     ASSERT_TRUE(Eventually([&] { return scheme->Settled(); }));
     EXPECT_EQ(scheme->Answer(), std::nullopt);
     EXPECT_NE(scheme->Failure(), "");
     EXPECT_FALSE(night.IsDarkMode());
+    EXPECT_FALSE(night.IsDarkMode());
+    ASSERT_EQ(notes.size(), 1u) << "told once";
+    EXPECT_NE(notes[0].find("did not reply"), std::string::npos) << notes[0];
 }
 
 TEST(PortalWithoutBus, NoBusIsNoAnswer) {
