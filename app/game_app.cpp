@@ -249,7 +249,7 @@ int RunGame(const cli::PlayOptions& options) {
         session->SetNightMode(nightMode);
         nightMode.SetPortalFailureListener([&log = session->GetLog()](const std::string& why) {
             log.Info("The desktop portal gives no colour scheme (" + why +
-                     "); the night mode comes from GTK_THEME or GTK's settings.ini");
+                     "); the other sources of the night mode decide");
         });
         session->StartLoading();
     } catch (const std::exception& error) {
