@@ -142,8 +142,11 @@ void BuildingList::UpdateUserInterface(const BuildingPrefabProperties& entry) {
     // The chosen tile stands out from the others.
     for (BuildingItem* item : buildingItemsInScene) {
         if (item == nullptr || item->backgroundImage == nullptr) continue;
-        item->backgroundImage->color =
-            item->buildingPrefabProperties == &entry ? kChosenTileColor : Color::White();
+        if (item->buildingPrefabProperties == &entry) {
+            Fixed(*item->backgroundImage, kChosenTileColor);
+        } else {
+            Themed(*item->backgroundImage, StyleSlot::ButtonBackground);
+        }
     }
     ShowEntryTexts(entry);
     CityViewManager& hub = context_.scene.Hub();

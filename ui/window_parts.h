@@ -34,7 +34,8 @@ inline constexpr float kWindowHeaderHeight = 65.0f;
 // the interface manager first gives it its slot's colour, and the manager's white palette.
 struct WhiteLook {
     static constexpr Color WindowBackground() { return {0.97f, 0.97f, 0.98f, 1.0f}; }
-    static constexpr Color ButtonBackground() { return Color::White(); }
+    // "#F5F5F5", the game's item colour: tiles and list rows on the window.
+    static constexpr Color ButtonBackground() { return {245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f}; }
     static constexpr Color ButtonForeground() { return {0.13f, 0.13f, 0.15f, 1.0f}; }
     static constexpr Color Header() { return {0.10f, 0.10f, 0.12f, 1.0f}; }
     static constexpr Color TextBody() { return {0.13f, 0.13f, 0.15f, 1.0f}; }
