@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/credits_window.h"
 #include "ui/desktop_settings_section.h"
+#include "ui/layout.h"
 #include "ui/settings_window.h"
 
 #include "first_launch_fixture.h"
@@ -90,6 +91,12 @@ TEST_F(DesktopSectionTest, EveryChoiceIsStoredAndCountsAtOnce) {
     Frame();
     const Vec2 canvasAfter = Interface().Canvas().Ui().size;
     EXPECT_NEAR(canvasAfter.x, canvasBefore.x / 1.5f, 0.5f) << "larger elements: fewer units on the screen";
+    // The open window fits the smaller area again instead of reaching past the screen's top.
+    Node& window = *Driver().FindWindow(kSettingsWindowName);
+    Frames(3);
+    const Rect inContainer = LocalRect(window);
+    EXPECT_LE(inContainer.y + inContainer.height, LocalRect(*window.Parent()).height + 0.5f);
+    EXPECT_GE(inContainer.y, -0.5f);
 
     ASSERT_TRUE(Driver().Click(kSettingsWindowName, "toggleVsync"));
     ASSERT_TRUE(Driver().Click(kSettingsWindowName, "toggleLowPower"));
