@@ -182,9 +182,8 @@ std::string MathUtils::FormatNumber(std::int64_t num) const {
     return FixRightLeft(culture_.FormatInteger(num));
 }
 
+// The exact decimal form in every notation: it prefills inputs (a sale price) and shows ratios.
 std::string MathUtils::FormatNumber(float num, int decimals) const {
-    const double shown = AsShown(num);
-    if (const auto inNotation = InNotation(Magnitude(shown))) return FixRightLeft((shown < 0 ? "-" : "") + *inNotation);
     return FixRightLeft(culture_.FormatNumber(AsShown(num), decimals));
 }
 

@@ -37,8 +37,9 @@ public:
 
     static MathUtils& FindMathUtils(Scene& scene);
 
-    // Money and counts from 1,000 on (short) or 1,000,000 on (scientific) follow the notation;
-    // smaller ones, percentages, distances, durations and fractions never change.
+    // Money and whole counts from 1,000 on (short) or 1,000,000 on (scientific) follow the
+    // notation; smaller ones, decimals with a given number of places (they prefill inputs),
+    // percentages, distances, durations and fractions never change.
     void SetNumberNotation(NumberNotation notation) { notation_ = notation; }
     NumberNotation GetNumberNotation() const { return notation_; }
     // FormatMoney as it would read in another notation (the settings' examples).

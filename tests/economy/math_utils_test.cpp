@@ -227,7 +227,8 @@ TEST(MathUtilsNotation, EveryAmountFollowsTheChosenNotation) {
         {en, N::Short, Kind::Number, 1'234, "1.23K"},
         {en, N::Short, Kind::Number, -42, "-42"},
         {en, N::Scientific, Kind::Number, 4'560'000'000'000'000'000.0, "4.56e18"},
-        {en, N::Short, Kind::NumberFloat, 1.5, "1.5"},
+        {en, N::Short, Kind::NumberFloat, 12'345.5, "12,345.5"},  // prefills a price input: exact
+        {en, N::Scientific, Kind::NumberFloat, 2'000'000, "2,000,000.0"},
         {en, N::Scientific, Kind::MoneySuffix, 1'234'567, "$1.23e6"},
         {en, N::Short, Kind::MoneySuffix, 1'234'567, "$1.2M"},
         {de, N::Short, Kind::Money, 1'234'567, "1,2 Mio.\u00A0\u20AC"},
