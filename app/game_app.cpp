@@ -313,7 +313,9 @@ int RunGame(const cli::PlayOptions& options) {
         if (desktop.Values().fullscreen != applied.fullscreen) window.SetFullscreen(desktop.Values().fullscreen);
         applied = desktop.Values();
         // The frame cap (none: as fast as drawing goes, at the display's pace while nothing is drawn).
-        const double frameSeconds = applied.frameCap > 0 ? desktop.FrameSeconds() : drewLastFrame ? 0.0 : displaySeconds;
+        const double frameSeconds = applied.frameCap > 0 ? desktop.FrameSeconds()
+                                    : drewLastFrame      ? 0.0
+                                                         : displaySeconds;
         // Without focus, frames are slow and pictures rare, unless the player wants it otherwise.
         const bool lowPower = !application.Focused() && applied.lowPowerWhenUnfocused;
         // Sleep until the next frame is due or the player does something.

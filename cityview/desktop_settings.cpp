@@ -35,7 +35,9 @@ NumberNotation ClampNumberNotation(std::int32_t notation) {
     return static_cast<NumberNotation>(std::clamp(notation, 0, 2));
 }
 
-std::int32_t ClampQualityLevel(std::int32_t level) { return std::clamp(level, 0, kGraphicsLevels - 1); }
+std::int32_t ClampQualityLevel(std::int32_t level) {
+    return std::clamp(level, 0, kGraphicsLevels - 1);
+}
 
 DesktopSettings::DesktopSettings(SettingsStore& store) : store_(store), values_(Read(store)) {}
 

@@ -17,7 +17,8 @@ float InterfacePixelsPerUnit(const DeviceInfo& device) {
     if ((reference.x >= reference.y) != (width >= height)) reference = {reference.y, reference.x};
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) return 1.0f;
     // The player's scale: larger elements, fewer units on the same screen.
-    const float scale = std::isfinite(device.interfaceScale) && device.interfaceScale > 0.0f ? device.interfaceScale : 1.0f;
+    const float scale =
+        std::isfinite(device.interfaceScale) && device.interfaceScale > 0.0f ? device.interfaceScale : 1.0f;
     return std::max(std::sqrt((width / reference.x) * (height / reference.y)) * scale, 1e-3f);
 }
 

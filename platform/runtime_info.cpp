@@ -4,7 +4,9 @@ namespace bm {
 
 namespace {
 
-std::string OrDash(std::string version) { return version.empty() ? std::string("\xE2\x80\x94") : version; }
+std::string OrDash(std::string version) {
+    return version.empty() ? std::string("\xE2\x80\x94") : version;
+}
 
 }  // namespace
 

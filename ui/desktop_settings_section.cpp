@@ -95,20 +95,19 @@ void DesktopSettingsSectionBehavior::Start() {
             settings.SetInterfaceScale(kInterfaceScaleChoices.at(static_cast<std::size_t>(index)));
         });
     }
-    if (toggleFullscreen != nullptr) toggleFullscreen->AddListener([&settings](bool on) { settings.SetFullscreen(on); });
+    if (toggleFullscreen != nullptr)
+        toggleFullscreen->AddListener([&settings](bool on) { settings.SetFullscreen(on); });
     if (toggleVsync != nullptr) toggleVsync->AddListener([&settings](bool on) { settings.SetVsync(on); });
     if (frameCapDropdown != nullptr) {
-        frameCapDropdown->AddListener([&settings](std::int32_t index) {
-            settings.SetFrameCap(kFrameCaps.at(static_cast<std::size_t>(index)));
-        });
+        frameCapDropdown->AddListener(
+            [&settings](std::int32_t index) { settings.SetFrameCap(kFrameCaps.at(static_cast<std::size_t>(index))); });
     }
     if (toggleLowPower != nullptr) {
         toggleLowPower->AddListener([&settings](bool on) { settings.SetLowPowerWhenUnfocused(on); });
     }
     if (numberNotationDropdown != nullptr) {
-        numberNotationDropdown->AddListener([&settings](std::int32_t index) {
-            settings.SetNumberNotation(ClampNumberNotation(index));
-        });
+        numberNotationDropdown->AddListener(
+            [&settings](std::int32_t index) { settings.SetNumberNotation(ClampNumberNotation(index)); });
     }
 }
 

@@ -40,14 +40,22 @@ TEST(DesktopSettings, StoredValuesOutOfRangeAreClamped) {
     const auto quality = [](const DesktopSettingsValues& v) { return v.qualityLevel; };
     const auto vsync = [](const DesktopSettingsValues& v) { return v.vsync ? 1 : 0; };
     const Case cases[] = {
-        {kInterfaceScaleKey, 10, scale, 75},   {kInterfaceScaleKey, 500, scale, 200},
-        {kInterfaceScaleKey, 130, scale, 130}, {kInterfaceScaleKey, -5, scale, 75},
-        {kFrameCapKey, 0, cap, 0},             {kFrameCapKey, -30, cap, 0},
-        {kFrameCapKey, 10, cap, 30},           {kFrameCapKey, 45, cap, 60},
-        {kFrameCapKey, 61, cap, 120},          {kFrameCapKey, 1000, cap, 120},
-        {kNumberNotationKey, 7, notation, 2},  {kNumberNotationKey, -1, notation, 0},
-        {kQualityLevelKey, 9, quality, 5},     {kQualityLevelKey, -3, quality, 0},
-        {kVsyncKey, 0, vsync, 0},              {kVsyncKey, 5, vsync, 1},
+        {kInterfaceScaleKey, 10, scale, 75},
+        {kInterfaceScaleKey, 500, scale, 200},
+        {kInterfaceScaleKey, 130, scale, 130},
+        {kInterfaceScaleKey, -5, scale, 75},
+        {kFrameCapKey, 0, cap, 0},
+        {kFrameCapKey, -30, cap, 0},
+        {kFrameCapKey, 10, cap, 30},
+        {kFrameCapKey, 45, cap, 60},
+        {kFrameCapKey, 61, cap, 120},
+        {kFrameCapKey, 1000, cap, 120},
+        {kNumberNotationKey, 7, notation, 2},
+        {kNumberNotationKey, -1, notation, 0},
+        {kQualityLevelKey, 9, quality, 5},
+        {kQualityLevelKey, -3, quality, 0},
+        {kVsyncKey, 0, vsync, 0},
+        {kVsyncKey, 5, vsync, 1},
     };
     for (const Case& c : cases) {
         MemorySettingsStore store;

@@ -238,11 +238,21 @@ TEST(MathUtilsNotation, EveryAmountFollowsTheChosenNotation) {
         c.math->SetNumberNotation(c.notation);
         std::string text;
         switch (c.kind) {
-            case Kind::Money: text = c.math->FormatMoney(static_cast<std::int64_t>(c.value)); break;
-            case Kind::MoneyFloat: text = c.math->FormatMoney(c.value); break;
-            case Kind::Number: text = c.math->FormatNumber(static_cast<std::int64_t>(c.value)); break;
-            case Kind::NumberFloat: text = c.math->FormatNumber(static_cast<float>(c.value), 1); break;
-            case Kind::MoneySuffix: text = c.math->FormatMoneyWithSuffix(static_cast<std::int64_t>(c.value)); break;
+            case Kind::Money:
+                text = c.math->FormatMoney(static_cast<std::int64_t>(c.value));
+                break;
+            case Kind::MoneyFloat:
+                text = c.math->FormatMoney(c.value);
+                break;
+            case Kind::Number:
+                text = c.math->FormatNumber(static_cast<std::int64_t>(c.value));
+                break;
+            case Kind::NumberFloat:
+                text = c.math->FormatNumber(static_cast<float>(c.value), 1);
+                break;
+            case Kind::MoneySuffix:
+                text = c.math->FormatMoneyWithSuffix(static_cast<std::int64_t>(c.value));
+                break;
         }
         EXPECT_EQ(text, c.text) << c.value << " in notation " << static_cast<int>(c.notation);
     }

@@ -1,12 +1,12 @@
 // The settings window's desktop switches over a launched city, and what the credits tell about
 // the program and its installation.
+#include "ui/desktop_settings_section.h"
 #include "cityview/desktop_settings.h"
 #include "economy/math_utils.h"
 #include "platform/installation_id.h"
 #include "platform/runtime_info.h"
 #include "ui/controls.h"
 #include "ui/credits_window.h"
-#include "ui/desktop_settings_section.h"
 #include "ui/layout.h"
 #include "ui/settings_window.h"
 
@@ -46,9 +46,7 @@ struct DesktopSectionTest : ::testing::Test, test::FirstLaunchWorld {
         Frames(2);
         ASSERT_TRUE(Shown(kSettingsWindowName));
     }
-    Dropdown& Choice(std::string_view name) {
-        return static_cast<Dropdown&>(Driver().Get(kSettingsWindowName, name));
-    }
+    Dropdown& Choice(std::string_view name) { return static_cast<Dropdown&>(Driver().Get(kSettingsWindowName, name)); }
     // The credits' text with the placeholders the program fills (the fixture's texts are keys).
     std::string OpenCredits() {
         EXPECT_TRUE(Driver().Click(kSettingsWindowName, "buttonCredits"));
@@ -142,7 +140,8 @@ TEST_F(DesktopSectionTest, CreditsNameTheProgramItsLibrariesAndAStableInstallati
     Frames(20);
     OpenSettings();
     const std::string again = OpenCredits();
-    EXPECT_NE(again.find("SDL 2.26.5 \xC2\xB7 Dear ImGui 1.86 \xC2\xB7 OpenGL \xE2\x80\x94"), std::string::npos) << again;
+    EXPECT_NE(again.find("SDL 2.26.5 \xC2\xB7 Dear ImGui 1.86 \xC2\xB7 OpenGL \xE2\x80\x94"), std::string::npos)
+        << again;
     EXPECT_NE(again.find(id), std::string::npos) << "the same id every time";
     City().GetServices().Unregister<RuntimeInfo>(&runtime);
 }
