@@ -128,7 +128,9 @@ std::string MathUtils::Scientific(std::uint64_t magnitude) const {
         power *= 10;
         ++exponent;
     }
-    const double mantissa = static_cast<double>(t / (power / 100 > 0 ? power / 100 : 1)) / 100.0;
+    // The three leading digits, exact: t has no others.
+    const std::int64_t leading = t / std::max<std::int64_t>(power / 100, 1);
+    const double mantissa = static_cast<double>(leading) / 100.0;
     return culture_.FormatNumber(mantissa, 2) + "e" + culture_.FormatInteger(exponent);
 }
 

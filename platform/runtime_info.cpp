@@ -4,7 +4,7 @@ namespace bm {
 
 namespace {
 
-std::string OrDash(std::string version) {
+std::string OrDash(const std::string& version) {
     return version.empty() ? std::string("\xE2\x80\x94") : version;
 }
 

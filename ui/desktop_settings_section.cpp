@@ -148,6 +148,7 @@ bool AddDesktopSettingsSection(Node& content, const TextSource& texts, float top
     ++rows.row;
 
     std::vector<std::string> scales;
+    scales.reserve(kInterfaceScaleChoices.size());
     for (std::int32_t percent : kInterfaceScaleChoices) {
         scales.push_back(formatting != nullptr ? formatting->FormatPercent(static_cast<float>(percent), false, 0)
                                                : std::to_string(percent) + " %");
@@ -157,6 +158,7 @@ bool AddDesktopSettingsSection(Node& content, const TextSource& texts, float top
     AddToggle(rows, "textFullscreen", texts.Translate("Fullscreen"), "toggleFullscreen");
     AddToggle(rows, "textVsync", texts.Translate("Vsync"), "toggleVsync");
     std::vector<std::string> caps;
+    caps.reserve(kFrameCaps.size());
     for (std::int32_t cap : kFrameCaps) {
         caps.push_back(cap == 0 ? texts.Translate("FrameCapUnlimited")
                                 : FillPlaceholder(texts.Translate("FramesPerSecond"), std::to_string(cap), 0));
@@ -164,6 +166,7 @@ bool AddDesktopSettingsSection(Node& content, const TextSource& texts, float top
     AddChoice(rows, "textFrameCap", texts.Translate("FrameCap"), "frameCapDropdown", std::move(caps));
     AddToggle(rows, "textLowPower", texts.Translate("LowPowerUnfocused"), "toggleLowPower");
     std::vector<std::string> notations;
+    notations.reserve(kNotationKeys.size());
     for (std::size_t i = 0; i < kNotationKeys.size(); ++i) {
         std::string name = texts.Translate(kNotationKeys[i]);
         if (formatting != nullptr) {
