@@ -24,6 +24,7 @@ class CityScene;
 class CityViewCameraBehavior;
 class ScreenshotCameraManager;
 class CityViewPersistenceHooks;
+class DesktopSettings;
 class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
@@ -168,6 +169,9 @@ public:
     FixedNightMode& HeadlessNightMode() { return nightMode_; }
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
+    // The player's desktop switches, from StartLoading on; registered in the city's services,
+    // whose device facts and number forms follow them.
+    DesktopSettings& Desktop() const;
 
 private:
     void RequireStores(const char* operation) const;
@@ -187,6 +191,7 @@ private:
     std::unique_ptr<SqliteSaveStore> saveStore_;
     std::unique_ptr<CityStatisticsStore> statistics_;
     std::unique_ptr<SqliteSettingsStore> settings_;
+    std::unique_ptr<DesktopSettings> desktop_;
     FixedNightMode nightMode_;
     NightMode* activeNightMode_ = &nightMode_;
     std::unique_ptr<Analytics> analytics_;

@@ -147,6 +147,9 @@ private:
     BuildingListViewBehavior* buildingListPortrait_ = nullptr;
     BuildingListViewBehavior* buildingListLandscape_ = nullptr;
     Menu* menu_ = nullptr;
+    // The canvas size the open windows were last fitted to (the presenter may size the canvas
+    // before the interface's own update sees it).
+    Vec2 fittedCanvasSize_;
 };
 
 }  // namespace bm::ui
