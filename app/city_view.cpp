@@ -4,6 +4,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "platform/input.h"
@@ -93,6 +94,12 @@ void CityView::OpenBenchmarkWindows(int count) const {
             window->SetName(window->Name() + " " + std::to_string(++opened));
         }
     }
+}
+
+int CityView::FillStreets(int count) const {
+    auto* traffic = city_.GetServices().Find<VehicleManager>();
+    if (traffic == nullptr || !traffic->loaded) return 0;
+    return traffic->FillStreets(count);
 }
 
 std::vector<std::string> CityView::OpenWindowNames() const {

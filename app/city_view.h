@@ -47,6 +47,9 @@ public:
     // Opens the windows of up to `count` buildings side by side (the frame benchmark), each
     // under its own name so that none counts as a duplicate.
     void OpenBenchmarkWindows(int count) const;
+    // Spreads up to `count` cars over the streets (the frame benchmark with traffic); returns how
+    // many were added, 0 while the city has no traffic.
+    int FillStreets(int count) const;
 
 private:
     CityScene& city_;

@@ -8,7 +8,7 @@
 namespace bm {
 
 // Keys the city reacts to; the desktop program maps its keyboard onto these.
-enum class InputKey : std::uint8_t { W, A, S, D, T, H, Escape, Enter, F11, Z, Count };
+enum class InputKey : std::uint8_t { W, A, S, D, T, H, Escape, Enter, F11, Z, Up, Down, Left, Right, Space, Count };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 

@@ -1,5 +1,6 @@
 #include "cityview/traffic/vehicle_manager.h"
 
+#include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/scene_data.h"
@@ -9,9 +10,11 @@
 #include "engine/model_library.h"
 #include "engine/node.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "platform/save_store.h"
 #include "saving/record_codec.h"
 #include "saving/save_load_manager.h"
+#include "ui/user_interface_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +172,7 @@ VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pos
     node.AddTag(VehicleAI::kTag);
     node.AddTag(kMovingModelTag);
     node.SetModel(model.model);
-    auto& car = node.AddBehavior<VehicleAI>(TrafficContext{network_, *physics_, random_, carsByBody_}, body, model.drive);
+    auto& car = node.AddBehavior<VehicleAI>(TrafficContext{network_, *physics_, random_, carsByBody_, carGrid_}, body, model.drive);
     car.prefabIndex = prefabIndex;
     car.raycastAnchor = {0.0f, 0.0f, model.shape.halfExtents.z + 0.1f};
     car.currentTarget = currentTarget;
@@ -201,6 +204,7 @@ VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pos
 }
 
 void VehicleManager::OnCarGone(VehicleAI& car) {
+    testControls_.Forget(car);
     for (Intersection& intersection : network_.intersections) intersection.Forget(car);
     carsByBody_.erase(car.Body());
     allCarsInScene_.erase(std::remove(allCarsInScene_.begin(), allCarsInScene_.end(), &car), allCarsInScene_.end());
@@ -271,8 +275,19 @@ void VehicleManager::SpawnCars(double deltaSeconds) {
     }
 }
 
+void VehicleManager::BuildCarGrid() {
+    gridBoxes_.clear();
+    for (VehicleAI* car : allCarsInScene_) {
+        const PhysicsWorld::Pose pose = car->Pose();
+        gridBoxes_.push_back({car, car->Body(), pose.position, pose.rotation,
+                              cars[static_cast<std::size_t>(car->prefabIndex)].shape.halfExtents});
+    }
+    carGrid_.Build(gridBoxes_);
+}
+
 void VehicleManager::StepCars(double deltaSeconds) {
     if (allCarsInScene_.empty()) return;
+    BuildCarGrid();
     if (calculateAllCarsEachFrame) {
         for (VehicleAI* car : allCarsInScene_) car->Step(deltaSeconds);
         return;
@@ -353,6 +368,10 @@ void VehicleManager::Update(double deltaSeconds) {
     sceneSeconds_ += deltaSeconds;
     for (Intersection& intersection : network_.intersections) intersection.Update(deltaSeconds);
     ShowLights();
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && scene_.GetSettingsStore().GetInt(std::string(ui::kDeveloperSetting), 0) == 1) {
+        testControls_.Frame(*input, deltaSeconds);
+    }
     if (!carsActive_) return;
     SpawnCars(deltaSeconds);
     // An empty street has nothing to simulate: a long frame (a benchmark's, a slow machine's)
@@ -395,6 +414,54 @@ void VehicleManager::Save() {
     if (const auto records = GetAllVehicleTrafficProperties()) {
         scene_.GetSettingsStore().SetString(std::string(kVehicleTrafficPropertiesSetting), EncodeList(*records));
     }
+}
+
+std::optional<Vec3> VehicleManager::ViewPoint() const {
+    const auto* camera = scene_.GetServices().Find<CityViewCameraBehavior>();
+    if (camera == nullptr) return std::nullopt;
+    const CityCamera& view = camera->Camera();
+    const Vec3 forward = view.Forward();
+    if (forward.y > -1e-4f) return std::nullopt;
+    return view.position + forward * (-view.position.y / forward.y);
+}
+
+VehicleAI* VehicleManager::CarNearestToView() const {
+    VehicleAI* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    const std::optional<Vec3> view = ViewPoint();
+    for (VehicleAI* car : allCarsInScene_) {
+        if (car->GetNode().IsDestroyed()) continue;
+        if (!view) return car;
+        const Vec3 at = car->Pose().position;
+        const float distance = Length(Vec3{at.x - view->x, 0.0f, at.z - view->z});
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = car;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+std::int32_t VehicleManager::FillStreets(std::int32_t count) {
+    if (cars.empty() || trafficNode_ == nullptr) return 0;
+    std::int32_t placed = 0;
+    // Eight places along every lane, taken lane by lane: the first pass puts one car in the
+    // middle of each lane's first eighth, the next pass the second eighth, and so on.
+    for (float along = 0.0625f; placed < count && along < 1.0f; along += 0.125f) {
+        for (const Segment& segment : network_.segments) {
+            if (placed >= count || segment.waypoints.size() < 2) continue;
+            const Vec3 a = segment.waypoints.front();
+            const Vec3 b = segment.waypoints.back();
+            const Vec3 d = b - a;
+            const std::int32_t index = placed % static_cast<std::int32_t>(cars.size());
+            const float ride = RideHeight(cars[static_cast<std::size_t>(index)].shape);
+            const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+            CreateCar(index, {a + d * along + Vec3{0.0f, ride, 0.0f}, Quat::FromEulerDegrees({0.0f, yaw, 0.0f})},
+                      {segment.id, static_cast<std::int32_t>(segment.waypoints.size() - 1)}, std::nullopt);
+            ++placed;
+        }
+    }
+    return placed;
 }
 
 void VehicleManager::SetCarsActive(bool active) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cityview/traffic/traffic_system.h"
+#include "cityview/traffic/traffic_test_controls.h"
 #include "cityview/traffic/vehicle_ai.h"
 #include "cityview/traffic/vehicle_traffic_properties.h"
 #include "engine/behavior.h"
@@ -68,8 +69,18 @@ public:
                                             TrafficSimulation::Target currentTarget,
                                             std::optional<TrafficSimulation::Target> futureTarget);
 
+    // Adds up to `count` cars spread over the lanes (a few per lane, evenly along each), for
+    // benchmarks and for looking at a busy street; returns how many were added.
+    std::int32_t FillStreets(std::int32_t count);
+
     // Switches every car off (remembering the junctions) or back on, as the test switch does.
     void SetCarsActive(bool active);
+    bool CarsActive() const { return carsActive_; }
+    // Where the camera looks at the ground; none without a camera looking down.
+    std::optional<Vec3> ViewPoint() const;
+    // The car closest to the view point (the first car without a camera); null on an empty street.
+    TrafficSimulation::VehicleAI* CarNearestToView() const;
+    const TrafficTestControls& TestControls() const { return testControls_; }
 
 private:
     struct TriggerState {
@@ -81,6 +92,7 @@ private:
     void LoadCars();
     void SpawnCars(double deltaSeconds);
     void StepCars(double deltaSeconds);
+    void BuildCarGrid();
     void FollowBodies();
     void HandleTriggers();
     void ShowLights();
@@ -101,6 +113,9 @@ private:
     double sceneSeconds_ = 0.0;
     bool carsActive_ = true;
     std::vector<PhysicsWorld::BodyId> scratch_;
+    TrafficSimulation::CarGrid carGrid_;
+    std::vector<TrafficSimulation::CarGrid::Box> gridBoxes_;
+    TrafficTestControls testControls_{*this};
 };
 
 }  // namespace bm

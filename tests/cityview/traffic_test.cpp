@@ -3,6 +3,7 @@
 #include "cityview/traffic/vehicle_ai.h"
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/building_properties.h"
+#include "platform/input.h"
 #include "saving/record_codec.h"
 #include "economy/string_extensions.h"
 #include "support/city_fixture.h"
@@ -253,6 +254,53 @@ TEST_F(TrafficTest, AStoredCarListThatIsNotReadableStartsAnEmptyStreetAndStillRu
         EXPECT_TRUE(manager->loaded) << c.what;
         EXPECT_EQ(manager->AllCarsInScene().size(), c.cars) << c.what;
     }
+}
+
+TEST_F(TrafficTest, InDeveloperModeTheArrowKeysDriveACarAndSpaceSwitchesTheStreetOffAndOn) {
+    Build(Crossing(SceneIntersectionType::Stop));
+    VehicleAI& car = CarOn(1, {-58.0f, 0.0f, 0.0f}, 90.0f, 1);
+    VehicleAI& other = CarOn(0, {0.0f, 0.0f, -58.0f}, 0.0f, 1);
+    InputState input;
+    world.scene->GetServices().Register<InputState>(&input);
+    const auto hold = [&](InputKey key, bool held) { input.keyHeld[static_cast<int>(key)] = held; };
+    const auto press = [&](InputKey key) {
+        input.keyWentDown[static_cast<int>(key)] = true;
+        Run(1.0 / 60.0);
+        input.EndFrame();
+    };
+
+    // Reverse: a car left to its driver would go forward (east, +x).
+    hold(InputKey::Down, true);
+    Run(1.0);
+    EXPECT_FALSE(car.manualControl) << "not without the developer setting";
+    world.settings.SetInt("developer", 1);
+    const float startX = car.Pose().position.x;
+    Run(4.0);
+    EXPECT_TRUE(car.manualControl);
+    EXPECT_LT(car.Pose().position.x, startX - 0.5f) << "the driven car backs up";
+    EXPECT_FALSE(other.manualControl);
+    hold(InputKey::Down, false);
+
+    // Space with no arrow held: every car off, then on again; the junction keeps its lists.
+    press(InputKey::Space);
+    EXPECT_FALSE(manager->CarsActive());
+    EXPECT_FALSE(car.GetNode().IsActiveSelf());
+    EXPECT_FALSE(car.manualControl) << "the switch hands the car back to its driver";
+    const Vec3 parked = other.Pose().position;
+    Run(1.0);
+    EXPECT_EQ(other.Pose().position.z, parked.z) << "switched-off cars do not move";
+    press(InputKey::Space);
+    EXPECT_TRUE(manager->CarsActive());
+    EXPECT_TRUE(other.GetNode().IsActiveSelf());
+
+    // Driven again, then left alone: it goes back to its driver after a few seconds.
+    hold(InputKey::Up, true);
+    Run(0.5);
+    EXPECT_TRUE(manager->TestControls().DrivenCar() != nullptr);
+    hold(InputKey::Up, false);
+    Run(TrafficTestControls::kReleaseSeconds + 0.5);
+    EXPECT_EQ(manager->TestControls().DrivenCar(), nullptr);
+    EXPECT_FALSE(car.manualControl);
 }
 
 TEST(VehicleTrafficPropertiesTest, CarsAtTheOriginOrOnSegmentZeroAreNotSaved) {
