@@ -60,6 +60,7 @@ public:
     bool manualControl = false;
 
     PhysicsWorld::BodyId Body() const { return body_; }
+    PhysicsWorld& Physics() const { return context_.physics; }
     WheelDrive& Drive() { return drive_; }
     const WheelDrive& Drive() const { return drive_; }
     float InitialMaxSpeed() const { return initialMaxSpeed_; }

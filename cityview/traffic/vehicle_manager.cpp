@@ -2,6 +2,7 @@
 
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/environment_sounds.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/scene_data.h"
 #include "cityview/traffic/traffic_scene_objects.h"
@@ -9,11 +10,13 @@
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/node.h"
+#include "platform/audio.h"
 #include "platform/device_info.h"
 #include "platform/input.h"
 #include "platform/save_store.h"
 #include "saving/record_codec.h"
 #include "saving/save_load_manager.h"
+#include "saving/settings_properties.h"
 #include "ui/user_interface_manager.h"
 
 #include <algorithm>
@@ -59,6 +62,7 @@ VehicleManager::VehicleManager(CityScene& scene, Options options)
 VehicleManager::~VehicleManager() {
     // Cars are destroyed with the scene's nodes; they must not call back into a manager that is gone.
     for (VehicleAI* car : allCarsInScene_) car->onDestroyed = nullptr;
+    for (EngineVoice& voice : engineVoices_) Silence(voice);
     scene_.GetServices().Unregister<VehicleManager>(this);
 }
 
@@ -205,6 +209,10 @@ VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pos
 
 void VehicleManager::OnCarGone(VehicleAI& car) {
     testControls_.Forget(car);
+    for (EngineVoice& voice : engineVoices_) {
+        if (voice.car == &car) Silence(voice);
+    }
+    std::erase_if(engineVoices_, [](const EngineVoice& voice) { return voice.car == nullptr; });
     for (Intersection& intersection : network_.intersections) intersection.Forget(car);
     carsByBody_.erase(car.Body());
     allCarsInScene_.erase(std::remove(allCarsInScene_.begin(), allCarsInScene_.end(), &car), allCarsInScene_.end());
@@ -372,6 +380,7 @@ void VehicleManager::Update(double deltaSeconds) {
         input != nullptr && scene_.GetSettingsStore().GetInt(std::string(ui::kDeveloperSetting), 0) == 1) {
         testControls_.Frame(*input, deltaSeconds);
     }
+    UpdateEngineSounds();
     if (!carsActive_) return;
     SpawnCars(deltaSeconds);
     // An empty street has nothing to simulate: a long frame (a benchmark's, a slow machine's)
@@ -413,6 +422,125 @@ void VehicleManager::Save() {
     if (!loaded) return;
     if (const auto records = GetAllVehicleTrafficProperties()) {
         scene_.GetSettingsStore().SetString(std::string(kVehicleTrafficPropertiesSetting), EncodeList(*records));
+    }
+}
+
+std::size_t VehicleManager::EngineBand(float speedKmh) {
+    if (speedKmh < kEngineBandSpeeds[0]) return 0;
+    return speedKmh < kEngineBandSpeeds[1] ? 1 : 2;
+}
+
+std::size_t VehicleManager::NextEngineBand(std::size_t current, float speedKmh) {
+    const std::size_t band = EngineBand(speedKmh);
+    if (band > current && speedKmh < kEngineBandSpeeds[current] + kEngineBandMargin) return current;
+    if (band < current && speedKmh > kEngineBandSpeeds[current - 1] - kEngineBandMargin) return current;
+    return band;
+}
+
+std::vector<AudioSource*> VehicleManager::GetAllCarAudios() const {
+    std::vector<AudioSource*> sources;
+    for (const EngineVoice& voice : engineVoices_) sources.push_back(voice.source.get());
+    return sources;
+}
+
+const VehicleAI* VehicleManager::CarOfAudio(const AudioSource* source) const {
+    for (const EngineVoice& voice : engineVoices_) {
+        if (voice.source.get() == source) return voice.car;
+    }
+    return nullptr;
+}
+
+bool VehicleManager::EnvironmentSoundsOn() const {
+    const auto& settings = scene_.Persistence().settingsProperties;
+    return settings && settings->playEnvironmentSounds && scene_.Hub().EnvironmentSoundsEnabled();
+}
+
+void VehicleManager::Silence(EngineVoice& voice) {
+    if (voice.source == nullptr) return;
+    voice.source->Stop();
+    if (auto* sounds = scene_.GetServices().Find<EnvironmentSounds>()) sounds->Remove(voice.source.get());
+    voice.source.reset();
+    voice.car = nullptr;
+}
+
+void VehicleManager::GiveVoice(VehicleAI& car, std::size_t band, float volume) {
+    const std::string_view clip = kEngineClips[band];
+    const auto file = scene_.Assets().Resolve(clip);
+    const std::string path = file ? file->string() : std::string(clip);
+    AudioDevice* device = scene_.GetServices().Find<AudioDevice>();
+    EngineVoice voice;
+    voice.car = &car;
+    voice.band = band;
+    voice.source =
+        device != nullptr ? device->CreateEnvironmentVoice(path) : SilentAudioDevice().CreateEnvironmentVoice(path);
+    voice.source->SetVolume(volume);
+    voice.source->Play();
+    if (auto* sounds = scene_.GetServices().Find<EnvironmentSounds>()) {
+        // Heard from the car's first part (a wheel), as the camera measures car sounds.
+        Node* node = &car.GetNode();
+        sounds->Add({node->Name(),
+                     [node] {
+                         return node->Children().empty() ? node->WorldPosition()
+                                                         : node->Children().front()->WorldPosition();
+                     },
+                     voice.source.get(), true});
+    }
+    engineVoices_.push_back(std::move(voice));
+}
+
+void VehicleManager::UpdateEngineSounds() {
+    const auto* camera = scene_.GetServices().Find<CityViewCameraBehavior>();
+    const std::optional<Vec3> view = ViewPoint();
+    // Nobody to hear them (no camera, sounds off, the street switched off): every voice goes.
+    if (camera == nullptr || !view || !carsActive_ || !EnvironmentSoundsOn()) {
+        for (EngineVoice& voice : engineVoices_) Silence(voice);
+        engineVoices_.clear();
+        return;
+    }
+    std::vector<std::pair<float, VehicleAI*>> heard;
+    for (VehicleAI* car : allCarsInScene_) {
+        if (car->GetNode().IsDestroyed()) continue;
+        const Vec3 at = car->Pose().position;
+        const float distance = Length(Vec3{at.x - view->x, 0.0f, at.z - view->z});
+        if (distance <= kEngineHearingDistance) heard.emplace_back(distance, car);
+    }
+    const std::size_t count = std::min(heard.size(), kEngineVoices);
+    std::partial_sort(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(count), heard.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    heard.resize(count);
+    const auto speedOf = [](const VehicleAI& car) {
+        const Vec3 v = car.Physics().GetVelocity(car.Body());
+        return car.Drive().GetSpeedUnit(Length(v));
+    };
+    // Voices of cars no longer among the nearest, or whose speed changed the clip, go; their
+    // volume carries over to the new clip.
+    struct Kept {
+        VehicleAI* car;
+        float volume;
+        std::size_t band;
+    };
+    std::vector<Kept> kept;
+    for (EngineVoice& voice : engineVoices_) {
+        const bool near = std::any_of(heard.begin(), heard.end(), [&](const auto& h) { return h.second == voice.car; });
+        if (near && NextEngineBand(voice.band, speedOf(*voice.car)) == voice.band) continue;
+        if (near) kept.push_back({voice.car, voice.source->Volume(), NextEngineBand(voice.band, speedOf(*voice.car))});
+        Silence(voice);
+    }
+    std::erase_if(engineVoices_, [](const EngineVoice& voice) { return voice.car == nullptr; });
+    const float startVolume = CityCamera::GetVehicleVolumeBasedOnZoom(camera->Camera().orthographicSize);
+    for (const auto& [distance, car] : heard) {
+        const bool voiced = std::any_of(engineVoices_.begin(), engineVoices_.end(),
+                                        [car = car](const EngineVoice& voice) { return voice.car == car; });
+        if (voiced) continue;
+        float volume = startVolume;
+        std::size_t band = EngineBand(speedOf(*car));
+        for (const Kept& k : kept) {
+            if (k.car == car) {
+                volume = k.volume;
+                band = k.band;
+            }
+        }
+        GiveVoice(*car, band, volume);
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace bm {
 
+class AudioSource;
 class CityScene;
 class Node;
 struct SceneData;
@@ -82,6 +83,25 @@ public:
     TrafficSimulation::VehicleAI* CarNearestToView() const;
     const TrafficTestControls& TestControls() const { return testControls_; }
 
+    // Engine sounds: the few cars nearest to where the camera looks, within hearing, have a
+    // voice each while environment sounds are on; the voice's clip follows the car's speed.
+    static constexpr std::size_t kEngineVoices = 4;
+    static constexpr float kEngineHearingDistance = 60.0f;
+    // Clips by speed: standing or crawling, town speed, faster (km/h bounds between them).
+    static constexpr const char* kEngineClips[3] = {"Audio/Environment/CarEngineIdle",
+                                                     "Audio/Environment/CarEngineCruise",
+                                                     "Audio/Environment/CarEngineFast"};
+    static constexpr float kEngineBandSpeeds[2] = {4.0f, 24.0f};
+    static std::size_t EngineBand(float speedKmh);
+    // The band a voice in `current` moves to: it changes only once the speed is clearly past the
+    // bound (by kEngineBandMargin), so a car at a bound does not swap clips every frame.
+    static std::size_t NextEngineBand(std::size_t current, float speedKmh);
+    static constexpr float kEngineBandMargin = 2.0f;
+    // The engine voices of the cars that have one.
+    std::vector<AudioSource*> GetAllCarAudios() const;
+    // The car a voice belongs to, null for a source that is no car's.
+    const TrafficSimulation::VehicleAI* CarOfAudio(const AudioSource* source) const;
+
 private:
     struct TriggerState {
         std::int32_t trigger = -1;
@@ -98,6 +118,15 @@ private:
     void ShowLights();
     void OnCarGone(TrafficSimulation::VehicleAI& car);
     std::int32_t QualityLevel() const;
+    struct EngineVoice {
+        TrafficSimulation::VehicleAI* car = nullptr;
+        std::size_t band = 0;
+        std::unique_ptr<AudioSource> source;
+    };
+    bool EnvironmentSoundsOn() const;
+    void UpdateEngineSounds();
+    void GiveVoice(TrafficSimulation::VehicleAI& car, std::size_t band, float volume);
+    void Silence(EngineVoice& voice);
 
     CityScene& scene_;
     Options options_;
@@ -116,6 +145,7 @@ private:
     TrafficSimulation::CarGrid carGrid_;
     std::vector<TrafficSimulation::CarGrid::Box> gridBoxes_;
     TrafficTestControls testControls_{*this};
+    std::vector<EngineVoice> engineVoices_;
 };
 
 }  // namespace bm

@@ -3,6 +3,9 @@
 #include "cityview/traffic/vehicle_ai.h"
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/building_properties.h"
+#include "cityview/city_camera_behavior.h"
+#include "cityview/environment_sounds.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "saving/record_codec.h"
 #include "economy/string_extensions.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace bm {
 namespace {
@@ -301,6 +305,58 @@ TEST_F(TrafficTest, InDeveloperModeTheArrowKeysDriveACarAndSpaceSwitchesTheStree
     Run(TrafficTestControls::kReleaseSeconds + 0.5);
     EXPECT_EQ(manager->TestControls().DrivenCar(), nullptr);
     EXPECT_FALSE(car.manualControl);
+}
+
+TEST_F(TrafficTest, TheCarsNearestTheViewHaveEngineVoicesWhileEnvironmentSoundsAreOn) {
+    Build(Crossing(SceneIntersectionType::Stop));
+    auto& camera = world.scene->CreateNode("Camera").AddBehavior<CityViewCameraBehavior>();
+    world.scene->StartPending();
+    // Looking at (0, 0, -40) on lane 0.
+    camera.Camera().position = Vec3{0.0f, 0.0f, -40.0f} - camera.Camera().Forward() * 200.0f;
+    auto& settings = world.Persistence().settingsProperties.emplace();
+    settings.playEnvironmentSounds = true;
+    std::vector<VehicleAI*> byDistance;
+    for (const float z : {-40.0f, -48.0f, -30.0f, -56.0f, -20.0f, -10.0f}) byDistance.push_back(&CarOn(0, {0.0f, 0.0f, z}, 0.0f, 2));
+    CarOn(1, {60.0f, 0.0f, 0.0f}, 90.0f, 8);  // beyond hearing
+
+    Run(1.0 / 60.0);
+    const auto voices = manager->GetAllCarAudios();
+    ASSERT_EQ(voices.size(), VehicleManager::kEngineVoices);
+    std::set<const VehicleAI*> voiced;
+    for (const AudioSource* voice : voices) {
+        voiced.insert(manager->CarOfAudio(voice));
+        EXPECT_TRUE(voice->IsPlaying());
+        EXPECT_NE(voice->Clip().find("CarEngineIdle"), std::string::npos) << "standing cars idle";
+    }
+    // The four nearest to (0, 0, -40): 0, 8, 10 and 16 away; those 20 and 30 away stay silent.
+    EXPECT_EQ(voiced, (std::set<const VehicleAI*>{byDistance[0], byDistance[1], byDistance[2], byDistance[3]}));
+    EXPECT_EQ(world.scene->GetServices().Find<EnvironmentSounds>()->Entries().size(), VehicleManager::kEngineVoices);
+
+    // Driving off, the voice of the car under the view changes its clip with the speed.
+    Run(5.0);
+    bool cruising = false;
+    for (const AudioSource* voice : manager->GetAllCarAudios()) {
+        cruising |= voice->Clip().find("CarEngineCruise") != std::string::npos;
+    }
+    EXPECT_TRUE(cruising);
+
+    settings.playEnvironmentSounds = false;
+    Run(1.0 / 60.0);
+    EXPECT_TRUE(manager->GetAllCarAudios().empty());
+    EXPECT_TRUE(world.scene->GetServices().Find<EnvironmentSounds>()->Entries().empty());
+}
+
+TEST(VehicleManagerEngineTest, TheEngineClipFollowsTheSpeedWithoutFlickeringAtTheBounds) {
+    struct Case {
+        std::size_t current;
+        float kmh;
+        std::size_t next;
+    };
+    const Case cases[] = {{0, 0.0f, 0}, {0, 5.0f, 0}, {0, 6.5f, 1}, {1, 3.0f, 1}, {1, 1.0f, 0},
+                          {1, 25.0f, 1}, {1, 27.0f, 2}, {2, 23.0f, 2}, {2, 10.0f, 1}, {0, 40.0f, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(VehicleManager::NextEngineBand(c.current, c.kmh), c.next) << c.current << " at " << c.kmh;
+    }
 }
 
 TEST(VehicleTrafficPropertiesTest, CarsAtTheOriginOrOnSegmentZeroAreNotSaved) {
