@@ -108,6 +108,19 @@ void VehicleAI::PlaceOnNetwork(float waypointAnticipation) {
     }
 }
 
+void VehicleAI::TakeTurn(Vec3 at, Quat rotation, Target target) {
+    PhysicsWorld::Pose pose = Pose();
+    const float speed = Length(context_.physics.GetVelocity(body_));
+    pose.position = {at.x, pose.position.y, at.z};
+    pose.rotation = rotation;
+    context_.physics.Teleport(body_, pose);
+    const Vec3 heading = rotation.Rotate({0.0f, 0.0f, 1.0f});
+    context_.physics.SetVelocity(body_, {heading.x * speed, 0.0f, heading.z * speed});
+    if (currentTarget.segment != target.segment) previousSegment = currentTarget.segment;
+    currentTarget = target;
+    futureTarget = FollowingTarget(currentTarget);
+}
+
 void VehicleAI::Step(double deltaSeconds) {
     if (manualControl || !ValidTarget(currentTarget)) return;
     CheckWaypoint();

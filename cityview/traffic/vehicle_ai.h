@@ -72,6 +72,9 @@ public:
 
     // Called by the manager when the car joins the street: takes its place on the network.
     void PlaceOnNetwork(float waypointAnticipation);
+    // A turn point took the car: it stands at x and z of `at` (keeping its height), facing as
+    // `rotation` says, keeps its speed along the new heading and heads for `target`.
+    void TakeTurn(Vec3 at, Quat rotation, Target target);
     // One step of the driver: the waypoint check, then the drive.
     void Step(double deltaSeconds);
     // After the physics step: how long the car has stood still. True once it has stood for

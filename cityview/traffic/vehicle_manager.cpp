@@ -135,6 +135,18 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
         trafficNode_->CreateChild("DestroyCarWall").AddBehavior<DestroyCarWallBehavior>(state.trigger);
         wallTriggers_.push_back(std::move(state));
     }
+    for (const SceneCarTurn& turn : layout.carTurns) {
+        TurnTrigger entry;
+        entry.state.trigger = physics_->AddTrigger(turn.position + Vec3{0.0f, 1.0f, 0.0f},
+                                                   {turn.size.x * 0.5f, 1.5f, turn.size.z * 0.5f});
+        entry.position = turn.turnPosition;
+        entry.rotation = Quat::FromEulerDegrees({0.0f, turn.turnRotationY, 0.0f});
+        entry.target = Target{turn.segment, turn.waypoint};
+        Node& node = trafficNode_->CreateChild("CarTurn");
+        node.World().position = turn.position;
+        node.AddBehavior<CarTurnBehavior>(entry.state.trigger, entry.position, entry.rotation, entry.target);
+        turnTriggers_.push_back(std::move(entry));
+    }
     for (const SceneCarSpawn& spawn : layout.carSpawns) {
         Node& node = trafficNode_->CreateChild("CarSpawn");
         node.World().position = spawn.position;
@@ -346,6 +358,16 @@ void VehicleManager::HandleTriggers() {
             }
         }
         state.inside = scratch_;
+    }
+    for (TurnTrigger& turn : turnTriggers_) {
+        physics_->VehiclesInTrigger(turn.state.trigger, scratch_);
+        for (const PhysicsWorld::BodyId body : scratch_) {
+            if (std::find(turn.state.inside.begin(), turn.state.inside.end(), body) != turn.state.inside.end()) continue;
+            const auto car = carsByBody_.find(body);
+            if (car == carsByBody_.end() || car->second->manualControl) continue;
+            car->second->TakeTurn(turn.position, turn.rotation, turn.target);
+        }
+        turn.state.inside = scratch_;
     }
     for (TriggerState& wall : wallTriggers_) {
         physics_->VehiclesInTrigger(wall.trigger, scratch_);

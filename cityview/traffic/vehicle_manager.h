@@ -137,6 +137,13 @@ private:
     std::vector<TrafficSimulation::VehicleAI*> allCarsInScene_;
     std::vector<TriggerState> intersectionTriggers_;
     std::vector<TriggerState> wallTriggers_;
+    struct TurnTrigger {
+        TriggerState state;
+        Vec3 position;
+        Quat rotation;
+        TrafficSimulation::Target target;
+    };
+    std::vector<TurnTrigger> turnTriggers_;
     Node* trafficNode_ = nullptr;
     std::size_t rotation_ = 0;
     double sceneSeconds_ = 0.0;

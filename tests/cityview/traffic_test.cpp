@@ -346,6 +346,30 @@ TEST_F(TrafficTest, TheCarsNearestTheViewHaveEngineVoicesWhileEnvironmentSoundsA
     EXPECT_TRUE(world.scene->GetServices().Find<EnvironmentSounds>()->Entries().empty());
 }
 
+TEST_F(TrafficTest, ATurnPointPutsTheCarOnItsTurnAndSendsItToTheTurnsTarget) {
+    SceneData layout = Crossing(SceneIntersectionType::Stop);
+    // On lane 0 south of the junction: take the car over to lane 1, west of the junction, heading east.
+    layout.carTurns = {SceneCarTurn{{0.0f, 0.0f, -40.0f}, {6.0f, 0.0f, 6.0f}, {-50.0f, 0.0f, 0.0f}, 90.0f, 1, 1}};
+    Build(layout);
+    VehicleAI& car = CarOn(0, {0.0f, 0.0f, -56.0f}, 0.0f, 1);
+    bool turned = false;
+    Run(8.0, [&] {
+        if (!turned && car.currentTarget.segment == 1) {
+            turned = true;
+            const PhysicsWorld::Pose pose = car.Pose();
+            EXPECT_NEAR(pose.position.x, -50.0f, 0.5f);
+            EXPECT_NEAR(pose.position.z, 0.0f, 0.5f);
+            EXPECT_NEAR(pose.position.y, 0.9f, 0.3f) << "the car keeps its height";
+            EXPECT_EQ(car.currentTarget, (Target{1, 1}));
+            EXPECT_EQ(car.futureTarget, (Target{1, 2}));
+            EXPECT_EQ(car.previousSegment, 0);
+        }
+    });
+    ASSERT_TRUE(turned);
+    EXPECT_GT(car.Pose().position.x, -45.0f) << "it drove on east along lane 1";
+    EXPECT_LT(std::abs(car.Pose().position.z), 1.5f);
+}
+
 TEST(VehicleManagerEngineTest, TheEngineClipFollowsTheSpeedWithoutFlickeringAtTheBounds) {
     struct Case {
         std::size_t current;
