@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "wav_file.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -41,33 +43,6 @@ std::vector<double> Noise(int count, std::uint32_t seed) {
         sample = b * 5.0;
     }
     return out;
-}
-
-void PutLe(std::FILE* file, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
-}
-
-bool Write(const std::string& path, const std::vector<std::int16_t>& pcm) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::perror(path.c_str());
-        return false;
-    }
-    const std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    PutLe(file, 36 + bytes, 4);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    PutLe(file, 16, 4);
-    PutLe(file, 1, 2);  // PCM
-    PutLe(file, 1, 2);  // mono
-    PutLe(file, kRate, 4);
-    PutLe(file, kRate * 2, 4);
-    PutLe(file, 2, 2);
-    PutLe(file, 16, 2);
-    std::fwrite("data", 1, 4, file);
-    PutLe(file, bytes, 4);
-    for (const std::int16_t sample : pcm) PutLe(file, static_cast<std::uint16_t>(sample), 2);
-    return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -108,7 +83,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             pcm[i] = static_cast<std::int16_t>(std::lround((values[i] - mean) / peak * engine.level * 32767.0));
         }
-        if (!Write(std::string(argv[1]) + "/" + engine.name + ".wav", pcm)) return 1;
+        const std::string path = std::string(argv[1]) + "/" + engine.name + ".wav";
+        if (!wav::WriteMono16(path.c_str(), pcm, kRate)) {
+            std::perror(path.c_str());
+            return 1;
+        }
     }
     return 0;
 }
