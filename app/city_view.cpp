@@ -11,6 +11,7 @@
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace bm::app {
@@ -99,7 +100,9 @@ void CityView::OpenBenchmarkWindows(int count) const {
 int CityView::FillStreets(int count) const {
     auto* traffic = city_.GetServices().Find<VehicleManager>();
     if (traffic == nullptr || !traffic->loaded) return 0;
-    return traffic->FillStreets(count);
+    // Saved cars count: a benchmark run again on the same data folder times the same street.
+    const auto onStreet = static_cast<int>(traffic->AllCarsInScene().size());
+    return onStreet + traffic->FillStreets(std::max(count - onStreet, 0));
 }
 
 std::vector<std::string> CityView::OpenWindowNames() const {

@@ -447,7 +447,7 @@ int RunGame(const cli::PlayOptions& options) {
             }
             if (!benchCarsAdded && elapsed - cityShownAt > 0.5) {
                 const int added = city->FillStreets(options.benchCars);
-                std::fprintf(stderr, "brightmill: %d cars put on the streets\n", added);
+                std::fprintf(stderr, "brightmill: %d cars on the streets\n", added);
                 benchCarsAdded = true;
             }
             taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);

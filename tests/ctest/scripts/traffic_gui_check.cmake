@@ -11,7 +11,7 @@ execute_process(
 if(NOT run_result EQUAL 0)
   message(FATAL_ERROR "brightmill exited with ${run_result}\n${run_errors}")
 endif()
-if(NOT run_errors MATCHES "150 cars put on the streets")
+if(NOT run_errors MATCHES "150 cars on the streets")
   message(FATAL_ERROR "the streets were not filled:\n${run_errors}")
 endif()
 string(REGEX MATCH "\\{\"frames\".*\\}" figures "${run_output}")
