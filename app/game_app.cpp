@@ -4,6 +4,7 @@
 #include "app/city_painter.h"
 #include "app/city_view.h"
 #include "app/desktop_services.h"
+#include "app/desktop_share_sheet.h"
 #include "app/exit_codes.h"
 #include "app/frame_events.h"
 #include "app/frame_timer.h"
@@ -14,6 +15,7 @@
 #include "app/loading_view.h"
 #include "app/mixer_audio.h"
 #include "app/picture_cache.h"
+#include "app/postcard_capture.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
@@ -23,6 +25,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
 #include "cityview/game_session.h"
+#include "cityview/screenshot_camera_manager.h"
 #include "cityview/interface_scale.h"
 #include "cityview/window_placement.h"
 #include "platform/sqlite_save_store.h"
@@ -130,6 +133,29 @@ constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kUnfocusedDrawSeconds = 1.0;
 // With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
 constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
+
+// Postcards: taken off screen by the renderer, kept in the pictures folder when shared. In the
+// city's services while they live (the city outlives them).
+class PostcardParts {
+public:
+    PostcardParts(CityScene& scene, CityPainter& painter, const GuiLayer& gui, PictureCache& pictures,
+                  const CityView& city, Clipboard& clipboard)
+        : scene_(scene), capture_(painter, gui, pictures, city), shareSheet_(clipboard, scene.GetLog()) {
+        scene.GetServices().Register<CityCapture>(&capture_);
+        scene.GetServices().Register<ShareSheet>(&shareSheet_);
+    }
+    ~PostcardParts() {
+        scene_.GetServices().Unregister<CityCapture>(&capture_);
+        scene_.GetServices().Unregister<ShareSheet>(&shareSheet_);
+    }
+    PostcardParts(const PostcardParts&) = delete;
+    PostcardParts& operator=(const PostcardParts&) = delete;
+
+private:
+    CityScene& scene_;
+    GlCityCapture capture_;
+    DesktopShareSheet shareSheet_;
+};
 
 }  // namespace
 
@@ -255,6 +281,7 @@ int RunGame(const cli::PlayOptions& options) {
     LoadingView loadingView;
     loadingView.Open(session->Assets(), cosmetic);
     std::unique_ptr<CityView> city;
+    std::unique_ptr<PostcardParts> postcards;
     bool cityShown = false;
     double cityShownAt = 0.0;
     ScriptedTaps taps(options.clickPlot, options.taps);
@@ -431,6 +458,7 @@ int RunGame(const cli::PlayOptions& options) {
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
+                postcards = std::make_unique<PostcardParts>(scene, painter, gui, pictures, *city, clipboard);
             }
             session->LoadingFrame(delta);
             renderer.Begin(city ? city->Camera().Camera() : CityCamera{}, size, painter.Palette().sky);
@@ -474,11 +502,15 @@ int RunGame(const cli::PlayOptions& options) {
             } while (left > 0.0);
             updated = FrameTimer::Now();
             Node* canvas = city->Canvas();
+            // The screenshot rig hides the counter with the rest of the interface.
             const MoneyCounter* counter = &scene.MoneyLedger().Counter();
+            if (!counter->GetNode().IsActiveSelf()) counter = nullptr;
             const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };
             // Nothing is drawn (no GL work, no swap) when the picture would be the one on screen.
             // A moving camera changes the picture for sure: the walks of the signatures are spared.
-            const CityCamera& view = city->Camera().Camera();
+            // The city is seen through the camera the screenshot rig selected (the player's).
+            const ScreenshotCameraManager* rig = session->ScreenshotCameras();
+            const CityCamera& view = rig != nullptr ? rig->ActiveCamera() : city->Camera().Camera();
             const bool cameraMoved = !(view.position == shownCamera.position) ||
                                      !(view.eulerDegrees == shownCamera.eulerDegrees) ||
                                      view.orthographicSize != shownCamera.orthographicSize;
@@ -499,7 +531,7 @@ int RunGame(const cli::PlayOptions& options) {
             if (draw) {
                 gui.BeginFrame();
                 drawn = true;
-                painter.Paint(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas);
+                painter.Paint(scene.Root(), view, size, plotColor, elapsed, canvas);
                 painted = FrameTimer::Now();
                 presenter.Draw(canvas, counter);
                 shownSignature = signature;

@@ -40,7 +40,13 @@ int KeyIndex(SDL_Scancode code) {
             return static_cast<int>(InputKey::Right);
         case SDL_SCANCODE_SPACE:
             return static_cast<int>(InputKey::Space);
+        case SDL_SCANCODE_0:
+            return static_cast<int>(InputKey::Digit0);
         default:
+            // The number row runs 1 to 9, then 0.
+            if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+                return static_cast<int>(InputKey::Digit1) + (code - SDL_SCANCODE_1);
+            }
             return -1;
     }
 }

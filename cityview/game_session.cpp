@@ -7,6 +7,7 @@
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
+#include "cityview/screenshot_camera_manager.h"
 #include "cityview/soundtrack.h"
 #include "economy/building_behavior.h"
 #include "economy/math_utils.h"
@@ -197,6 +198,7 @@ void GameSession::AddCityViewParts(const CityViewParts& parts) {
     camera_->Camera().orthographicSize = kCameraStartSize;
     camera_->Camera().AdaptClipping();
     scene.Persistence().ConnectCamera(*camera_);
+    screenshotCameras_ = &CreateScreenshotCameraManager(scene, *camera_);
 
     soundtrack_ = &cameraNode.AddBehavior<SoundtrackBehavior>(*parts.music, Soundtrack::MusicClips(assets_));
     SaveLoadManager& persistence = scene.Persistence();

@@ -22,6 +22,7 @@ class AudioSource;
 class Browser;
 class CityScene;
 class CityViewCameraBehavior;
+class ScreenshotCameraManager;
 class CityViewPersistenceHooks;
 class GameServices;
 class DesktopNotifications;
@@ -124,6 +125,8 @@ public:
     // GameError while no city exists.
     CityScene& City() const;
     CityViewCameraBehavior* Camera() const { return camera_; }
+    // The screenshot rig over the camera (with the camera).
+    ScreenshotCameraManager* ScreenshotCameras() const { return screenshotCameras_; }
     PlotTouchSelectorBehavior* TapSelector() const { return selector_; }
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
     // What loading and saving ask of the city view (menu, construction strips, windows).
@@ -202,6 +205,7 @@ private:
     bool focused_ = true;
     bool paused_ = false;
     CityViewCameraBehavior* camera_ = nullptr;
+    ScreenshotCameraManager* screenshotCameras_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;
     // The first configuration file that could not be read ("FILE:LINE:COLUMN: why"), or none.
