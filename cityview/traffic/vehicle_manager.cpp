@@ -299,6 +299,8 @@ void VehicleManager::BuildCarGrid() {
     gridBoxes_.clear();
     for (VehicleAI* car : allCarsInScene_) {
         const PhysicsWorld::Pose pose = car->Pose();
+        // A body the physics lost (not a number) would fall in no cell; no ray can meet it anyway.
+        if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.z)) continue;
         gridBoxes_.push_back({car, car->Body(), pose.position, pose.rotation,
                               cars[static_cast<std::size_t>(car->prefabIndex)].shape.halfExtents});
     }
