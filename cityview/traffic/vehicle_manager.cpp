@@ -170,6 +170,8 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
                 Node& light = trafficNode_->CreateChild("TrafficLight");
                 light.World().position = end + right * kLightSideOffset - along * kLightBackOffset;
                 light.World().rotation = Quat::FromEulerDegrees({0.0f, std::atan2(along.x, along.z) * 57.29578f, 0.0f});
+                // Drawn like the cars: every light of a colour in one instanced call.
+                light.AddTag(kMovingModelTag);
                 light.AddBehavior<RedLightStatus>(group, static_cast<std::int32_t>(i));
                 light.SetModel(RedLightStatus::kGreenModel);
             }
