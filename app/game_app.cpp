@@ -24,6 +24,7 @@
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
+#include "cityview/desktop_settings.h"
 #include "cityview/game_session.h"
 #include "cityview/screenshot_camera_manager.h"
 #include "cityview/interface_scale.h"
@@ -256,6 +257,12 @@ int RunGame(const cli::PlayOptions& options) {
         window.UsableDisplaySize(usableWidth, usableHeight);
         window.Place(LoadWindowPlacement(session->Settings(), usableWidth, usableHeight));
     }
+    // The player's desktop switches: vsync now, the rest as the loop runs; a change in the
+    // settings window counts from the next frame.
+    DesktopSettings& desktop = session->Desktop();
+    DesktopSettingsValues applied = desktop.Values();
+    window.SetVsync(applied.vsync);
+    SdlRuntimeInfo runtime;
     // The size, place and state the player leaves the window in come back next time.
     const auto keepPlacement = [&] {
         if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
@@ -314,11 +321,12 @@ int RunGame(const cli::PlayOptions& options) {
     CityCamera shownCamera;
     std::optional<Vec3> benchPanCentre;
     bool mustDraw = true;
-    // The display's rate, for the frame cap when presenting does not wait for the display.
-    double frameSeconds = 1.0 / 60.0;
+    // The display's rate: the pace of frames that draw nothing when the player lifted the cap.
+    double displaySeconds = 1.0 / 60.0;
     if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window.Handle(), &mode) == 0 && mode.refresh_rate > 0) {
-        frameSeconds = 1.0 / mode.refresh_rate;
+        displaySeconds = 1.0 / mode.refresh_rate;
     }
+    bool drewLastFrame = true;
     // The idle measurement (--start-state, --measure-idle).
     bool held = false;
     bool measuring = false;
@@ -329,10 +337,19 @@ int RunGame(const cli::PlayOptions& options) {
     long framesStepped = 0;
     bool running = true;
     while (running) {
+        if (desktop.Values().vsync != applied.vsync) window.SetVsync(desktop.Values().vsync);
+        if (desktop.Values().fullscreen != applied.fullscreen) window.SetFullscreen(desktop.Values().fullscreen);
+        applied = desktop.Values();
+        // The frame cap (none: as fast as drawing goes, at the display's pace while nothing is drawn).
+        const double frameSeconds = applied.frameCap > 0 ? desktop.FrameSeconds()
+                                    : drewLastFrame      ? 0.0
+                                                         : displaySeconds;
+        // Without focus, frames are slow and pictures rare, unless the player wants it otherwise.
+        const bool lowPower = !application.Focused() && applied.lowPowerWhenUnfocused;
         // Sleep until the next frame is due or the player does something.
         if (!events.Pending() && (application.Paused() || !mustDraw) && options.benchFrames == 0) {
             const double sinceLast = Seconds(SteadyClock::now() - last);
-            const double step = application.Paused() ? 0.5 : application.Focused() ? frameSeconds : kMaxFrameSeconds;
+            const double step = application.Paused() ? 0.5 : !lowPower ? frameSeconds : kMaxFrameSeconds;
             const int waitMs = static_cast<int>(std::max(0.0, (step - sinceLast) * 1000.0));
             if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
         }
@@ -371,7 +388,11 @@ int RunGame(const cli::PlayOptions& options) {
                 }
             }
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
-                window.ToggleFullscreen();
+                // F11 is the same switch as the settings window's; the windowed size and state stay.
+                const bool fullscreen = !window.Placement().fullscreen;
+                window.SetFullscreen(fullscreen);
+                desktop.SetFullscreen(fullscreen);
+                applied.fullscreen = fullscreen;
             }
             // Enter continues where a continue button shows; space taps the clicker once per press.
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
@@ -454,6 +475,7 @@ int RunGame(const cli::PlayOptions& options) {
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
                 scene.GetServices().Register<Clipboard>(&clipboard);
+                scene.GetServices().Register<RuntimeInfo>(&runtime);
                 soundEffects.SetAssetFolder(session->Assets().Root().string());
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
@@ -527,7 +549,7 @@ int RunGame(const cli::PlayOptions& options) {
             const bool playerActive = cameraMoved || anyEvent || presenter.Editing() || mustDraw;
             const bool dueAmbient = sinceDrawn >= kAmbientDrawSeconds;
             const bool draw = options.benchFrames > 0 || screenshotDue ||
-                              (changed && (application.Focused() ? playerActive || dueAmbient : dueUnfocused));
+                              (changed && (!lowPower ? playerActive || dueAmbient : dueUnfocused));
             if (draw) {
                 gui.BeginFrame();
                 drawn = true;
@@ -538,6 +560,7 @@ int RunGame(const cli::PlayOptions& options) {
                 shownCamera = view;
             }
         }
+        drewLastFrame = drawn;
         if (drawn) {
             gui.EndFrame();
             ++framesDrawn;

@@ -24,6 +24,7 @@ class CityScene;
 class CityViewCameraBehavior;
 class ScreenshotCameraManager;
 class CityViewPersistenceHooks;
+class DesktopSettings;
 class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
@@ -164,6 +165,9 @@ public:
     void SetBrowser(Browser& browser);
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
+    // The player's desktop switches, from StartLoading on; registered in the city's services,
+    // whose device facts and number forms follow them.
+    DesktopSettings& Desktop() const;
 
 private:
     void RequireStores(const char* operation) const;
@@ -183,6 +187,7 @@ private:
     std::unique_ptr<SqliteSaveStore> saveStore_;
     std::unique_ptr<CityStatisticsStore> statistics_;
     std::unique_ptr<SqliteSettingsStore> settings_;
+    std::unique_ptr<DesktopSettings> desktop_;
     FixedNightMode nightMode_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
