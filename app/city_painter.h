@@ -110,6 +110,18 @@ private:
         Mesh mesh;
         Bounds bounds;
     };
+    // Cars and their wheels (tagged kMovingModelTag): gathered by model during the walk and
+    // drawn with one instanced call per model.
+    struct MovingBatch {
+        const Mesh* mesh = nullptr;
+        std::vector<Mat4> placements;
+    };
+    using MovingBatches = std::map<std::string, MovingBatch, std::less<>>;
+    static void AddMoving(MovingBatches& batches, const std::string& model, const Mesh& mesh, const Mat4& placement);
+    void DrawMoving(MovingBatches& batches, bool shadows);
+    MovingBatches movingModels_;
+    MovingBatches movingShadows_;
+
     static bool IsStaticModel(const std::string& path);
     void DrawStaticCity();
     std::vector<StaticPiece> staticPieces_;

@@ -310,6 +310,7 @@ int RunGame(const cli::PlayOptions& options) {
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
+    bool benchCarsAdded = options.benchCars == 0;
     // What the smoke tests read when the program ends.
     const auto finish = [&] {
         if (!options.printWindows) return;
@@ -502,6 +503,11 @@ int RunGame(const cli::PlayOptions& options) {
             if (!benchWindowsOpened && elapsed - cityShownAt > 0.5) {
                 city->OpenBenchmarkWindows(options.benchWindows);
                 benchWindowsOpened = true;
+            }
+            if (!benchCarsAdded && elapsed - cityShownAt > 0.5) {
+                const int added = city->FillStreets(options.benchCars);
+                std::fprintf(stderr, "brightmill: %d cars on the streets\n", added);
+                benchCarsAdded = true;
             }
             taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);
             if (options.benchPan && options.benchFrames > 0) {
