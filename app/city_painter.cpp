@@ -164,6 +164,23 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
 }
 
+void CityPainter::DrawMarkings() {
+    // Meshed again when the zoom step or the view's direction changes, never when panning.
+    char key[96];
+    const auto q = [](float value) { return static_cast<int>(std::lround(value * 1000.0f)); };
+    std::snprintf(key, sizeof(key), "city/markings/%d/%d/%d,%d,%d", layoutVersion_, detailBucket_, q(view_.forward.x),
+                  q(view_.forward.y), q(view_.forward.z));
+    if (markingsKey_ != key) {
+        for (const GroundChunk& chunk : markings_) renderer_.Forget(chunk.key);
+        markingsKey_ = key;
+        markings_ = ground_.MeshMarkings(view_.right, view_.up, std::exp2(static_cast<float>(detailBucket_) / 4.0f),
+                                         palette_, markingsKey_);
+    }
+    for (const GroundChunk& chunk : markings_) {
+        if (InView(chunk.bounds)) renderer_.Draw(chunk.key, chunk.mesh, Mat4{});
+    }
+}
+
 bool CityPainter::IsStaticModel(const std::string& path) {
     return path.rfind("Models/Buildings/", 0) == 0 || path.rfind("Models/Default/", 0) == 0;
 }
@@ -307,6 +324,7 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key, true);
         renderer_.Draw(key, front, Mat4{});
     }
+    DrawMarkings();
     staticPieces_.clear();
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
     DrawStaticCity();

@@ -111,6 +111,10 @@ private:
     };
     static bool IsStaticModel(const std::string& path);
     void DrawStaticCity();
+    // The street and runway markings, meshed for the zoom step (CityGround::MeshMarkings).
+    void DrawMarkings();
+    std::vector<GroundChunk> markings_;
+    std::string markingsKey_;
     std::vector<StaticPiece> staticPieces_;
     std::vector<StaticCell> staticCells_;
     std::uint64_t staticSignature_ = 0;
