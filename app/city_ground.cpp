@@ -103,7 +103,11 @@ Mesh& CityGround::ChunkAt(float x, float z) {
 
 std::vector<GroundChunk> CityGround::MeshMarkings(Vec3 right, Vec3 up, float pixelsPerUnit, const CityPalette& palette,
                                                   const std::string& keyPrefix) const {
-    std::vector<GroundChunk> chunks(static_cast<std::size_t>(columns_ * rows_));
+    // Two triangles a marking: a few large areas, so the markings cost few draw calls.
+    constexpr int kAreaChunks = 3;
+    const int areaColumns = (columns_ + kAreaChunks - 1) / kAreaChunks;
+    const int areaRows = (rows_ + kAreaChunks - 1) / kAreaChunks;
+    std::vector<GroundChunk> chunks(static_cast<std::size_t>(areaColumns * areaRows));
     const auto screenPixels = [&](Vec3 direction) {
         const float x = Dot(direction, right);
         const float y = Dot(direction, up);
@@ -126,7 +130,10 @@ std::vector<GroundChunk> CityGround::MeshMarkings(Vec3 right, Vec3 up, float pix
                                palette.asphalt.g + (palette.marking.g - palette.asphalt.g) * strength,
                                palette.asphalt.b + (palette.marking.b - palette.asphalt.b) * strength};
         // Only the top face shows: a flat rectangle, clockwise seen from above.
-        Mesh& mesh = chunks[ChunkIndex(marking.centre.x, marking.centre.z)].mesh;
+        const std::size_t chunk = ChunkIndex(marking.centre.x, marking.centre.z);
+        const auto column = static_cast<int>(chunk % static_cast<std::size_t>(columns_)) / kAreaChunks;
+        const auto row = static_cast<int>(chunk / static_cast<std::size_t>(columns_)) / kAreaChunks;
+        Mesh& mesh = chunks[static_cast<std::size_t>(row * areaColumns + column)].mesh;
         const auto base = static_cast<std::uint32_t>(mesh.positions.size());
         const Vec3 halfAlong = along * (length * 0.5f);
         const Vec3 halfAcross = across * (width * 0.5f);

@@ -48,7 +48,7 @@ public:
     void Build(const SceneData* layout, const CityPalette& palette, int version);
     const std::vector<GroundChunk>& Chunks() const { return chunks_; }
     const std::vector<GroundMarking>& Markings() const { return markings_; }
-    // The markings' top faces, one chunk per area of the ground, for a view whose screen axes
+    // The markings' top faces, one chunk per area of 3 x 3 ground chunks, for a view whose screen axes
     // are right and up (world units) at pixelsPerUnit: each marking at least kMinMarkingPixels
     // on screen either way. Keys are "<keyPrefix>/<n>".
     std::vector<GroundChunk> MeshMarkings(Vec3 right, Vec3 up, float pixelsPerUnit, const CityPalette& palette,
