@@ -58,6 +58,15 @@ bool CityPainter::MeshFor(const std::string& path, const Mesh*& mesh) {
     }
 }
 
+void CityPainter::SetView(const CityCamera& camera, const WindowSize& size) {
+    view_.position = camera.position;
+    view_.right = camera.Right();
+    view_.up = camera.Up();
+    view_.forward = camera.Forward();
+    view_.halfHeight = camera.orthographicSize;
+    view_.halfWidth = camera.orthographicSize * size.Aspect();
+}
+
 bool CityPainter::InView(const Bounds& box) const {
     const Vec3 centre = box.Center();
     const Vec3 half = box.Size() * 0.5f;
@@ -328,7 +337,12 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
 void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
                        Layer layer) const {
     if (Skipped(node)) return;
-    if ((!node.Model().empty() || node.LocalBounds()) && InLayer(node, layer)) {
+    bool mixed = (!node.Model().empty() || node.LocalBounds()) && InLayer(node, layer);
+    if (mixed && layer == Layer::Moving) {
+        // A car out of sight changes nothing on screen.
+        if (const auto box = WorldBounds(node); box && !InView(*box)) mixed = false;
+    }
+    if (mixed) {
         Mix(hash, &node);
         Mix(hash, std::hash<std::string>{}(node.Model()));
         Mix(hash, node.WorldPosition());
@@ -378,12 +392,7 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         showedStill_ = true;
         return;
     }
-    view_.position = camera.position;
-    view_.right = camera.Right();
-    view_.up = camera.Up();
-    view_.forward = camera.Forward();
-    view_.halfHeight = camera.orthographicSize;
-    view_.halfWidth = camera.orthographicSize * size.Aspect();
+    SetView(camera, size);
     // Zoom steps of a quarter octave: the faces kept change only when the zoom crosses one.
     const float pixelsPerUnit = static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
     detailBucket_ = static_cast<int>(std::floor(std::log2(pixelsPerUnit) * 4.0f));

@@ -66,7 +66,7 @@ public:
     // The last Paint put the kept still city back and drew only what moves over it.
     bool ShowedBackground() const { return showedBackground_; }
     // What Paint would draw, hashed (see Signature): the program skips frames that would look
-    // the same as the one on screen.
+    // the same as the one on screen. The moving layer's counts only what is in view.
     // What a pass draws: everything, the still city (all but what carries kMovingModelTag) or
     // only what moves.
     enum class Layer : std::uint8_t { All, Still, Moving };
@@ -74,6 +74,7 @@ public:
                                  const PlotColor& plotColor, double timeSeconds, const Node* skip,
                                  Layer layer = Layer::All) {
         skip_ = skip;
+        SetView(camera, size);
         return Signature(root, camera, size, plotColor, timeSeconds, layer);
     }
 
@@ -103,6 +104,7 @@ private:
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
     bool InView(const Bounds& box) const;
+    void SetView(const CityCamera& camera, const WindowSize& size);
     // The triangles of a mesh the camera sees: facing it (the view is orthographic, so that
     // depends only on the view's direction), and (for an unscaled mesh) at least
     // kMinFacePixels wide on screen at the current zoom step. Cached under the returned key.
