@@ -59,6 +59,7 @@ public:
         keepStillFrames_ = keep;
         if (!keep) still_.Forget();
     }
+    bool KeepsStillFrames() const { return keepStillFrames_; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
     // Whether the still city may be kept under the cars (CityBackground); off unless asked for.
