@@ -1,6 +1,7 @@
 #include "ui/building_window_templates.h"
 
 #include "engine/node.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/real_estate_window_behavior.h"
 #include "ui/upgrade_window_behavior.h"
@@ -19,7 +20,8 @@ constexpr float kPadding = 20.0f;
 constexpr float kButtonHeight = 90.0f;
 constexpr float kSmallButtonWidth = 200.0f;
 constexpr float kProgressHeight = 24.0f;
-constexpr Color kProgressTrack{0.82f, 0.84f, 0.88f, 1.0f};
+// A see-through grey: the bar's track reads on the light and the dark look alike.
+constexpr Color kProgressTrack{0.45f, 0.47f, 0.52f, 0.28f};
 
 // Rows are laid out from the top of the content; y is measured from its bottom.
 struct RowLayout {
@@ -69,7 +71,7 @@ Node& BuildRealEstateWindow(Node& container, const WindowEnvironment& environmen
                   texts.Translate("Upgrade"), "Images/Icons/Upgrade");
     Button& demolish = AddTextButton(skeleton.content, "buttonDemolish", {440.0f, buttonsY, 400.0f, kButtonHeight},
                                      texts.Translate("Demolish"), "Images/Icons/Demolish");
-    demolish.colors.normalColor = Palette::Negative();
+    Fixed(demolish, Colors::ColorNegative());
     auto& window = skeleton.window.AddBehavior<RealEstateWindowBehavior>(environment);
     window.autoSizeElements = std::move(labels);
     return skeleton.window;
@@ -85,12 +87,12 @@ Node& BuildUpgradeWindow(Node& container, const WindowEnvironment& environment, 
     AddNameRow(skeleton.content, rows, kPadding, texts);
     AddValueRow(skeleton.content, kPadding + kRowHeight, texts.Translate("UpgradeTimeRemaining"), "textTimeCounter");
     // How much of the upgrade's time has passed: a track with its filled part.
-    Panel& track = AddWidget<Panel>(skeleton.content, "upgradeProgress", {}, kProgressTrack);
+    Panel& track = Fixed(AddWidget<Panel>(skeleton.content, "upgradeProgress", {}), kProgressTrack);
     track.anchorMin = {0.0f, 1.0f};
     track.anchorMax = {1.0f, 1.0f};
     const float trackTop = 2 * kPadding + 2 * kRowHeight;
     SetOffsets(track.GetNode(), {kPadding, -trackTop - kProgressHeight}, {-kPadding, -trackTop});
-    Panel& fill = AddWidget<Panel>(track.GetNode(), "Fill", {}, Palette::Positive());
+    Panel& fill = Fixed(AddWidget<Panel>(track.GetNode(), "Fill", {}), Colors::ColorPositive());
     fill.anchorMax = {0.0f, 1.0f};
     const float buttonY = rows.Bottom(3 * kPadding + 2 * kRowHeight + kProgressHeight, kButtonHeight);
     AddTextButton(skeleton.content, "skipWaitingTimeButton", {kPadding, buttonY, 820.0f, kButtonHeight},
