@@ -1,6 +1,7 @@
 #include "app/city_ground.h"
 
 #include "app/city_painter.h"
+#include "cityview/city_camera.h"
 #include "cityview/scene_data.h"
 
 #include <algorithm>
@@ -89,11 +90,68 @@ void AddGroundBox(Mesh& mesh, Vec3 centreOfBase, Vec3 size, float rotationY, Mod
     AppendPart(mesh, part);
 }
 
-Mesh& CityGround::ChunkAt(float x, float z) {
+std::size_t CityGround::ChunkIndex(float x, float z) const {
     const int column = std::clamp(static_cast<int>((x - low_.x) / kChunkSize), 0, columns_ - 1);
     const int row = std::clamp(static_cast<int>((z - low_.z) / kChunkSize), 0, rows_ - 1);
+    return static_cast<std::size_t>(row * columns_ + column);
+}
+
+Mesh& CityGround::ChunkAt(float x, float z) {
     // Chunk 0 is the grass under everything; the grid follows.
-    return chunks_[static_cast<std::size_t>(1 + row * columns_ + column)].mesh;
+    return chunks_[1 + ChunkIndex(x, z)].mesh;
+}
+
+std::vector<GroundChunk> CityGround::MeshMarkings(Vec3 right, Vec3 up, float pixelsPerUnit, const CityPalette& palette,
+                                                  const std::string& keyPrefix) const {
+    // Two triangles a marking: a few large areas, so the markings cost few draw calls.
+    constexpr int kAreaChunks = 3;
+    const int areaColumns = (columns_ + kAreaChunks - 1) / kAreaChunks;
+    const int areaRows = (rows_ + kAreaChunks - 1) / kAreaChunks;
+    std::vector<GroundChunk> chunks(static_cast<std::size_t>(areaColumns * areaRows));
+    const auto screenPixels = [&](Vec3 direction) {
+        const float x = Dot(direction, right);
+        const float y = Dot(direction, up);
+        return std::sqrt(x * x + y * y) * pixelsPerUnit;
+    };
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    for (const GroundMarking& marking : markings_) {
+        const float a = marking.angle * kDegrees;
+        const Vec3 along{std::sin(a), 0.0f, std::cos(a)};
+        const Vec3 across{std::cos(a), 0.0f, -std::sin(a)};
+        // Pixels per world unit across and along the marking on screen.
+        const float acrossScale = std::max(screenPixels(across), 1e-4f);
+        const float alongScale = std::max(screenPixels(along), 1e-4f);
+        const float width = std::max(marking.width, kMinMarkingPixels / acrossScale);
+        const float length = std::max(marking.length, kMinMarkingPixels / alongScale);
+        // As much paint as the marking itself would put on screen, but never too faint to see.
+        const float strength =
+            std::clamp((marking.width * marking.length) / (width * length), kMinMarkingStrength, 1.0f);
+        const ModelColor color{palette.asphalt.r + (palette.marking.r - palette.asphalt.r) * strength,
+                               palette.asphalt.g + (palette.marking.g - palette.asphalt.g) * strength,
+                               palette.asphalt.b + (palette.marking.b - palette.asphalt.b) * strength};
+        // Only the top face shows: a flat rectangle, clockwise seen from above.
+        const std::size_t chunk = ChunkIndex(marking.centre.x, marking.centre.z);
+        const auto column = static_cast<int>(chunk % static_cast<std::size_t>(columns_)) / kAreaChunks;
+        const auto row = static_cast<int>(chunk / static_cast<std::size_t>(columns_)) / kAreaChunks;
+        Mesh& mesh = chunks[static_cast<std::size_t>(row * areaColumns + column)].mesh;
+        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        const Vec3 halfAlong = along * (length * 0.5f);
+        const Vec3 halfAcross = across * (width * 0.5f);
+        const Vec3 centre{marking.centre.x, marking.height, marking.centre.z};
+        for (const Vec3 corner : {centre - halfAcross - halfAlong, centre - halfAcross + halfAlong,
+                                  centre + halfAcross + halfAlong, centre + halfAcross - halfAlong}) {
+            mesh.positions.push_back(corner);
+            mesh.normals.push_back({0.0f, 1.0f, 0.0f});
+            mesh.colors.push_back(color);
+        }
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    std::erase_if(chunks, [](const GroundChunk& chunk) { return chunk.mesh.indices.empty(); });
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i].bounds = BoundsOf(chunks[i].mesh);
+        chunks[i].key = keyPrefix + "/" + std::to_string(i);
+    }
+    return chunks;
 }
 
 void CityGround::Build(const SceneData* layout, const CityPalette& palette, int version) {
@@ -119,6 +177,7 @@ void CityGround::Build(const SceneData* layout, const CityPalette& palette, int 
     columns_ = std::max(1, static_cast<int>(std::ceil((gridHigh.x - gridLow.x) / kChunkSize)));
     rows_ = std::max(1, static_cast<int>(std::ceil((gridHigh.z - gridLow.z) / kChunkSize)));
     chunks_.assign(static_cast<std::size_t>(1 + columns_ * rows_), GroundChunk{});
+    markings_.clear();
 
     Mesh& base = chunks_.front().mesh;
     const Vec3 centre{(low.x + high.x) * 0.5f, -1.0f, (low.z + high.z) * 0.5f};
@@ -142,8 +201,7 @@ void CityGround::Build(const SceneData* layout, const CityPalette& palette, int 
             const int dashes = static_cast<int>(length / (dash * 2.0f));
             for (int i = 0; i < dashes && street.width >= 6.0f; ++i) {
                 const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(dashes) - 0.5f;
-                const Vec3 at{middle.x + dx * t, 0.0f, middle.z + dz * t};
-                AddGroundBox(ChunkAt(at.x, at.z), at, {0.25f, 0.055f, dash}, angle, palette.marking);
+                markings_.push_back({{middle.x + dx * t, 0.0f, middle.z + dz * t}, 0.25f, dash, angle, 0.055f});
             }
         }
         for (const auto& runway : layout->runways) {
@@ -154,7 +212,7 @@ void CityGround::Build(const SceneData* layout, const CityPalette& palette, int 
             AddGroundBox(ChunkAt(middle.x, middle.z), middle, {length + 20.0f, 0.05f, 26.0f}, 0.0f, palette.asphalt);
             for (int i = 0; i < static_cast<int>(length / 24.0f); ++i) {
                 const Vec3 at{std::min(a.x, b.x) + 12.0f + static_cast<float>(i) * 24.0f, 0.0f, middle.z};
-                AddGroundBox(ChunkAt(at.x, at.z), at, {10.0f, 0.06f, 0.8f}, 0.0f, palette.marking);
+                markings_.push_back({at, 10.0f, 0.8f, 0.0f, 0.06f});
             }
         }
         // Plots in their normal marking: the kerb, then the paved tile a little inside it. A

@@ -58,6 +58,15 @@ bool CityPainter::MeshFor(const std::string& path, const Mesh*& mesh) {
     }
 }
 
+void CityPainter::SetView(const CityCamera& camera, const WindowSize& size) {
+    view_.position = camera.position;
+    view_.right = camera.Right();
+    view_.up = camera.Up();
+    view_.forward = camera.Forward();
+    view_.halfHeight = camera.orthographicSize;
+    view_.halfWidth = camera.orthographicSize * size.Aspect();
+}
+
 bool CityPainter::InView(const Bounds& box) const {
     const Vec3 centre = box.Center();
     const Vec3 half = box.Size() * 0.5f;
@@ -115,6 +124,10 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
 void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds) {
     if (Skipped(node)) return;
     const Vec3 scale = Mul(parentScale, node.World().scale);
+    if (!InLayer(node)) {
+        for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
+        return;
+    }
     if (plotColor && node.LocalBounds()) {
         // The ground holds every plot in its normal marking; others are painted over it.
         if (auto color = plotColor(node); color && !(*color == palette_.plotNormal)) {
@@ -184,8 +197,73 @@ void CityPainter::DrawMoving(MovingBatches& batches, bool shadows) {
     }
 }
 
+void CityPainter::DrawMarkings() {
+    // Meshed again when the zoom step or the view's direction changes, never when panning.
+    char key[96];
+    const auto q = [](float value) { return static_cast<int>(std::lround(value * 1000.0f)); };
+    std::snprintf(key, sizeof(key), "city/markings/%d/%d/%d,%d,%d", layoutVersion_, detailBucket_, q(view_.forward.x),
+                  q(view_.forward.y), q(view_.forward.z));
+    if (markingsKey_ != key) {
+        for (const GroundChunk& chunk : markings_) renderer_.Forget(chunk.key);
+        markingsKey_ = key;
+        markings_ = ground_.MeshMarkings(view_.right, view_.up, std::exp2(static_cast<float>(detailBucket_) / 4.0f),
+                                         palette_, markingsKey_);
+    }
+    for (const GroundChunk& chunk : markings_) {
+        if (InView(chunk.bounds)) renderer_.Draw(chunk.key, chunk.mesh, Mat4{});
+    }
+}
+
 bool CityPainter::IsStaticModel(const std::string& path) {
-    return path.rfind("Models/Buildings/", 0) == 0 || path.rfind("Models/Default/", 0) == 0;
+    // Traffic lights stand still too; switching colour changes their model, now and then.
+    return path.rfind("Models/Buildings/", 0) == 0 || path.rfind("Models/Default/", 0) == 0 ||
+           path.rfind("Models/Traffic/", 0) == 0;
+}
+
+void CityPainter::DrawStaticShadows() {
+    std::uint64_t signature = 1469598103934665603ull;
+    for (const StaticShadow& piece : staticShadows_) {
+        Mix(signature, piece.shape);
+        Mix(signature, piece.position);
+    }
+    if (signature != shadowSignature_ || shadowCells_.empty() != staticShadows_.empty()) {
+        shadowSignature_ = signature;
+        for (const StaticCell& cell : shadowCells_) renderer_.Forget(cell.key);
+        shadowCells_.clear();
+        ++shadowGeneration_;
+        std::map<std::pair<int, int>, std::size_t> cellOf;
+        constexpr float kCellSize = 64.0f;
+        for (const StaticShadow& piece : staticShadows_) {
+            if (piece.shape->indices.empty()) continue;
+            const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
+                                         static_cast<int>(std::floor(piece.position.z / kCellSize))};
+            auto [it, added] = cellOf.try_emplace(at, shadowCells_.size());
+            if (added) {
+                StaticCell cell;
+                cell.key = "city/shadows/" + std::to_string(shadowGeneration_) + "/" + std::to_string(at.first) + "," +
+                           std::to_string(at.second);
+                cell.bounds = {piece.position, piece.position};
+                shadowCells_.push_back(std::move(cell));
+            }
+            StaticCell& cell = shadowCells_[it->second];
+            Mesh& merged = cell.mesh;
+            const auto base = static_cast<std::uint32_t>(merged.positions.size());
+            for (const Vec3& v : piece.shape->positions) {
+                const Vec3 p = v + piece.position;
+                merged.positions.push_back(p);
+                cell.bounds.min = {std::min(cell.bounds.min.x, p.x), std::min(cell.bounds.min.y, p.y),
+                                   std::min(cell.bounds.min.z, p.z)};
+                cell.bounds.max = {std::max(cell.bounds.max.x, p.x), std::max(cell.bounds.max.y, p.y),
+                                   std::max(cell.bounds.max.z, p.z)};
+            }
+            merged.normals.insert(merged.normals.end(), piece.shape->normals.begin(), piece.shape->normals.end());
+            merged.colors.insert(merged.colors.end(), piece.shape->colors.begin(), piece.shape->colors.end());
+            for (std::uint32_t index : piece.shape->indices) merged.indices.push_back(base + index);
+        }
+    }
+    for (const StaticCell& cell : shadowCells_) {
+        if (InView(cell.bounds)) renderer_.DrawShadow(cell.key, cell.mesh, Mat4{});
+    }
 }
 
 void CityPainter::DrawStaticCity() {
@@ -238,7 +316,7 @@ void CityPainter::DrawStaticCity() {
 void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
     if (Skipped(node)) return;
     const Vec3 scale = Mul(parentScale, node.World().scale);
-    if (!node.Model().empty()) {
+    if (!node.Model().empty() && InLayer(node)) {
         const Vec3 light = renderer_.LightDirection();
         const Vec3 position = node.WorldPosition();
         bool visible = true;
@@ -252,10 +330,19 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
             visible = InView(shadow);
         }
         const Mesh* mesh = nullptr;
-        if (visible && MeshFor(node.Model(), mesh)) {
+        const bool onGround = std::abs(position.y) < 0.01f && !node.HasTag(kMovingModelTag);
+        const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
+                              std::abs(scale.z - 1.0f) < 1e-3f;
+        if (onGround && unscaled && IsStaticModel(node.Model())) {
+            // Merged with the still city's other shadows, in view or not (DrawStaticShadows).
+            if (MeshFor(node.Model(), mesh)) {
+                const ShadowShapes::Shape& shape = shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
+                staticShadows_.push_back({&shape.mesh, {position.x, 0.0f, position.z}});
+            }
+        } else if (visible && MeshFor(node.Model(), mesh)) {
             if (node.HasTag(kMovingModelTag)) {
                 AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
-            } else if (std::abs(position.y) < 0.01f) {
+            } else if (onGround) {
                 const ShadowShapes::Shape& shape =
                     shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
                 renderer_.DrawShadow(shape.key, shape.mesh,
@@ -269,9 +356,15 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
     for (const auto& child : node.Children()) PaintShadows(*child, scale);
 }
 
-void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash) const {
+void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
+                       Layer layer) const {
     if (Skipped(node)) return;
-    if (!node.Model().empty() || node.LocalBounds()) {
+    bool mixed = (!node.Model().empty() || node.LocalBounds()) && InLayer(node, layer);
+    if (mixed && layer == Layer::Moving) {
+        // A car out of sight changes nothing on screen.
+        if (const auto box = WorldBounds(node); box && !InView(*box)) mixed = false;
+    }
+    if (mixed) {
         Mix(hash, &node);
         Mix(hash, std::hash<std::string>{}(node.Model()));
         Mix(hash, node.WorldPosition());
@@ -284,12 +377,13 @@ void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double time
             }
         }
     }
-    for (const auto& child : node.Children()) Sign(*child, plotColor, timeSeconds, hash);
+    for (const auto& child : node.Children()) Sign(*child, plotColor, timeSeconds, hash, layer);
 }
 
 std::uint64_t CityPainter::Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
-                                     const PlotColor& plotColor, double timeSeconds) const {
+                                     const PlotColor& plotColor, double timeSeconds, Layer layer) const {
     std::uint64_t hash = 1469598103934665603ull;
+    Mix(hash, layer);
     Mix(hash, camera.position);
     Mix(hash, camera.eulerDegrees);
     Mix(hash, camera.orthographicSize);
@@ -298,7 +392,7 @@ std::uint64_t CityPainter::Signature(const Node& root, const CityCamera& camera,
     Mix(hash, size.pixelWidth);
     Mix(hash, size.pixelHeight);
     Mix(hash, layoutVersion_);
-    Sign(root, plotColor, timeSeconds, hash);
+    Sign(root, plotColor, timeSeconds, hash, layer);
     return hash;
 }
 
@@ -306,41 +400,72 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
                         double timeSeconds, const Node* skip) {
     skip_ = skip;
     showedStill_ = false;
-    const std::uint64_t signature = keepStillFrames_ ? Signature(root, camera, size, plotColor, timeSeconds) : 0;
-    if (keepStillFrames_ && still_.Matches(signature, size)) {
+    layer_ = Layer::All;
+    // A camera that moved since the last frame makes a new picture for sure: no signature walks,
+    // nothing kept.
+    const bool cameraStill = camera.position == lastCamera_.position &&
+                             camera.eulerDegrees == lastCamera_.eulerDegrees &&
+                             camera.orthographicSize == lastCamera_.orthographicSize;
+    lastCamera_ = camera;
+    const bool signing = keepStillFrames_ && cameraStill;
+    const std::uint64_t signature = signing ? Signature(root, camera, size, plotColor, timeSeconds) : 0;
+    if (signing && still_.Matches(signature, size)) {
         still_.Show();
         showedStill_ = true;
         return;
     }
-    view_.position = camera.position;
-    view_.right = camera.Right();
-    view_.up = camera.Up();
-    view_.forward = camera.Forward();
-    view_.halfHeight = camera.orthographicSize;
-    view_.halfWidth = camera.orthographicSize * size.Aspect();
+    SetView(camera, size);
     // Zoom steps of a quarter octave: the faces kept change only when the zoom crosses one.
     const float pixelsPerUnit = static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
     detailBucket_ = static_cast<int>(std::floor(std::log2(pixelsPerUnit) * 4.0f));
     renderer_.Begin(camera, size, palette_.sky);
     if (!hasLayout_) SetLayout(nullptr);
-    for (const GroundChunk& chunk : ground_.Chunks()) {
-        if (!InView(chunk.bounds)) continue;
-        std::string key;
-        const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key, true);
-        renderer_.Draw(key, front, Mat4{});
+    // The still city under the cars, kept as a picture with its depth: while only cars move,
+    // a frame puts it back and draws just them.
+    const bool layered = keepStillFrames_ && background_.Usable();
+    const std::uint64_t stillSignature =
+        layered && signing ? Signature(root, camera, size, plotColor, timeSeconds, Layer::Still) : 0;
+    if (layered && signing && background_.Matches(stillSignature, size) && background_.Restore()) {
+        showedBackground_ = true;
+    } else {
+        showedBackground_ = false;
+        if (layered) layer_ = Layer::Still;
+        for (const GroundChunk& chunk : ground_.Chunks()) {
+            if (!InView(chunk.bounds)) continue;
+            std::string key;
+            const Mesh& front = FrontFaces(chunk.key, chunk.mesh, {}, key, true);
+            renderer_.Draw(key, front, Mat4{});
+        }
+        DrawMarkings();
+        staticPieces_.clear();
+        PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
+        DrawStaticCity();
+        DrawMoving(movingModels_, false);
+        renderer_.BeginShadows();
+        staticShadows_.clear();
+        PaintShadows(root, {1.0f, 1.0f, 1.0f});
+        DrawStaticShadows();
+        DrawMoving(movingShadows_, true);
+        renderer_.EndShadows();
+        // Kept the second frame in a row it looks the same: a panning camera pays no copies.
+        if (layered && signing && stillSignature == lastStillSignature_) background_.Keep(stillSignature, size);
+        lastStillSignature_ = stillSignature;
     }
-    staticPieces_.clear();
-    PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
-    DrawStaticCity();
-    DrawMoving(movingModels_, false);
-    renderer_.BeginShadows();
-    PaintShadows(root, {1.0f, 1.0f, 1.0f});
-    DrawMoving(movingShadows_, true);
-    renderer_.EndShadows();
-    if (keepStillFrames_) {
+    if (layered) {
+        layer_ = Layer::Moving;
+        PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
+        DrawMoving(movingModels_, false);
+        // Where a still shadow lies already, a car's fails the shared depth: nothing darkens twice.
+        renderer_.BeginShadows();
+        PaintShadows(root, {1.0f, 1.0f, 1.0f});
+        DrawMoving(movingShadows_, true);
+        renderer_.EndShadows();
+        layer_ = Layer::All;
+    }
+    if (signing) {
         if (signature == lastSignature_) still_.Keep(signature, size);
-        lastSignature_ = signature;
     }
+    lastSignature_ = signature;
 }
 
 }  // namespace bm::app

@@ -4,6 +4,7 @@
 #include "app/renderer.h"
 #include "app/shadow_shapes.h"
 #include "app/still_frame.h"
+#include "cityview/city_camera.h"
 #include "engine/model.h"
 #include "engine/node.h"
 
@@ -61,12 +62,21 @@ public:
     bool KeepsStillFrames() const { return keepStillFrames_; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
+    // Whether the still city may be kept under the cars (CityBackground); off unless asked for.
+    void KeepBackground(bool keep) { background_.SetUsable(keep); }
+    // The last Paint put the kept still city back and drew only what moves over it.
+    bool ShowedBackground() const { return showedBackground_; }
     // What Paint would draw, hashed (see Signature): the program skips frames that would look
-    // the same as the one on screen.
+    // the same as the one on screen. The moving layer's counts only what is in view.
+    // What a pass draws: everything, the still city (all but what carries kMovingModelTag) or
+    // only what moves.
+    enum class Layer : std::uint8_t { All, Still, Moving };
     std::uint64_t SceneSignature(const Node& root, const CityCamera& camera, const WindowSize& size,
-                                 const PlotColor& plotColor, double timeSeconds, const Node* skip) {
+                                 const PlotColor& plotColor, double timeSeconds, const Node* skip,
+                                 Layer layer = Layer::All) {
         skip_ = skip;
-        return Signature(root, camera, size, plotColor, timeSeconds);
+        SetView(camera, size);
+        return Signature(root, camera, size, plotColor, timeSeconds, layer);
     }
 
 private:
@@ -79,16 +89,23 @@ private:
         float halfHeight = 1.0f;
     };
 
+    static bool InLayer(const Node& node, Layer layer) {
+        return layer == Layer::All || (node.HasTag(kMovingModelTag) == (layer == Layer::Moving));
+    }
+    bool InLayer(const Node& node) const { return InLayer(node, layer_); }
+
     void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
-    // Everything the picture depends on, hashed: the camera, the window, and every node that
-    // draws (model, place, turn, size, marking).
+    // Everything the picture (or one layer of it) depends on, hashed: the camera, the window,
+    // and every node that draws (model, place, turn, size, marking).
     std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
-                            const PlotColor& plotColor, double timeSeconds) const;
-    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash) const;
+                            const PlotColor& plotColor, double timeSeconds, Layer layer = Layer::All) const;
+    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
+              Layer layer) const;
     void PaintShadows(const Node& node, Vec3 parentScale);
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
     bool InView(const Bounds& box) const;
+    void SetView(const CityCamera& camera, const WindowSize& size);
     // The triangles of a mesh the camera sees: facing it (the view is orthographic, so that
     // depends only on the view's direction), and (for an unscaled mesh) at least
     // kMinFacePixels wide on screen at the current zoom step. Cached under the returned key.
@@ -124,8 +141,22 @@ private:
 
     static bool IsStaticModel(const std::string& path);
     void DrawStaticCity();
+    // The street and runway markings, meshed for the zoom step (CityGround::MeshMarkings).
+    void DrawMarkings();
+    std::vector<GroundChunk> markings_;
+    std::string markingsKey_;
     std::vector<StaticPiece> staticPieces_;
     std::vector<StaticCell> staticCells_;
+    // Their shadows, merged the same way (flat shapes on the ground, drawn in the shadow pass).
+    struct StaticShadow {
+        const Mesh* shape;
+        Vec3 position;
+    };
+    void DrawStaticShadows();
+    std::vector<StaticShadow> staticShadows_;
+    std::vector<StaticCell> shadowCells_;
+    std::uint64_t shadowSignature_ = 0;
+    int shadowGeneration_ = 0;
     std::uint64_t staticSignature_ = 0;
     int staticGeneration_ = 0;
 
@@ -145,6 +176,11 @@ private:
     bool keepStillFrames_ = true;
     bool showedStill_ = false;
     std::uint64_t lastSignature_ = 0;
+    Layer layer_ = Layer::All;
+    CityCamera lastCamera_;
+    CityBackground background_;
+    bool showedBackground_ = false;
+    std::uint64_t lastStillSignature_ = 0;
 };
 
 }  // namespace bm::app

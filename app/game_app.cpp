@@ -25,6 +25,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
 #include "cityview/desktop_settings.h"
+#include "cityview/frame_pacing.h"
 #include "cityview/game_session.h"
 #include "cityview/screenshot_camera_manager.h"
 #include "cityview/interface_scale.h"
@@ -132,10 +133,6 @@ double ProcessCpuSeconds() {
 
 // Frames last at most this long in game time; a longer gap is run as several frames.
 constexpr double kMaxFrameSeconds = 0.25;
-// Without focus the city still runs in game time but shows a new picture at most once a second.
-constexpr double kUnfocusedDrawSeconds = 1.0;
-// With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
-constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 
 // Postcards: taken off screen by the renderer, kept in the pictures folder when shared. In the
 // city's services while they live (the city outlives them).
@@ -281,6 +278,10 @@ int RunGame(const cli::PlayOptions& options) {
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);
+    // Without multisampling (a software driver) the still city is kept under the moving cars;
+    // BRIGHTMILL_NO_CITY_BACKGROUND=1 draws the whole city for every car's move (for measuring).
+    const char* noBackground = std::getenv("BRIGHTMILL_NO_CITY_BACKGROUND");
+    painter.KeepBackground(window.Samples() == 0 && (noBackground == nullptr || *noBackground == '\0'));
     // For measuring the full drawing of every frame.
     if (const char* redraw = std::getenv("BRIGHTMILL_NO_STILL_FRAMES"); redraw != nullptr && *redraw != '\0') {
         painter.KeepStillFrames(false);
@@ -326,7 +327,9 @@ int RunGame(const cli::PlayOptions& options) {
     const auto start = SteadyClock::now();
     auto last = start;
     auto lastDrawn = start;
-    std::uint64_t shownSignature = 0;
+    std::uint64_t shownStillSignature = 0;
+    std::uint64_t shownMovingSignature = 0;
+    const FramePacing pacing;
     CityCamera shownCamera;
     std::optional<Vec3> benchPanCentre;
     bool mustDraw = true;
@@ -344,6 +347,7 @@ int RunGame(const cli::PlayOptions& options) {
     double gameSeconds = 0.0;
     long framesDrawn = 0;
     long framesStepped = 0;
+    long framesOverBackground = 0;
     bool running = true;
     while (running) {
         if (desktop.Values().vsync != applied.vsync) window.SetVsync(desktop.Values().vsync);
@@ -439,15 +443,17 @@ int RunGame(const cli::PlayOptions& options) {
                 measureStartCpu = ProcessCpuSeconds();
                 measureStartWall = elapsed;
                 gameSeconds = 0.0;
-                framesDrawn = framesStepped = 0;
+                framesDrawn = framesStepped = framesOverBackground = 0;
             } else if (measuring && elapsed - measureStartWall >= options.measureSeconds) {
                 const double cpu = ProcessCpuSeconds() - measureStartCpu;
                 const double wall = elapsed - measureStartWall;
                 std::printf("{\"state\": \"%s\", \"wallSeconds\": %.3f, \"cpuSeconds\": %.3f, "
                             "\"cpuPercentOfOneCore\": %.2f, \"gameSeconds\": %.3f, \"framesStepped\": %ld, "
-                            "\"framesDrawn\": %ld, \"renderer\": \"%s\", \"samples\": %d, \"vsync\": %s}\n",
+                            "\"framesDrawn\": %ld, \"framesOverStillCity\": %ld, \"renderer\": \"%s\", "
+                            "\"samples\": %d, \"vsync\": %s}\n",
                             options.startState.empty() ? "focused" : options.startState.c_str(), wall, cpu,
-                            100.0 * cpu / wall, gameSeconds, framesStepped, framesDrawn, window.Renderer().c_str(),
+                            100.0 * cpu / wall, gameSeconds, framesStepped, framesDrawn, framesOverBackground,
+                            window.Renderer().c_str(),
                             window.Samples(), window.Vsync() ? "true" : "false");
                 std::fflush(stdout);
                 application.Quit();
@@ -550,27 +556,36 @@ int RunGame(const cli::PlayOptions& options) {
             const bool cameraMoved = !(view.position == shownCamera.position) ||
                                      !(view.eulerDegrees == shownCamera.eulerDegrees) ||
                                      view.orthographicSize != shownCamera.orthographicSize;
-            const std::uint64_t signature =
-                cameraMoved ? 0
-                            : painter.SceneSignature(scene.Root(), view, size, plotColor, elapsed, canvas) ^
-                                  (presenter.Signature(canvas, counter) * 31u);
-            const bool changed =
-                cameraMoved || signature != shownSignature || mustDraw || presenter.Editing() || anyEvent;
-            const double sinceDrawn = Seconds(frameStart - lastDrawn);
-            const bool dueUnfocused = sinceDrawn >= kUnfocusedDrawSeconds;
-            // The player is doing something: every frame. Only the city moving by itself (cars,
-            // the counter): a calmer rate.
+            // The player is doing something: every frame. The city or the interface changing by
+            // itself, or only its cars moving: calmer rates (FramePacing).
             const bool playerActive = cameraMoved || anyEvent || presenter.Editing() || mustDraw;
-            const bool dueAmbient = sinceDrawn >= kAmbientDrawSeconds;
+            std::uint64_t stillSignature = 0;
+            std::uint64_t movingSignature = 0;
+            PictureChange change = PictureChange::Player;
+            if (!playerActive) {
+                stillSignature = painter.SceneSignature(scene.Root(), view, size, plotColor, elapsed, canvas,
+                                                        CityPainter::Layer::Still) ^
+                                 (presenter.Signature(canvas, counter) * 31u);
+                movingSignature = painter.SceneSignature(scene.Root(), view, size, plotColor, elapsed, canvas,
+                                                         CityPainter::Layer::Moving);
+                change = stillSignature != shownStillSignature     ? PictureChange::Still
+                         : movingSignature != shownMovingSignature ? PictureChange::Moving
+                                                                   : PictureChange::None;
+            }
+            const double sinceDrawn = Seconds(frameStart - lastDrawn);
             const bool draw = options.benchFrames > 0 || screenshotDue ||
-                              (changed && (!lowPower ? playerActive || dueAmbient : dueUnfocused));
+                              DrawDue(pacing, !lowPower, change, sinceDrawn);
             if (draw) {
                 gui.BeginFrame();
                 drawn = true;
                 painter.Paint(scene.Root(), view, size, plotColor, elapsed, canvas);
+                if (painter.ShowedBackground()) ++framesOverBackground;
                 painted = FrameTimer::Now();
                 presenter.Draw(canvas, counter);
-                shownSignature = signature;
+                // A frame the player drove leaves the signatures unknown: the next calm frame
+                // counts as changed and draws once more, at the calm rate.
+                shownStillSignature = stillSignature;
+                shownMovingSignature = movingSignature;
                 shownCamera = view;
             }
         }

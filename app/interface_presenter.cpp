@@ -10,6 +10,7 @@
 #include "ui/interface_effects.h"
 #include "ui/colors.h"
 #include "ui/layout.h"
+#include "ui/text_fit.h"
 #include "ui/user_interface_manager.h"
 
 #include <imgui.h>
@@ -204,6 +205,8 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     context.hovered = pointer_.Hovered();
     context.pressed = pointer_.Pressed();
     context.focused = editing_;
+    if (canvas != nullptr) ShareTextSizes(*canvas);
+    context.sharedFits = &sharedFits_;
     painter_.Begin(context);
     StyleEditors();
     if (counter != nullptr) DrawMoneyCounter(*counter);
@@ -242,6 +245,21 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
         editing_ = nullptr;  // the widget went away or out of sight
     }
     editorJustOpened_ = false;
+}
+
+void InterfacePresenter::ShareTextSizes(Node& canvas) {
+    fits_.clear();
+    sharedFits_.clear();
+    walk_.Visit(canvas, [&](const ui::WidgetFrame& frame) {
+        if (frame.widget.Kind() != ui::WidgetKind::Text) return;
+        const auto& text = static_cast<const ui::Text&>(frame.widget);
+        if (text.role == ui::TextRole::Own || text.wrap || text.GetText().empty()) return;
+        fits_.push_back({&text, ShrinkToFit(texts_.Get(text, frame.rect.width, gui_), text, frame.rect.width)});
+    });
+    ui::ShareFits(fits_);
+    for (const ui::TextFit& fit : fits_) {
+        if (fit.fit < 1.0f) sharedFits_[fit.text] = fit.fit;
+    }
 }
 
 void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {

@@ -5,10 +5,13 @@
 #include "app/widget_painter.h"
 #include "cityview/interface_pointer.h"
 #include "cityview/interface_walk.h"
+#include "ui/text_fit.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace bm::ui {
 class UserInterfaceManager;
@@ -62,6 +65,8 @@ public:
 
 private:
     void DrawMoneyCounter(const MoneyCounter& counter);
+    // The texts of one role in one window are drawn at one size: the smallest any needs.
+    void ShareTextSizes(Node& canvas);
     void OpenEditor(Node& node);
     void RunEditor(ui::Widget& widget, Rect rect);
     void RunTextEditor(ui::InputField& field, Rect rect);
@@ -82,6 +87,8 @@ private:
     bool mouseWasHeld_ = false;
     std::size_t widgetsDrawn_ = 0;
     Rect counterRect_;
+    std::vector<ui::TextFit> fits_;
+    std::unordered_map<const ui::Text*, float> sharedFits_;
 
     // The widget whose editor is open; compared only, it may be gone.
     const Node* editing_ = nullptr;

@@ -33,4 +33,40 @@ private:
     bool valid_ = false;
 };
 
+// The still city without what moves (cars), kept with its depth: a frame in which only cars
+// moved puts it back into the window and draws the cars over it, instead of the whole city.
+// Copies go straight between the window and the kept buffers, so it serves only a window
+// without multisampling (a software driver's, where drawing costs most); the program turns it
+// on there. A driver that refuses the copies turns it off for good.
+class CityBackground {
+public:
+    CityBackground() = default;
+    ~CityBackground();
+    CityBackground(const CityBackground&) = delete;
+    CityBackground& operator=(const CityBackground&) = delete;
+
+    void SetUsable(bool usable) {
+        usable_ = usable;
+        if (!usable) valid_ = false;
+    }
+    bool Usable() const { return usable_; }
+    bool Matches(std::uint64_t signature, const WindowSize& size) const;
+    // Copies the window's colour and depth as they are now.
+    void Keep(std::uint64_t signature, const WindowSize& size);
+    // Puts the kept colour and depth back into the window; false when that failed.
+    bool Restore();
+
+private:
+    bool Allocate(int width, int height);
+
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t signature_ = 0;
+    bool valid_ = false;
+    bool usable_ = false;
+};
+
 }  // namespace bm::app

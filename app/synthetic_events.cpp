@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -75,7 +76,8 @@ bool SyntheticEvents::Load(const std::string& path, std::string& error) {
             std::getline(words >> std::ws, step.argument);
         }
         const bool known = step.verb == "click" || step.verb == "press" || step.verb == "move" ||
-                           step.verb == "release" || step.verb == "key" || step.verb == "print";
+                           step.verb == "release" || step.verb == "key" || step.verb == "print" ||
+                           step.verb == "wheel";
         if (!known || words.bad()) {
             error = path + ":" + std::to_string(number) + ": cannot read \"" + line + "\"";
             return false;
@@ -120,6 +122,14 @@ void SyntheticEvents::Run(const Step& step, const CityView& city, Vec2 pixelSize
         PushButton(false, pointer_, windowId);
     } else if (step.verb == "key") {
         PushKey(step.argument, windowId);
+    } else if (step.verb == "wheel") {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = windowId;
+        event.wheel.y = std::atoi(step.argument.c_str());
+        event.wheel.preciseY = static_cast<float>(event.wheel.y);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&event);
     } else if (step.verb == "print") {
         std::string names;
         for (const std::string& name : city.OpenWindowNames()) names += (names.empty() ? "" : ", ") + name;

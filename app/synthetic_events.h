@@ -19,6 +19,7 @@ class CityView;
 //   move DX DY       the pointer moves by DX, DY window pixels from the last press
 //   release          the left button comes up where the pointer is
 //   key NAME         a key goes down and up (SDL's key names: Escape, Return, F11, H ...)
+//   wheel N          the wheel turns N notches (negative: toward the player)
 //   print [PATH...]  prints "events T: windows=[A, B] menu=open|closed camera=X,Z counter=X,Y,W,H"
 //                    and " PATH=X,Y,W,H" for each WINDOW/WIDGET named (pixels from the top left)
 // TARGET is "plot:NAME" (its building) or "WINDOW/WIDGET" (as the test driver names them).

@@ -165,6 +165,12 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(const ui::Text& text, float 
     return layout;
 }
 
+float ShrinkToFit(const TextLayoutCache::Layout& layout, const ui::Text& text, float width) {
+    if (text.wrap || layout.widest <= width || width <= 1.0f) return 1.0f;
+    const float fit = width / layout.widest;
+    return layout.lines.size() == 1 ? std::max(kMinTextFit, fit) : fit;
+}
+
 void TextLayoutCache::EndFrame() {
     ++frame_;
     if (frame_ % 300 != 0) return;

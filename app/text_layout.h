@@ -71,6 +71,11 @@ private:
     std::uint64_t frame_ = 0;
 };
 
+// The share of its size a laid-out text is drawn at in a rectangle this wide: a text that does
+// not wrap and is too wide shrinks to fit, on one line down to kMinTextFit; a word too long even
+// wrapped shrinks further rather than overflow.
+float ShrinkToFit(const TextLayoutCache::Layout& layout, const ui::Text& text, float width);
+
 // Measures interface texts with the fonts the presenter draws them in, so windows that fit
 // themselves to their texts fit what the player sees.
 class InterfaceTextMeasurer final : public ui::TextMeasurer {

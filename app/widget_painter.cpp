@@ -301,11 +301,12 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
         rect.y += parent->sink;  // a caption sinks with its pressed button
     }
     const TextLayoutCache::Layout& layout = context_.texts->Get(text, rect.width, *context_.gui);
-    float fit = 1.0f;
-    if (!text.wrap && layout.widest > rect.width && rect.width > 1.0f) {
-        // Shrunk to fit; a word too long even wrapped shrinks further rather than overflow.
-        fit = rect.width / layout.widest;
-        if (layout.lines.size() == 1) fit = std::max(kMinTextFit, fit);
+    float fit = ShrinkToFit(layout, text, rect.width);
+    if (context_.sharedFits != nullptr) {
+        // At the size of the other texts of its role in the window.
+        if (const auto shared = context_.sharedFits->find(&text); shared != context_.sharedFits->end()) {
+            fit = std::min(fit, shared->second);
+        }
     }
     const float size = text.fontSize * fit;
     const float lineHeight = size * kLineSpacing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "app/interface_theme.h"
 #include "engine/math_types.h"
 #include "ui/widget_visit.h"
@@ -30,6 +32,8 @@ struct PaintContext {
     const Node* hovered = nullptr;
     const Node* pressed = nullptr;
     const Node* focused = nullptr;  // the input field being edited, the open drop-down
+    // The size shares of texts that are drawn at the size of their role's group in their window.
+    const std::unordered_map<const ui::Text*, float>* sharedFits = nullptr;
 };
 
 // Draws widgets in the order the walk hands them over, each at its model rectangle: panels

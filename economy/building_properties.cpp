@@ -275,8 +275,23 @@ std::int64_t BuildingProperties::GetServiceCompServiceCost(const CompanyProperti
     return static_cast<std::int64_t>(numeric::nearest(served * quality)) * kSecondsPerHour;
 }
 
+std::int64_t BuildingProperties::GetUpgradeTimeTotal() const {
+    return std::max(upgradeTimeTotal, upgradeTimeRemaining);
+}
+
+double BuildingProperties::GetUpgradeProgress() const {
+    if (!GetInUpgrade()) return 1.0;
+    const auto total = static_cast<double>(GetUpgradeTimeTotal());
+    return std::clamp((total - static_cast<double>(upgradeTimeRemaining)) / total, 0.0, 1.0);
+}
+
+void BuildingProperties::NoteUpgradeTime() {
+    upgradeTimeTotal = GetInUpgrade() ? GetUpgradeTimeTotal() : 0;
+}
+
 void BuildingProperties::UpgradeBuilding(CityScene& scene) {
     upgradeTimeRemaining = 0;
+    upgradeTimeTotal = 0;
     level += 1;
     const BuildingPrefabProperties& entry = GetBuildingPrefabProperties(scene);
     CityViewManager& hub = scene.Hub();

@@ -19,7 +19,7 @@ struct CompanyProperties;
 class PlotBehavior;
 
 // The record of one building standing in the city, keyed by plotId. Saved with the fields
-// listed in Fields(), in this order; currentProblem lives in memory only.
+// listed in Fields(), in this order; currentProblem and upgradeTimeTotal live in memory only.
 struct BuildingProperties {
     std::string plotId;
     std::string plotName;
@@ -36,6 +36,9 @@ struct BuildingProperties {
     std::int64_t employees = 0;
     std::int32_t companyId = 0;
     std::int64_t productResearchTimeRemaining = 0;
+    // The length of the running upgrade: the longest remaining time the game has seen for it,
+    // kept beside the record in the save store (saving/save_keys.h), 0 when none is known.
+    std::int64_t upgradeTimeTotal = 0;
 
     static constexpr auto Fields() {
         using B = BuildingProperties;
@@ -64,6 +67,12 @@ struct BuildingProperties {
     // The airport's number of stands: the most airplanes the fleet may hold (0 without an airport).
     std::int32_t GetMaxAirplanes(CityScene& scene) const;
     bool GetInUpgrade() const { return upgradeTimeRemaining > 0; }
+    // The running upgrade's length: upgradeTimeTotal, never below the time still remaining.
+    std::int64_t GetUpgradeTimeTotal() const;
+    // How much of the running upgrade has passed, 0 to 1 (1 when none runs).
+    double GetUpgradeProgress() const;
+    // Remembers the remaining time as the upgrade's length when it is the longest seen yet.
+    void NoteUpgradeTime();
     bool ProductDevelopmentRunning() const { return productResearchTimeRemaining > 0; }
 
     std::int32_t GetTenantsAsInt() const;

@@ -24,6 +24,9 @@ inline constexpr std::string_view kStockDataKey = "stockData";
 // Followed by the improvement id / the ticker.
 inline constexpr std::string_view kMansionImprovementKeyPrefix = "mansionImprovement";
 inline constexpr std::string_view kMySharesKeyPrefix = "myShares";
+// Followed by the plot id: the length in seconds of the upgrade running on that plot (signed
+// 64-bit, Latest, default 0), written only while one runs and set to 0 once it has ended.
+inline constexpr std::string_view kUpgradeTimeTotalKeyPrefix = "upgradeTimeTotal";
 
 // Stored settings (device-local) read and written by the persistence owner.
 inline constexpr std::string_view kThemeSetting = "theme";

@@ -127,6 +127,9 @@ public:
     void LoadCityProperties();
     void LoadSettingsProperties();
     void LoadBuildingProperties();
+    // The lengths of the running upgrades, kept beside the building records.
+    void LoadUpgradeTimeTotals(std::vector<BuildingProperties>& records);
+    void SaveUpgradeTimeTotals();
     void LoadCompanyProperties();
     void LoadAirplaneProperties();
     void LoadPlotProperties();

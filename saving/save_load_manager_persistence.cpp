@@ -419,7 +419,43 @@ void SaveLoadManager::LoadBuildingProperties() {
                                   record.buildingPropertiesId + "\"");
         }
     }
+    LoadUpgradeTimeTotals(records);
     buildingProperties.Assign(std::move(records));
+}
+
+namespace {
+
+SaveValue<std::int64_t> UpgradeTimeTotalValue(SaveStore& store, const std::string& plotId) {
+    return SaveValue<std::int64_t>(store, std::string(kUpgradeTimeTotalKeyPrefix) + plotId, ConflictPolicy::Latest, 0);
+}
+
+}  // namespace
+
+void SaveLoadManager::LoadUpgradeTimeTotals(std::vector<BuildingProperties>& records) {
+    SaveStore& store = scene_.GetSaveStore();
+    for (BuildingProperties& record : records) {
+        if (!record.GetInUpgrade()) continue;
+        // Seen before the offline time is credited: without a stored length, the upgrade has
+        // lasted at least since the last save.
+        record.upgradeTimeTotal = UpgradeTimeTotalValue(store, record.plotId).Get();
+        record.NoteUpgradeTime();
+    }
+}
+
+void SaveLoadManager::SaveUpgradeTimeTotals() {
+    SaveStore& store = scene_.GetSaveStore();
+    for (BuildingProperties& record : buildingProperties) {
+        const std::string key = std::string(kUpgradeTimeTotalKeyPrefix) + record.plotId;
+        if (record.GetInUpgrade()) {
+            record.NoteUpgradeTime();
+            SaveValue<std::int64_t> total = UpgradeTimeTotalValue(store, record.plotId);
+            if (total.Get() != record.upgradeTimeTotal) total.Set(record.upgradeTimeTotal);
+        } else if (store.Exists(key)) {
+            // An ended upgrade must not lend its length to a later one on the same plot.
+            SaveValue<std::int64_t> total = UpgradeTimeTotalValue(store, record.plotId);
+            if (total.Get() != 0) total.Set(0);
+        }
+    }
 }
 
 void SaveLoadManager::LoadCompanyProperties() {
@@ -455,7 +491,10 @@ void SaveLoadManager::SaveSettingsProperties() {
     if (settingsProperties) SetIfChanged(settingsPropertiesSave_, EncodeRecord(*settingsProperties));
 }
 
-void SaveLoadManager::SaveBuildingProperties() { SetIfChanged(buildingPropertiesSave_, EncodeRecords(buildingProperties)); }
+void SaveLoadManager::SaveBuildingProperties() {
+    SetIfChanged(buildingPropertiesSave_, EncodeRecords(buildingProperties));
+    SaveUpgradeTimeTotals();
+}
 
 void SaveLoadManager::SaveCompanyProperties() { SetIfChanged(companyPropertiesSave_, EncodeRecords(companyProperties)); }
 

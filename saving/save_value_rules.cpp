@@ -32,6 +32,9 @@ std::optional<SaveValueType> KeyType(std::string_view key) {
         return SaveValueType::Bool;
     }
     if (key.starts_with(kMySharesKeyPrefix) && key.size() > kMySharesKeyPrefix.size()) return SaveValueType::Int64;
+    if (key.starts_with(kUpgradeTimeTotalKeyPrefix) && key.size() > kUpgradeTimeTotalKeyPrefix.size()) {
+        return SaveValueType::Int64;
+    }
     return std::nullopt;
 }
 

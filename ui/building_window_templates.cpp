@@ -19,6 +19,9 @@ constexpr float kRowHeight = 70.0f;
 constexpr float kPadding = 20.0f;
 constexpr float kButtonHeight = 90.0f;
 constexpr float kSmallButtonWidth = 200.0f;
+constexpr float kProgressHeight = 24.0f;
+// A see-through grey: the bar's track reads on the light and the dark look alike.
+constexpr Color kProgressTrack{0.45f, 0.47f, 0.52f, 0.28f};
 
 // Rows are laid out from the top of the content; y is measured from its bottom.
 struct RowLayout {
@@ -78,12 +81,20 @@ Node& BuildUpgradeWindow(Node& container, const WindowEnvironment& environment, 
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kUpgradeWindowName), texts.Translate("UpgradeInProgressTitle"));
-    const float height = 2 * kRowHeight + kButtonHeight + 3 * kPadding;
+    const float height = 2 * kRowHeight + kProgressHeight + kButtonHeight + 4 * kPadding;
     skeleton.content.Ui().size.y = height;
     const RowLayout rows{height};
     AddNameRow(skeleton.content, rows, kPadding, texts);
     AddValueRow(skeleton.content, kPadding + kRowHeight, texts.Translate("UpgradeTimeRemaining"), "textTimeCounter");
-    const float buttonY = rows.Bottom(2 * kPadding + 2 * kRowHeight, kButtonHeight);
+    // How much of the upgrade's time has passed: a track with its filled part.
+    Panel& track = Fixed(AddWidget<Panel>(skeleton.content, "upgradeProgress", {}), kProgressTrack);
+    track.anchorMin = {0.0f, 1.0f};
+    track.anchorMax = {1.0f, 1.0f};
+    const float trackTop = 2 * kPadding + 2 * kRowHeight;
+    SetOffsets(track.GetNode(), {kPadding, -trackTop - kProgressHeight}, {-kPadding, -trackTop});
+    Panel& fill = Fixed(AddWidget<Panel>(track.GetNode(), "Fill", {}), Colors::ColorPositive());
+    fill.anchorMax = {0.0f, 1.0f};
+    const float buttonY = rows.Bottom(3 * kPadding + 2 * kRowHeight + kProgressHeight, kButtonHeight);
     AddTextButton(skeleton.content, "skipWaitingTimeButton", {kPadding, buttonY, 820.0f, kButtonHeight},
                   texts.Translate("SkipWaitingTime"), "Images/Icons/Video");
     auto& window = skeleton.window.AddBehavior<UpgradeWindowBehavior>(environment);

@@ -45,6 +45,7 @@ BuildingWindowFacts CityGameAccess::GetBuildingFacts(const std::string& plotId) 
     facts.tenants = record.GetTenantsAsInt();
     facts.maxTenants = record.GetMaxTenants();
     facts.upgradeTimeRemaining = record.upgradeTimeRemaining;
+    facts.upgradeProgress = record.GetUpgradeProgress();
     return facts;
 }
 

@@ -32,9 +32,15 @@ void UIUtils::FitAutoSizeValue(Text& label, const TextMeasurer* measurer) {
     Node& element = label.GetNode();
     Text& value = ComponentUtils::GetComponentOnlyInChildren<Text>(element);
     const float w = PreferredWidth(value, measurer);
-    SetOffsetMax(element, {-20.0f - w, OffsetMax(element).y});
+    // Mirrored for a right-to-left language, the value stands on the label's left.
+    const bool mirrored = value.anchorMax.x < 0.5f;
+    if (mirrored) {
+        SetOffsets(element, {20.0f + w, OffsetMin(element).y}, OffsetMax(element));
+    } else {
+        SetOffsetMax(element, {-20.0f - w, OffsetMax(element).y});
+    }
     SetSizeWithCurrentAnchors(value.GetNode(), Axis::Horizontal, w);
-    value.GetNode().Ui().position.x = w + 10.0f;
+    value.GetNode().Ui().position.x = mirrored ? -(w + 10.0f) : w + 10.0f;
 }
 
 }  // namespace bm::ui

@@ -39,6 +39,11 @@ void UpgradeWindowBehavior::BindWidgets() {
     if (textTimeCounter == nullptr) textTimeCounter = FindWidget<Text>(window, "textTimeCounter");
     if (skipWaitingTimeButton == nullptr) skipWaitingTimeButton = FindWidget<Button>(window, "skipWaitingTimeButton");
     if (skipWaitingTimeButton != nullptr) skipWaitingTimeButton->AddListener([this] { WatchAd(); });
+    if (upgradeProgressFill == nullptr) {
+        if (const Panel* track = FindWidget<Panel>(window, "upgradeProgress")) {
+            upgradeProgressFill = FindWidget<Panel>(track->GetNode(), "Fill");
+        }
+    }
 }
 
 void UpgradeWindowBehavior::FillUserInterface() {
@@ -98,8 +103,11 @@ void UpgradeWindowBehavior::AdaptWindowSize() {
 void UpgradeWindowBehavior::UpdateCounter() {
     BindWidgets();
     std::int64_t remaining = 0;
+    double progress = 1.0;
     try {
-        remaining = environment_.GetBuildingFacts(plotId).upgradeTimeRemaining;
+        const BuildingWindowFacts building = environment_.GetBuildingFacts(plotId);
+        remaining = building.upgradeTimeRemaining;
+        progress = building.upgradeProgress;
     } catch (const std::exception& error) {
         // A building that is gone has nothing left to wait for.
         if (!IsMissingBuildingRecord(error)) GetScene().GetLog().Error(error);
@@ -113,6 +121,16 @@ void UpgradeWindowBehavior::UpdateCounter() {
             if (Text* label = row != nullptr ? row->GetBehavior<Text>() : nullptr) {
                 UIUtils::FitAutoSizeValue(*label, environment_.measurer);
             }
+        }
+    }
+    if (upgradeProgressFill != nullptr) {
+        const auto share = static_cast<float>(progress);
+        Widget& fill = *upgradeProgressFill;
+        // Mirrored windows fill from the right (a full bar reads the same either way).
+        if (fill.anchorMin.x > 0.0f && fill.anchorMax.x >= 1.0f) {
+            fill.anchorMin.x = 1.0f - share;
+        } else {
+            fill.anchorMax.x = share;
         }
     }
     remainingSeconds_ = remaining;

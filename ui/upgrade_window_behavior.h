@@ -20,7 +20,9 @@ inline constexpr std::string_view kUpgradeWindowName = "UpgradeWindow";
 // counted down every half second, and a rewarded video that finishes the upgrade at once.
 // It is not built on the window base but slides and locks the camera the same way.
 // Elements by name: "textName", "changeName", "textTimeCounter", "buttonEditName",
-// "buttonConfirmNameEdit", "skipWaitingTimeButton", "buttonClose" and a scroll view.
+// "buttonConfirmNameEdit", "skipWaitingTimeButton", "buttonClose", a scroll view and
+// "upgradeProgress", a bar whose filled part ("Fill") spans the share of the upgrade's time
+// that has passed.
 class UpgradeWindowBehavior final : public Behavior {
 public:
     static constexpr double kCounterPeriod = 0.5;
@@ -34,7 +36,7 @@ public:
     void BindWidgets();
     // The name, then the counter (the opener calls it before the window's first frame).
     void FillUserInterface();
-    // The time left; at 0 (or when the building is gone) the window closes.
+    // The time left and the bar; at 0 (or when the building is gone) the window closes.
     void UpdateCounter();
     void EditName();
     bool ConfirmNameEdit();
@@ -52,6 +54,7 @@ public:
     Button* buttonEditName = nullptr;
     Button* buttonConfirmNameEdit = nullptr;
     Button* skipWaitingTimeButton = nullptr;
+    Panel* upgradeProgressFill = nullptr;
     std::string plotId;
     Vec2 targetPos;
     Vec2 originalPos;

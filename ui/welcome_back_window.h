@@ -28,7 +28,8 @@ public:
     WelcomeBackWindowBehavior(const WindowEnvironment& environment, WelcomeBackReport shown, SettingsStore* settings)
         : BuildingWindowBehavior(environment), report(shown), settings_(settings) {}
 
-    void FillUserInterface() override {}
+    // The values are known from the start: each row's value takes the room it needs.
+    void FillUserInterface() override { AdaptAutoSizeElements(); }
     // The report's toggle: off stores the switch, so no later catch-up opens the report.
     void SetShowReport(bool show);
 

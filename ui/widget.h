@@ -103,6 +103,15 @@ enum class TextAlignment : std::uint8_t {
 
 std::string_view TextAlignmentName(TextAlignment alignment);
 
+// What a text is in its window. The texts of one role in one window are shown at one size
+// (ui/text_fit.h): a long value shrinks with its neighbours rather than alone.
+enum class TextRole : std::uint8_t {
+    Own,  // sized alone
+    RowLabel,
+    RowValue,
+    ButtonCaption,
+};
+
 // A label. A Translate behaviour on the same node fills it from the translation table.
 class Text final : public Widget, public TranslatableText {
 public:
@@ -129,6 +138,7 @@ public:
     bool wrap = true;
     bool rightToLeft = false;
     TextAlignment alignment = TextAlignment::TopLeft;
+    TextRole role = TextRole::Own;
 
 private:
     std::string text_;

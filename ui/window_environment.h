@@ -57,6 +57,7 @@ struct BuildingWindowFacts {
     std::int32_t tenants = 0;  // truncated toward zero
     std::int32_t maxTenants = 0;
     std::int64_t upgradeTimeRemaining = 0;  // seconds; above 0 while an upgrade is in progress
+    double upgradeProgress = 1.0;           // share of the running upgrade's time that has passed
 };
 
 // Whether the building can go up a level and what that costs (asked only by windows with an

@@ -72,6 +72,7 @@ Button& AddTextButton(Node& parent, std::string name, Rect rect, std::string cap
     Themed(text, StyleSlot::AccentColorText);
     text.bold = true;
     text.wrap = false;
+    text.role = TextRole::ButtonCaption;
     if (!iconPath.empty()) {
         Image& icon = AddWidget<Image>(node, "Icon", {8.0f, 0.0f, 40.0f, 40.0f}, std::move(iconPath));
         icon.anchorMin = icon.anchorMax = {0.0f, 0.5f};
@@ -86,6 +87,7 @@ Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, st
     labelText.wrap = false;
     labelText.alignment = TextAlignment::MiddleLeft;
     Themed(labelText, StyleSlot::TextBody);
+    labelText.role = TextRole::RowLabel;
     Node& labelNode = labelText.GetNode();
     labelText.anchorMin = {0.0f, 1.0f};
     labelText.anchorMax = {1.0f, 1.0f};
@@ -95,6 +97,7 @@ Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, st
     valueText.bold = true;
     valueText.alignment = TextAlignment::MiddleRight;
     Themed(valueText, StyleSlot::TextBody);
+    valueText.role = TextRole::RowValue;
     valueText.anchorMin = {1.0f, 0.0f};
     valueText.anchorMax = {1.0f, 1.0f};
     valueText.pivot = {1.0f, 0.5f};

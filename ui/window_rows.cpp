@@ -42,11 +42,12 @@ Button& AddTopButton(Node& parent, std::string name, float x, float top, float w
 }
 
 Text& RowCursor::ValueRow(const std::string& valueName, const std::string& label) {
-    AddTopText(parent, valueName + "Label", kRowPadding, top, 480.0f, kRowHeight, label);
+    AddTopText(parent, valueName + "Label", kRowPadding, top, 480.0f, kRowHeight, label).role = TextRole::RowLabel;
     Text& value = AddTopText(parent, valueName, 500.0f, top, kRowWidth - 500.0f - kRowPadding, kRowHeight, "", 28.0f,
                              TextAlignment::MiddleRight);
     value.bold = true;
     value.wrap = false;
+    value.role = TextRole::RowValue;
     top += kRowHeight;
     return value;
 }

@@ -169,8 +169,9 @@ public:
         dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &group);
         dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &key);
         AppendVariant(&iter, value, 1);
+        // Queued only: the serving thread writes it. Flushing here would wait for the connection's
+        // input and output, which that thread holds nearly all the time, and could wait forever.
         dbus_connection_send(connection_, signal, nullptr);
-        dbus_connection_flush(connection_);
         dbus_message_unref(signal);
     }
     int Calls() const { return calls_; }

@@ -195,5 +195,46 @@ TEST_F(LaunchCatchUpTest, AResumeCreditsTheTimeSinceTheFocusLossThatPrecededIt) 
     EXPECT_EQ(world.Persistence().GetBuildingProperties("Plot (1)").upgradeTimeRemaining, 100'000 - 2400);
 }
 
+// The length of a running upgrade is kept beside the records: a bar of its progress survives a
+// relaunch, and an ended upgrade lends its length to no later one.
+TEST_F(LaunchCatchUpTest, TheUpgradesLengthIsKeptAcrossLaunchesAndClearedWhenItEnds) {
+    const std::string key = std::string(kUpgradeTimeTotalKeyPrefix) + "Plot (1)";
+    const auto stored = [&] {
+        const auto value = world.saveStore.Read(key);
+        return value ? std::get<std::int64_t>(value->value) : -1;
+    };
+    // First seen with 100000 s left and an hour away: it has lasted at least since that save.
+    EXPECT_EQ(RemainingAfterLaunchAway(3600), 100'000 - 3600);
+    BuildingProperties& record = world.Persistence().GetBuildingProperties("Plot (1)");
+    EXPECT_EQ(record.GetUpgradeTimeTotal(), 100'000);
+    EXPECT_DOUBLE_EQ(record.GetUpgradeProgress(), 0.036);
+    world.LoseFocus();
+    EXPECT_EQ(stored(), 100'000);
+
+    // A later launch reads the stored length, not the shorter time now left.
+    test::LaunchWorld next;
+    next.AddSimpleCatalogue();
+    BuildingProperties later = test::LaunchWorld::Suburbs("Plot (1)");
+    later.upgradeTimeRemaining = 50'000;
+    next.StoreRecords(kBuildingPropertiesKey, std::vector<BuildingProperties>{later});
+    next.StoreValue(key, SaveValueData{std::int64_t{100'000}});
+    next.StoreLastSaveSecondsAgo(0);
+    next.Launch(test::PlotRow(1));
+    EXPECT_DOUBLE_EQ(next.Persistence().GetBuildingProperties("Plot (1)").GetUpgradeProgress(), 0.5);
+
+    // Ended: the bar is full, the stored length goes back to 0.
+    record.UpgradeBuilding(world.City());
+    EXPECT_DOUBLE_EQ(record.GetUpgradeProgress(), 1.0);
+    world.LoseFocus();
+    EXPECT_EQ(stored(), 0);
+}
+
+// A city without upgrades writes no lengths at all.
+TEST_F(LaunchCatchUpTest, NoUpgradeWritesNoLength) {
+    RemainingAfterLaunchAway(0, 0);
+    world.LoseFocus();
+    EXPECT_FALSE(world.saveStore.Exists(std::string(kUpgradeTimeTotalKeyPrefix) + "Plot (1)"));
+}
+
 }  // namespace
 }  // namespace bm

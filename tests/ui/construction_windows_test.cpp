@@ -1,6 +1,7 @@
 // The real-estate window and the window of an upgrade in progress, on fakes.
 #include "ui/building_window_templates.h"
 #include "ui/real_estate_window_behavior.h"
+#include "ui/right_to_left.h"
 #include "ui/text_metrics.h"
 #include "ui/upgrade_window_behavior.h"
 
@@ -80,6 +81,37 @@ TEST_F(ConstructionWindowsTest, TheUpgradeTimeWidensItsValueAsItGrows) {
     EXPECT_FLOAT_EQ(Width(window.textTimeCounter->GetNode()), wanted);
     const Node& row = *window.textTimeCounter->GetNode().Parent();
     EXPECT_FLOAT_EQ(OffsetMax(row).x, -20.0f - wanted) << "the label makes room";
+}
+
+// The bar fills with the share of the upgrade's time that has passed; mirrored, from the right.
+TEST_F(ConstructionWindowsTest, TheUpgradeBarFillsWithThePassedShareOfItsTime) {
+    game.buildings["plot3"].upgradeProgress = 0.25;
+    UpgradeWindowBehavior& window = OpenUpgradeWindow();
+    ASSERT_NE(window.upgradeProgressFill, nullptr);
+    EXPECT_FLOAT_EQ(window.upgradeProgressFill->anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(window.upgradeProgressFill->anchorMax.x, 0.25f);
+    AdaptForRightToLeft(window.GetNode());
+    EXPECT_FLOAT_EQ(window.upgradeProgressFill->anchorMin.x, 0.75f);
+    Frame();
+    game.buildings["plot3"].upgradeProgress = 0.5;
+    Frames(6);
+    EXPECT_FLOAT_EQ(window.upgradeProgressFill->anchorMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(window.upgradeProgressFill->anchorMax.x, 1.0f);
+}
+
+// Mirrored, the value keeps standing on the label's left when a longer time widens it.
+TEST_F(ConstructionWindowsTest, AMirroredUpgradeTimeWidensToTheLeft) {
+    UpgradeWindowBehavior& window = OpenUpgradeWindow();
+    AdaptForRightToLeft(window.GetNode());
+    Frame();
+    game.buildings["plot3"].upgradeTimeRemaining = 99'999'999;
+    Frames(6);
+    const float wanted = PreferredWidth(*window.textTimeCounter, nullptr);
+    const Node& row = *window.textTimeCounter->GetNode().Parent();
+    EXPECT_FLOAT_EQ(OffsetMin(row).x, 20.0f + wanted) << "the label makes room on its left";
+    EXPECT_FLOAT_EQ(OffsetMax(row).x, -20.0f);
+    const Rect value = LocalRect(window.textTimeCounter->GetNode());
+    EXPECT_FLOAT_EQ(value.x + value.width, -10.0f) << "the value ends 10 units left of the label";
 }
 
 TEST_F(ConstructionWindowsTest, WithoutARewardedVideoTheSkipButtonIsOff) {

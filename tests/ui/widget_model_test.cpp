@@ -1,7 +1,9 @@
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/text_fit.h"
 #include "ui/widget.h"
 #include "ui/widget_visit.h"
+#include "ui/window_parts.h"
 
 #include "support/engine_fixture.h"
 
@@ -210,6 +212,40 @@ TEST_F(WidgetModelTest, ScrollViewsClipTheirContent) {
     });
     ExpectRect(canvasClip, {0.0f, 0.0f, 1000.0f, 1600.0f});
     ExpectRect(rowClip, {100.0f, 1300.0f, 300.0f, 200.0f});
+}
+
+// The texts of one role in one window share the smallest size any of them needs; other roles,
+// other windows and texts sized alone keep their own.
+TEST_F(WidgetModelTest, TextsOfOneRoleInAWindowShareOneSize) {
+    Node& container = canvas.CreateChild("Windows");
+    const auto window = [&](const std::string& name) -> Node& {
+        Node& node = AddWidget<Panel>(container, name, {}).GetNode();
+        node.AddTag(kWindowTag);
+        return node;
+    };
+    const auto text = [](Node& parent, const std::string& name, TextRole role) -> Text& {
+        Text& added = AddWidget<Text>(parent, name, {}, name);
+        added.role = role;
+        return added;
+    };
+    Node& upgrade = window("UpgradeWindow");
+    Node& row = upgrade.CreateChild("Content");
+    Text& time = text(row, "time", TextRole::RowValue);
+    Text& level = text(row, "level", TextRole::RowValue);
+    Text& label = text(row, "label", TextRole::RowLabel);
+    Text& title = text(upgrade, "title", TextRole::Own);
+    Node& other = window("Other");
+    Text& otherValue = text(other, "value", TextRole::RowValue);
+    // The menu is no window: its texts group under the element below the canvas.
+    Node& menu = AddWidget<Panel>(canvas, "Menu", {}).GetNode();
+    Text& first = text(menu.CreateChild("Button"), "first", TextRole::ButtonCaption);
+    Text& second = text(menu, "second", TextRole::ButtonCaption);
+
+    std::vector<TextFit> fits{{&time, 0.7f}, {&level, 1.0f},      {&label, 0.9f}, {&title, 0.6f},
+                              {&otherValue, 1.0f}, {&first, 0.8f}, {&second, 1.0f}};
+    ShareFits(fits);
+    const std::vector<float> shared{0.7f, 0.7f, 0.9f, 0.6f, 1.0f, 0.8f, 0.8f};
+    for (std::size_t i = 0; i < fits.size(); ++i) EXPECT_FLOAT_EQ(fits[i].fit, shared[i]) << fits[i].text->GetText();
 }
 
 }  // namespace
