@@ -18,7 +18,9 @@
 #include "platform/audio.h"
 #include "platform/browser.h"
 #include "platform/culture.h"
+#include "platform/crash_reporter.h"
 #include "platform/http_client.h"
+#include "platform/realtime_database.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
 #include "platform/local_analytics.h"
@@ -28,6 +30,7 @@
 #include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
 #include "services/ad_manager.h"
+#include "services/online_services_manager.h"
 #include "ui/demo_advertising.h"
 #include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
@@ -78,6 +81,8 @@ GameSession::~GameSession() {
     advertisingSdk_.reset();
     formatting_.reset();
     translations_.reset();
+    // Its transfers post to the city's queue: they are cancelled before the queue goes.
+    invitationDatabase_.reset();
     scene_.reset();
     hooks_.reset();
 }
@@ -171,6 +176,15 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<SaveBackupService>(backups_.get());
     services.Register<CityStatisticsStore>(statistics_.get());
     scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
+    invitationDatabase_ =
+        MakeRealtimeDatabase(config_.Service(services::kInvitationDatabaseService), http_.get(), scene.Queue(), *log_);
+    if (options_.crashReporter == nullptr) memoryCrashReporter_ = std::make_unique<MemoryCrashReporter>();
+    services::OnlineServicesManager::Options online;
+    online.database = invitationDatabase_.get();
+    online.invitationAddress = config_.Service(services::kInvitationWebAddressService);
+    online.daysUntilExpired = config_.invitationDaysUntilExpired;
+    online.crashReporter = options_.crashReporter != nullptr ? options_.crashReporter : memoryCrashReporter_.get();
+    services::AddOnlineServices(scene, std::move(online));
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     if (unreadableConfig_) {
@@ -233,6 +247,14 @@ bool GameSession::LaunchHeadless(double frameSeconds, int maxLoadingFrames, cons
 CityScene& GameSession::City() const {
     if (!scene_) throw GameError("The city has not been created");
     return *scene_;
+}
+
+bool GameSession::OpenLink(const std::string& url) {
+    if (!scene_) return false;
+    auto* online = services::OnlineServicesManager::FindOnlineServicesManager(*scene_);
+    if (online == nullptr) return false;
+    online->OnDynamicLink(url);
+    return true;
 }
 
 bool GameSession::QuitRequested() const {

@@ -27,6 +27,8 @@ class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
 class Clock;
+class CrashReporter;
+class RealtimeDatabase;
 class Culture;
 class HttpClient;
 class LoadingProgress;
@@ -67,6 +69,9 @@ struct GameSessionOptions {
     std::int32_t screenHeight = 720;
     // Due reminders pop up on the desktop (notify-send); off for headless runs.
     bool desktopNotifications = false;
+    // Told the player's user id once the city is loaded (the desktop's crash log); none keeps
+    // it in memory.
+    CrashReporter* crashReporter = nullptr;
 };
 
 // What the city view adds to the city scene when a player looks at it: the city camera (its
@@ -128,6 +133,9 @@ public:
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
     // What loading and saving ask of the city view (menu, construction strips, windows).
     CityViewPersistenceHooks* Hooks() const { return hooks_.get(); }
+    // An invitation link given to this start, to a second start or to a replay: the online
+    // services' OnDynamicLink. False (nothing done) before the city exists.
+    bool OpenLink(const std::string& url);
     // The game asked to end (the reset's restart button).
     bool QuitRequested() const;
 
@@ -191,6 +199,9 @@ private:
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
+    // The configured invitation database (none: invitations stay on this machine).
+    std::unique_ptr<RealtimeDatabase> invitationDatabase_;
+    std::unique_ptr<CrashReporter> memoryCrashReporter_;
     std::unique_ptr<NotificationPresenter> notificationPresenter_;
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<LoadingProgress> loading_;
