@@ -167,17 +167,23 @@ void OnlineServicesManager::OpenOneButtonDialog(const std::string& title, const 
 
 Routine OnlineServicesManager::WaitForCityThenOpen(std::string url) {
     SaveLoadManager& persistence = scene_.Persistence();
-    co_await WaitUntil{[&persistence] { return persistence.cityProperties.has_value(); }};
-    OnDynamicLink(url);
+    co_await WaitUntil{[&persistence] { return persistence.loaded || persistence.cityProperties.has_value(); }};
+    Open(url);
 }
 
 void OnlineServicesManager::OnDynamicLink(const std::string& url) {
     SaveLoadManager& persistence = scene_.Persistence();
-    // Before the load the player's own id is unknown: the link waits for it.
-    if (!persistence.cityProperties) {
+    // Before the load the player's own id is unknown: the link waits for it. A new player who
+    // has not founded a city yet has none, so no link is theirs.
+    if (!persistence.loaded && !persistence.cityProperties) {
         scene_.GetScheduler().Start(&GetNode(), WaitForCityThenOpen(url));
         return;
     }
+    Open(url);
+}
+
+void OnlineServicesManager::Open(const std::string& url) {
+    SaveLoadManager& persistence = scene_.Persistence();
     scene_.GetLog().Info("Received dynamic link " + QuoteForMessage(url, kLoggedLinkLimit));
     const std::string ownId = persistence.cityProperties ? persistence.cityProperties->userId : std::string();
     switch (JudgeLink(url, ownId)) {

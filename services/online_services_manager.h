@@ -102,6 +102,7 @@ private:
     Routine WaitForCityThenInitialize();
     Routine WaitForLinkThenShare();
     Routine WaitForCityThenOpen(std::string url);
+    void Open(const std::string& url);
     void OnReferralRead(const std::string& ownId, bool ok, const std::string& json, const std::string& error);
     void OpenOneButtonDialog(const std::string& title, const std::string& message);
     std::string InvitationAddress() const;
