@@ -178,6 +178,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
     invitationDatabase_ =
         MakeRealtimeDatabase(config_.Service(services::kInvitationDatabaseService), http_.get(), scene.Queue(), *log_);
+    services.Register<RealtimeDatabase>(invitationDatabase_.get());
     if (options_.crashReporter == nullptr) memoryCrashReporter_ = std::make_unique<MemoryCrashReporter>();
     services::OnlineServicesManager::Options online;
     online.database = invitationDatabase_.get();
