@@ -32,6 +32,7 @@
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/random.h"
+#include "platform/crash_log.h"
 #include "platform/data_folder_lock.h"
 #include "platform/device_info.h"
 #include "platform/paths.h"
@@ -210,6 +211,9 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
+    // A crash leaves crash.log beside the log, naming the player's user id once it is known.
+    CrashLog crashLog(StateDirectory(options.common.dataDir) / kCrashLogFileName);
+    if (crashLog.Install()) sessionOptions.crashReporter = &crashLog;
     SdlBrowser browser;
     std::unique_ptr<GameSession> session;
     try {
