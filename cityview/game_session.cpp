@@ -19,10 +19,12 @@
 #include "platform/browser.h"
 #include "platform/culture.h"
 #include "platform/crash_reporter.h"
+#include "platform/dbus_notifications.h"
 #include "platform/http_client.h"
 #include "platform/realtime_database.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
+#include "platform/user_timers.h"
 #include "platform/local_analytics.h"
 #include "platform/save_backups.h"
 #include "platform/save_database.h"
@@ -127,8 +129,19 @@ void GameSession::StartLoading() {
     logBrowser_ = std::make_unique<LogBrowser>(*log_);
     if (browser_ == nullptr) browser_ = logBrowser_.get();
     gameServices_ = std::make_unique<LocalGameServices>(*settings_, clock_);
-    if (options_.desktopNotifications) notificationPresenter_ = std::make_unique<NotifySendPresenter>();
+    if (options_.desktopNotifications) {
+        busPresenter_ = std::make_unique<DbusNotificationPresenter>();
+        notifySendPresenter_ = std::make_unique<NotifySendPresenter>();
+        notificationPresenter_ = std::make_unique<FallbackNotificationPresenter>(*busPresenter_, *notifySendPresenter_);
+    }
     notifications_ = std::make_unique<DesktopNotifications>(*log_, notificationPresenter_.get());
+    if (options_.desktopNotifications) {
+        programRunner_ = std::make_unique<SpawnProgramRunner>();
+        userTimers_ = std::make_unique<UserTimerReminders>(*programRunner_, *log_);
+        // While the game runs it shows due reminders itself.
+        userTimers_->CancelAll();
+        notifications_->SetClosedGameTimers(userTimers_.get());
+    }
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -276,6 +289,8 @@ void GameSession::OnApplicationFocus(bool hasFocus) {
 
 void GameSession::OnApplicationQuit() {
     if (scene_ && !paused_) scene_->Persistence().OnApplicationFocus(false);
+    // The save planned the reminder; from now on the desktop shows it.
+    if (notifications_) notifications_->HandOverPending(clock_.UnixSeconds());
 }
 
 void GameSession::OnApplicationPause(bool paused) {

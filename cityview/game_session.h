@@ -26,6 +26,8 @@ class CityViewPersistenceHooks;
 class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
+class ProgramRunner;
+class UserTimerReminders;
 class Clock;
 class CrashReporter;
 class RealtimeDatabase;
@@ -67,7 +69,9 @@ struct GameSessionOptions {
     // program keeps it up to date from its window; a headless run keeps what it was given.
     std::int32_t screenWidth = 1280;
     std::int32_t screenHeight = 720;
-    // Due reminders pop up on the desktop (notify-send); off for headless runs.
+    // Due reminders pop up on the desktop (the session bus's notification service, else
+    // notify-send), and those pending when the game closes
+    // are left to user timers (systemd-run --user); off for headless runs.
     bool desktopNotifications = false;
     // Told the player's user id once the city is loaded (the desktop's crash log); none keeps
     // it in memory.
@@ -202,8 +206,14 @@ private:
     // The configured invitation database (none: invitations stay on this machine).
     std::unique_ptr<RealtimeDatabase> invitationDatabase_;
     std::unique_ptr<CrashReporter> memoryCrashReporter_;
+    // The desktop's: the notification service on the session bus, else notify-send.
+    std::unique_ptr<NotificationPresenter> busPresenter_;
+    std::unique_ptr<NotificationPresenter> notifySendPresenter_;
     std::unique_ptr<NotificationPresenter> notificationPresenter_;
     std::unique_ptr<DesktopNotifications> notifications_;
+    // The desktop's: reminders left to user timers when the game closes.
+    std::unique_ptr<ProgramRunner> programRunner_;
+    std::unique_ptr<UserTimerReminders> userTimers_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.
