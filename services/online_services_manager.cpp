@@ -131,6 +131,10 @@ Routine OnlineServicesManager::WaitForLinkThenShare() {
     if (auto* clipboard = scene_.GetServices().Find<Clipboard>()) {
         clipboard->SetText(share.text);
         done(std::string(kShareResultShared));
+        // The player pastes it: say where it went.
+        if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
+            windows->ShowPlayerMessage(share.title, scene_.Translate("InvitationCopied"));
+        }
         co_return;
     }
     scene_.GetLog().Info("No share sheet or clipboard for the invitation: " + share.text);
@@ -243,10 +247,13 @@ void OnlineServicesManager::CheckForReferralReward() {
 void OnlineServicesManager::OnReferralRead(const std::string& ownId, bool ok, const std::string& json,
                                            const std::string& error) {
     Log& log = scene_.GetLog();
+    // An unreachable database is reported once, not at every look at the opportunities.
     if (!ok) {
-        log.Warning("Referral check: the invitation database could not be read: " + error);
+        if (!readFailing_) log.Warning("Referral check: the invitation database could not be read: " + error);
+        readFailing_ = true;
         return;
     }
+    readFailing_ = false;
     const std::optional<Invitation> invitation = ParseInvitation(json);
     if (!invitation) {
         log.Info(json == "null" ? std::string("Referral check: no invitation record for this player")

@@ -115,6 +115,7 @@ private:
     bool shareWaiting_ = false;
     bool reportedOffline_ = false;
     bool referralCheckRunning_ = false;
+    bool readFailing_ = false;
     // The records this run has paid for (by expiry date): a removal that has not reached the
     // database yet must not pay the same record again.
     std::set<std::int64_t> paidRecords_;

@@ -346,8 +346,20 @@ TEST_F(InvitationFlowTest, TheReferralCheckPaysOnlyForTheOwnReadableRecord) {
         player.Settle(*http);
         EXPECT_EQ(player.ui.Money(), before) << c.name;
         EXPECT_TRUE(player.ui.world.Logged(c.logged)) << c.name;
+        // A healthy answer in between: the next failure is reported again.
         server.SetFault(test::InvitationServer::Fault::None);
+        player.manager->CheckForReferralReward();
+        player.Settle(*http);
+        player.ui.world.logCapture->Clear();
     }
+    // A database that keeps failing is reported once for the run of failures.
+    server.SetFault(test::InvitationServer::Fault::ServerError);
+    player.manager->CheckForReferralReward();
+    player.Settle(*http);
+    player.manager->CheckForReferralReward();
+    player.Settle(*http);
+    server.SetFault(test::InvitationServer::Fault::None);
+    EXPECT_EQ(player.ui.world.logCapture->Count("the invitation database could not be read"), 1u);
     // The record naming another player stays until it expires.
     EXPECT_EQ(player.manager->rewardsPaid, 0);
     EXPECT_TRUE(player.DialogTitles().empty());
