@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/postcard_maker.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/game_error.h"
@@ -13,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/crash_reporter.h"
 #include "platform/realtime_database.h"
+#include "platform/share_sheet.h"
 #include "saving/save_load_manager.h"
 #include "ui/opportunities_list.h"
 #include "ui/text_placeholders.h"
@@ -26,8 +28,6 @@ namespace bm::services {
 
 namespace {
 
-constexpr std::string_view kShareResultShared = "shared";
-constexpr std::string_view kShareResultUnknown = "unknown";
 // Links and keys come from outside: logged escaped and cut short.
 constexpr std::size_t kLoggedLinkLimit = 200;
 
@@ -113,31 +113,38 @@ void OnlineServicesManager::OpenShareInvitationMenuWhenReady() {
 Routine OnlineServicesManager::WaitForLinkThenShare() {
     co_await WaitUntil{[this] { return invitationLink.has_value(); }};
     shareWaiting_ = false;
-    InvitationShare share;
-    if (makePostcardForSharing) share.imageFile = makePostcardForSharing();
-    share.subject = scene_.Translate("ShareSubject");
-    share.title = scene_.Translate("ShareTitle");
-    share.text = ShareText();
-    const std::weak_ptr<bool> alive = alive_;
-    auto done = [this, alive](std::string result) {
-        if (alive.expired() || !*alive.lock()) return;
-        scene_.GetLog().Info("Share result: " + QuoteForMessage(result, 40));
-        OpenSharingDialog(result);
-    };
-    if (shareSheet) {
-        shareSheet(share, std::move(done));
+    const std::string subject = scene_.Translate("ShareSubject");
+    const std::string title = scene_.Translate("ShareTitle");
+    const std::string text = ShareText();
+    if (auto* sheet = scene_.GetServices().Find<ShareSheet>()) {
+        std::optional<CapturedPicture> picture;
+        if (Node* node = scene_.Find(kPostCardMakerName)) {
+            if (auto* maker = node->GetBehavior<PostCardMaker>()) picture = maker->MakePostcardForSharing();
+        }
+        ShareRequest request;
+        request.picture = picture ? &*picture : nullptr;
+        request.subject = subject;
+        request.title = title;
+        request.text = text;
+        if (const auto& city = scene_.Persistence().cityProperties) request.cityName = city->name;
+        request.localUnixSeconds = scene_.GetClock().Now().LocalSeconds();
+        const ShareResult shared = sheet->Share(request);
+        if (!shared.problem.empty()) scene_.GetLog().Warning("Share: " + shared.problem);
+        scene_.GetLog().Info("Share result: " + QuoteForMessage(shared.result, 40));
+        OpenSharingDialog(shared.result);
         co_return;
     }
     if (auto* clipboard = scene_.GetServices().Find<Clipboard>()) {
-        clipboard->SetText(share.text);
-        done(std::string(kShareResultShared));
+        clipboard->SetText(text);
+        scene_.GetLog().Info("Share result: \"" + std::string(kShareResultShared) + "\"");
+        OpenSharingDialog(kShareResultShared);
         // The player pastes it: say where it went.
         if (auto* windows = scene_.GetServices().Find<ui::WindowManager>()) {
-            windows->ShowPlayerMessage(share.title, scene_.Translate("InvitationCopied"));
+            windows->ShowPlayerMessage(title, scene_.Translate("InvitationCopied"));
         }
         co_return;
     }
-    scene_.GetLog().Info("No share sheet or clipboard for the invitation: " + share.text);
+    scene_.GetLog().Info("No share sheet or clipboard for the invitation: " + text);
 }
 
 void OnlineServicesManager::OpenSharingDialog(std::string_view result) {

@@ -28,17 +28,6 @@ inline constexpr const char* kInvitationDatabaseService = "invitation_database_u
 // The link a friend's game opens when no invitation web address is configured: the desktop
 // entry hands brightmill:// links to the game.
 inline constexpr std::string_view kDefaultInvitationAddress = "brightmill://invite";
-inline constexpr std::string_view kSharedImageName = "Image.png";
-
-// What the share sheet is handed.
-struct InvitationShare {
-    std::string imageFile;  // "Image.png", the postcard made for sharing ("" when none could be made)
-    std::string subject;
-    std::string title;
-    std::string text;
-};
-// Shares and reports the result: "shared", "unknown" or "notShared".
-using ShareSheet = std::function<void(const InvitationShare& share, std::function<void(std::string result)> done)>;
 
 // The game's side of the online services of one city scene: analytics with the player's user id
 // and the "ceo" user property, the crash reporter's user id, invitation links and the invitation
@@ -71,8 +60,10 @@ public:
     // Makes sure the player has a user id and sets invitationLink to the long link (no short
     // link service on the desktop; the long link is what is shared).
     void CreateLink();
-    // Once invitationLink exists: the share sheet with the postcard, "ShareSubject", "ShareTitle"
-    // and "ShareText" filled with the link; its result goes to OpenSharingDialog.
+    // Once invitationLink exists: the scene's share sheet (platform/share_sheet.h) with the
+    // postcard made for sharing, "ShareSubject", "ShareTitle" and "ShareText" filled with the
+    // link; its result goes to OpenSharingDialog. Without a share sheet the text is copied to
+    // the clipboard (when the scene has one) and the result is "shared".
     void OpenShareInvitationMenuWhenReady();
     // "shared" and "unknown": the opportunities panel refills and the invitation-sent dialog
     // opens; anything else does nothing.
@@ -85,13 +76,6 @@ public:
     // When the opportunities panel is created: the player's own record pays the share reward.
     void CheckForReferralReward();
     void RemoveExpiredInvitationChildren();
-
-    // Where the share sheet goes; without one the text is copied to the clipboard (when the
-    // scene has one) and the result is "shared".
-    ShareSheet shareSheet;
-    // Makes the postcard for sharing and returns its file ("" when none); without one the
-    // share carries no picture.
-    std::function<std::string()> makePostcardForSharing;
 
     std::optional<std::string> invitationLink;
     // Share rewards paid this run.

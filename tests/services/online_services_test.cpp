@@ -5,6 +5,7 @@
 #include "platform/http_client.h"
 #include "platform/memory_analytics.h"
 #include "platform/realtime_database.h"
+#include "platform/share_sheet.h"
 #include "saving/city_properties.h"
 #include "services/invitations.h"
 #include "services/online_services_manager.h"
@@ -398,13 +399,19 @@ TEST(OnlineServicesOfflineTest, WithoutADatabaseNothingIsSentAndNothingPaid) {
 
     // The share sheet's result decides whether the sent dialog opens.
     player.CloseDialogs();
-    player.manager->shareSheet = [](const services::InvitationShare& share, std::function<void(std::string)> done) {
-        EXPECT_EQ(share.subject, "ShareSubject");
-        done("notShared");
-    };
+    struct DecliningSheet final : ShareSheet {
+        ShareResult Share(const ShareRequest& request) override {
+            shared.push_back(request.subject + "|" + request.text);
+            return {};
+        }
+        bool OpenFolder(const std::filesystem::path&) override { return false; }
+        std::vector<std::string> shared;
+    } sheet;
+    player.ui.City().GetServices().Register<ShareSheet>(&sheet);
     player.manager->CreateLink();
     player.manager->OpenShareInvitationMenuWhenReady();
     player.ui.Frames(2);
+    EXPECT_EQ(sheet.shared, std::vector<std::string>{"ShareSubject|ShareText"});
     EXPECT_TRUE(player.DialogTitles().empty());
     player.manager->OpenSharingDialog("unknown");
     player.ui.Frames(1);
