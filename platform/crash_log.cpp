@@ -90,7 +90,9 @@ struct CrashLogAccess {
     }
 };
 
-CrashLog::CrashLog(std::filesystem::path file) : path_(file.string()) { Prepare(""); }
+CrashLog::CrashLog(std::filesystem::path file) : path_(file.string()) {
+    Prepare("");
+}
 
 CrashLog::~CrashLog() {
     if (!installed_) return;
@@ -115,7 +117,9 @@ bool CrashLog::Install() {
     return true;
 }
 
-void CrashLog::SetUserId(const std::string& userId) { Prepare(userId); }
+void CrashLog::SetUserId(const std::string& userId) {
+    Prepare(userId);
+}
 
 void CrashLog::Prepare(const std::string& userId) {
     std::string header = "Brightmill " BRIGHTMILL_VERSION " crashed\nuser id: ";

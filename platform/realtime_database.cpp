@@ -91,21 +91,22 @@ private:
         request.maxBodyBytes = kMaxAnswerBytes;
         request.allowFiles = false;
         request.followRedirects = false;
-        std::erase_if(transfers_, [](const std::shared_ptr<HttpTransfer>& transfer) { return transfer.use_count() == 1; });
+        std::erase_if(transfers_,
+                      [](const std::shared_ptr<HttpTransfer>& transfer) { return transfer.use_count() == 1; });
         std::weak_ptr<bool> alive = alive_;
-        transfers_.push_back(http_.Send(
-            request, queue_,
-            [this, alive, what = std::string(method) + " " + std::string(path), done = std::move(done)](
-                HttpResponse response) {
-                if (alive.expired()) return;
-                if (response.ok) {
-                    failing_ = false;
-                } else if (!failing_) {
-                    failing_ = true;
-                    log_.Warning("Invitation database: " + what + " failed: " + response.error);
-                }
-                if (done) done(std::move(response));
-            }));
+        transfers_.push_back(http_.Send(request, queue_,
+                                        [this, alive, what = std::string(method) + " " + std::string(path),
+                                         done = std::move(done)](HttpResponse response) {
+                                            if (alive.expired()) return;
+                                            if (response.ok) {
+                                                failing_ = false;
+                                            } else if (!failing_) {
+                                                failing_ = true;
+                                                log_.Warning("Invitation database: " + what +
+                                                             " failed: " + response.error);
+                                            }
+                                            if (done) done(std::move(response));
+                                        }));
     }
 
     std::string base_;

@@ -55,7 +55,6 @@ bool CheckDatabaseAddress(std::string_view url, std::string& problem);
 // gives NoRealtimeDatabase; a refused one too, with the refusal logged as a warning. Deleting
 // the database drops every answer still on its way.
 std::unique_ptr<RealtimeDatabase> MakeRealtimeDatabase(const std::string& baseUrl, HttpClient* http,
-                                                       MainThreadQueue& queue, Log& log,
-                                                       double timeoutSeconds = 10.0);
+                                                       MainThreadQueue& queue, Log& log, double timeoutSeconds = 10.0);
 
 }  // namespace bm

@@ -45,8 +45,8 @@ std::string FindOnPath(std::string_view program) {
 
 // Control characters would end or break an environment entry: they become blanks.
 std::string Plain(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; },
-                    ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
     return text;
 }
 
@@ -78,19 +78,20 @@ int SpawnProgramRunner::Run(const std::vector<std::string>& arguments) {
     }
 }
 
-std::string UserTimerReminders::UnitName(std::int32_t id) { return kUnitPrefix + std::to_string(id); }
+std::string UserTimerReminders::UnitName(std::int32_t id) {
+    return kUnitPrefix + std::to_string(id);
+}
 
 bool UserTimerReminders::Schedule(const LocalNotification& notification, std::int64_t now) {
     const std::string unit = UnitName(notification.id);
     Cancel(notification.id);
     const std::int64_t seconds = std::max<std::int64_t>(1, notification.fireTime - now);
-    const int code = runner_.Run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                                  "--on-active=" + std::to_string(seconds) + "s",
-                                  "--timer-property=AccuracySec=1s",
-                                  "--setenv=BRIGHTMILL_REMINDER_TITLE=" + Plain(notification.title),
-                                  "--setenv=BRIGHTMILL_REMINDER_TEXT=" + Plain(notification.text), "--", "notify-send",
-                                  "--app-name=Brightmill", "--", "${BRIGHTMILL_REMINDER_TITLE}",
-                                  "${BRIGHTMILL_REMINDER_TEXT}"});
+    const int code =
+        runner_.Run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
+                     "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1s",
+                     "--setenv=BRIGHTMILL_REMINDER_TITLE=" + Plain(notification.title),
+                     "--setenv=BRIGHTMILL_REMINDER_TEXT=" + Plain(notification.text), "--", "notify-send",
+                     "--app-name=Brightmill", "--", "${BRIGHTMILL_REMINDER_TITLE}", "${BRIGHTMILL_REMINDER_TEXT}"});
     if (code == 0) {
         log_.Info("Reminder " + std::to_string(notification.id) + " left to a user timer, due in " +
                   std::to_string(seconds) + " s");

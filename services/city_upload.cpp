@@ -30,7 +30,9 @@ public:
     std::shared_ptr<HttpTransfer> transfer;
 };
 
-std::string Field(const char* name, const std::string& value) { return std::string(name) + "=" + PercentEncode(value); }
+std::string Field(const char* name, const std::string& value) {
+    return std::string(name) + "=" + PercentEncode(value);
+}
 
 }  // namespace
 

@@ -84,8 +84,8 @@ Routine OnlineServicesManager::WaitForCityThenInitialize() {
 }
 
 std::string OnlineServicesManager::InvitationAddress() const {
-    std::string address = options_.invitationAddress.empty() ? std::string(kDefaultInvitationAddress)
-                                                             : options_.invitationAddress;
+    std::string address =
+        options_.invitationAddress.empty() ? std::string(kDefaultInvitationAddress) : options_.invitationAddress;
     while (!address.empty() && address.back() == '/') address.pop_back();
     return address;
 }
@@ -152,10 +152,9 @@ void OnlineServicesManager::OpenSharingDialog(std::string_view result) {
     ui::OpportuniesListBehavior::UpdateUserInterface(scene_);
     auto* windows = scene_.GetServices().Find<ui::WindowManager>();
     if (windows == nullptr) return;
-    ui::TwoChoiceDialogBehavior& dialog =
-        windows->OpenTwoChoiceDialogWindow(scene_.Translate("InvitationSentTitle"),
-                                           scene_.Translate("InvitationSentMessage"), scene_.Translate("Okay"), "",
-                                           {}, {}, true);
+    ui::TwoChoiceDialogBehavior& dialog = windows->OpenTwoChoiceDialogWindow(
+        scene_.Translate("InvitationSentTitle"), scene_.Translate("InvitationSentMessage"), scene_.Translate("Okay"),
+        "", {}, {}, true);
     if (dialog.buttonUniversal != nullptr) {
         ui::TwoChoiceDialogBehavior::SetOnClickButton(*dialog.buttonUniversal, [&dialog] { dialog.CloseWindow(); });
     }
@@ -208,8 +207,8 @@ void OnlineServicesManager::Open(const std::string& url) {
     }
     const std::int64_t reward = OpportunityReward::GetRewardInvitedByFriend();
     auto* windows = scene_.GetServices().Find<ui::WindowManager>();
-    const std::string amount = windows != nullptr ? windows->Environment().Texts().FormatMoney(reward, false)
-                                                  : std::to_string(reward);
+    const std::string amount =
+        windows != nullptr ? windows->Environment().Texts().FormatMoney(reward, false) : std::to_string(reward);
     OpenOneButtonDialog(scene_.Translate("InvitationTitle"),
                         ui::FillPlaceholder(scene_.Translate("InvitationLinkUsedForInvited"), amount, 0));
     if (JudgeLink(url, ownId) != LinkVerdict::WriteRecord) {
@@ -276,8 +275,8 @@ void OnlineServicesManager::OnReferralRead(const std::string& ownId, bool ok, co
         ++rewardsPaid;
         log.Info("Referral reward paid: " + std::to_string(reward));
         auto* windows = scene_.GetServices().Find<ui::WindowManager>();
-        const std::string amount = windows != nullptr ? windows->Environment().Texts().FormatMoney(reward, false)
-                                                      : std::to_string(reward);
+        const std::string amount =
+            windows != nullptr ? windows->Environment().Texts().FormatMoney(reward, false) : std::to_string(reward);
         OpenOneButtonDialog(scene_.Translate("InvitationTitle"),
                             ui::FillPlaceholder(scene_.Translate("InvitationLinkUsedForInvitor"), amount, 0));
     } else if (invitation->userId != ownId) {
@@ -316,7 +315,8 @@ void OnlineServicesManager::RemoveExpiredInvitationChildren() {
 
 OnlineServicesManager& AddOnlineServices(CityScene& scene, OnlineServicesManager::Options options) {
     const bool available = options.dependenciesAvailable;
-    auto& manager = scene.CreateNode("OnlineServicesManager").AddBehavior<OnlineServicesManager>(scene, std::move(options));
+    auto& manager =
+        scene.CreateNode("OnlineServicesManager").AddBehavior<OnlineServicesManager>(scene, std::move(options));
     // The suite's check answers later, possibly from another thread: its work runs on the main one.
     const std::weak_ptr<bool> alive = manager.alive_;
     scene.Queue().Post([&manager, alive, available] {

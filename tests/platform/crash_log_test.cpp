@@ -14,7 +14,9 @@ namespace bm {
 namespace {
 
 // An exception leaving it ends the program, whatever catches around it.
-void RunEndingOnThrow(void (*crash)()) noexcept { crash(); }
+void RunEndingOnThrow(void (*crash)()) noexcept {
+    crash();
+}
 
 // Runs the crash in a child process with the log installed; returns the signal that ended it.
 int CrashChild(const std::filesystem::path& file, void (*crash)()) {

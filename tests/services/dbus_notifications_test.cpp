@@ -83,8 +83,8 @@ public:
                         const char* summary = nullptr;
                         const char* body = nullptr;
                         if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &app, DBUS_TYPE_UINT32, &replaces,
-                                                  DBUS_TYPE_STRING, &icon, DBUS_TYPE_STRING, &summary,
-                                                  DBUS_TYPE_STRING, &body, DBUS_TYPE_INVALID)) {
+                                                  DBUS_TYPE_STRING, &icon, DBUS_TYPE_STRING, &summary, DBUS_TYPE_STRING,
+                                                  &body, DBUS_TYPE_INVALID)) {
                             const std::lock_guard lock(mutex_);
                             shown_.push_back(std::string(app) + "|" + summary + "|" + body + "|" +
                                              dbus_message_get_signature(message));

@@ -114,26 +114,26 @@ protected:
     std::filesystem::path Player(const std::string& name, const std::string& userId) {
         const std::filesystem::path folder = work / name;
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "brightmill.toml") << "[services]\ninvitation_database_url = \"" << server.BaseUrl()
-                                                  << "\"\n";
-        nlohmann::ordered_json save =
-            nlohmann::ordered_json::parse(test::ReadWholeFile(std::filesystem::path(BRIGHTMILL_TEST_DATA) / "play" /
-                                                               "city.save.json"));
+        std::ofstream(folder / "brightmill.toml")
+            << "[services]\ninvitation_database_url = \"" << server.BaseUrl() << "\"\n";
+        nlohmann::ordered_json save = nlohmann::ordered_json::parse(
+            test::ReadWholeFile(std::filesystem::path(BRIGHTMILL_TEST_DATA) / "play" / "city.save.json"));
         std::string city;
-        EXPECT_TRUE(StringExtensions::TryDecodeBase64Into(save["values"]["cityProperties"]["value"].get<std::string>(),
-                                                          city));
+        EXPECT_TRUE(
+            StringExtensions::TryDecodeBase64Into(save["values"]["cityProperties"]["value"].get<std::string>(), city));
         nlohmann::ordered_json record = nlohmann::ordered_json::parse(city);
         record["userId"] = userId;
         save["values"]["cityProperties"]["value"] = StringExtensions::ToBase64(record.dump());
         const std::filesystem::path file = work / (name + ".save.json");
         std::ofstream(file) << save.dump(2);
-        Process import({Binary(), "save", "import", file.string(), "--data-dir", folder.string()}, work / (name + "-import"));
+        Process import({Binary(), "save", "import", file.string(), "--data-dir", folder.string()},
+                       work / (name + "-import"));
         EXPECT_EQ(import.Wait(), 0) << import.Err();
         return folder;
     }
     int Simulate(const std::filesystem::path& folder, std::vector<std::string> extra, std::string& log) {
-        std::vector<std::string> arguments = {Binary(), "simulate", "--data-dir", folder.string(), "--now",
-                                              "1700000000", "--seconds", "1"};
+        std::vector<std::string> arguments = {Binary(), "simulate",   "--data-dir", folder.string(),
+                                              "--now",  "1700000000", "--seconds",  "1"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         Process run(arguments, work / ("simulate-" + std::to_string(++runs_)));
         const int code = run.Wait();
@@ -165,7 +165,8 @@ TEST_F(InvitationProcessesTest, OneGameSharesTheOthersOpenItsLinkAndItIsPaidOnce
     Process second({Binary(), "--data-dir", friendOne.string(), link}, work / "second");
     EXPECT_EQ(second.Wait(), 0) << second.Err();
     EXPECT_NE(second.Err().find("it took over this start"), std::string::npos) << second.Err();
-    EXPECT_TRUE(WaitFor(60.0, [&] { return server.Children().contains("inviter1"); })) << test::ReadWholeFile(friendOne / "brightmill.log");
+    EXPECT_TRUE(WaitFor(60.0, [&] { return server.Children().contains("inviter1"); }))
+        << test::ReadWholeFile(friendOne / "brightmill.log");
     EXPECT_EQ(game.Wait(), 0) << game.Err();
     const std::string gameLog = test::ReadWholeFile(friendOne / "brightmill.log");
     EXPECT_NE(gameLog.find("A second start handed over its command line"), std::string::npos);

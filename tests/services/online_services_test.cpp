@@ -60,7 +60,8 @@ TEST(RealtimeDatabaseTest, OnlyHttpsOrALocalPlainAddressIsUsed) {
 }
 
 TEST(RealtimeDatabaseTest, PathsAreSegmentsOfPlainCharacters) {
-    for (const char* good : {"invitations", "invitations/abc12345", "a/b-c/d_e"}) EXPECT_TRUE(IsDatabasePath(good)) << good;
+    for (const char* good : {"invitations", "invitations/abc12345", "a/b-c/d_e"})
+        EXPECT_TRUE(IsDatabasePath(good)) << good;
     for (const char* bad : {"", "/invitations", "invitations/", "a//b", "invitations/../x", "a?b", "a%2fb",
                             "invitations/abc.json", "a b"}) {
         EXPECT_FALSE(IsDatabasePath(bad)) << bad;
@@ -217,18 +218,30 @@ TEST(OnlineServicesStartTest, AnalyticsAndTheCrashReporterLearnTheUserIdOnlyWhen
 
 TEST(OnlineServicesTest, EveryWindowOpeningOfTheTableLogsItsOwnEvent) {
     const std::set<std::string> expected = {
-        "opened_airport_window",        "opened_building_finder_window",
-        "opened_change_product_window", "opened_city_window",
-        "opened_clicker_window",        "opened_company_window",
-        "opened_daily_reward_window",   "opened_edit_product_window",
-        "opened_factory_window",        "opened_financial_balance_window",
-        "opened_hire_ceo_window",       "opened_mayor_window",
-        "opened_postcard",              "opened_rating_window",
-        "opened_realestate_window",     "opened_research_window",
-        "opened_select_company_window", "opened_settings_window",
-        "opened_shop_window",           "opened_start_company_window",
-        "opened_stock_exchange_detail_window", "opened_stock_exchange_window",
-        "opened_upgrade_window",        "opened_warehouse_window",
+        "opened_airport_window",
+        "opened_building_finder_window",
+        "opened_change_product_window",
+        "opened_city_window",
+        "opened_clicker_window",
+        "opened_company_window",
+        "opened_daily_reward_window",
+        "opened_edit_product_window",
+        "opened_factory_window",
+        "opened_financial_balance_window",
+        "opened_hire_ceo_window",
+        "opened_mayor_window",
+        "opened_postcard",
+        "opened_rating_window",
+        "opened_realestate_window",
+        "opened_research_window",
+        "opened_select_company_window",
+        "opened_settings_window",
+        "opened_shop_window",
+        "opened_start_company_window",
+        "opened_stock_exchange_detail_window",
+        "opened_stock_exchange_window",
+        "opened_upgrade_window",
+        "opened_warehouse_window",
     };
     std::set<std::string> logged;
     std::set<ui::WindowKind> kinds;
@@ -300,14 +313,10 @@ TEST_F(InvitationFlowTest, LinksThatNameNoOtherPlayerWriteNothing) {
     };
     const std::vector<Case> cases = {
         {Player::LinkOf(player.Id()), false},  // the player's own link pays nobody and shows nothing
-        {"brightmill://invite/", true},
-        {"brightmill://invite/?other=abc12345", true},
-        {Player::LinkOf("ABC12345"), true},
-        {Player::LinkOf("abc1234"), true},
-        {Player::LinkOf("abc123456"), true},
-        {Player::LinkOf("abc_1234"), true},
-        {Player::LinkOf("abc%2F234"), true},
-        {Player::LinkOf("abc12345") + "&pad=" + std::string(2100, 'x'), true},
+        {"brightmill://invite/", true},       {"brightmill://invite/?other=abc12345", true},
+        {Player::LinkOf("ABC12345"), true},   {Player::LinkOf("abc1234"), true},
+        {Player::LinkOf("abc123456"), true},  {Player::LinkOf("abc_1234"), true},
+        {Player::LinkOf("abc%2F234"), true},  {Player::LinkOf("abc12345") + "&pad=" + std::string(2100, 'x'), true},
     };
     for (const Case& c : cases) {
         player.manager->OnDynamicLink(c.link);
@@ -370,13 +379,13 @@ TEST_F(InvitationFlowTest, TheCleanupRemovesOnlyExpiredRecordsAndSkipsHostileOne
     Player player(http.get(), server.BaseUrl());
     const std::int64_t now = player.Now();
 
-    server.SetChild("aaaa1111", Record("aaaa1111", now - 1));                // expired
-    server.SetChild("bbbb2222", Record("bbbb2222", now + 13 * kDay));        // still waiting
+    server.SetChild("aaaa1111", Record("aaaa1111", now - 1));          // expired
+    server.SetChild("bbbb2222", Record("bbbb2222", now + 13 * kDay));  // still waiting
     server.SetChild("cccc3333", R"({"userId":"cccc3333","expirationDateEpoch":99999999999999})");
-    server.SetChild("dddd4444", R"({"userId":"dddd4444","expirationDateEpoch":1,"pad":")" + std::string(1100, 'x') +
-                                    "\"}");
+    server.SetChild("dddd4444",
+                    R"({"userId":"dddd4444","expirationDateEpoch":1,"pad":")" + std::string(1100, 'x') + "\"}");
     server.SetChild("eeee5555", R"(["not","a","record"])");
-    server.SetChild("Not-An-Id", Record("whatever", now - 1));              // expired, but no id of this game
+    server.SetChild("Not-An-Id", Record("whatever", now - 1));  // expired, but no id of this game
     player.manager->RemoveExpiredInvitationChildren();
     player.Settle(*http);
     std::set<std::string> left;

@@ -1,6 +1,6 @@
+#include "platform/user_timers.h"
 #include "engine/log.h"
 #include "platform/notifications.h"
-#include "platform/user_timers.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +37,14 @@ TEST(UserTimerRemindersTest, AClosingGameLeavesEachReminderToItsOwnTimerWithTheT
 
     // Per reminder: its old timer stopped, then a new one (ids in order: 7, 42).
     ASSERT_EQ(runner.calls.size(), 4u);
-    EXPECT_EQ(runner.calls[0], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop",
-                                                         "brightmill-reminder-7.timer"}));
+    EXPECT_EQ(runner.calls[0],
+              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "brightmill-reminder-7.timer"}));
     EXPECT_EQ(runner.calls[3],
-              (std::vector<std::string>{"systemd-run", "--user", "--quiet", "--collect",
-                                        "--unit=brightmill-reminder-42", "--on-active=600s",
-                                        "--timer-property=AccuracySec=1s",
-                                        "--setenv=BRIGHTMILL_REMINDER_TITLE=Upgrade finished",
-                                        "--setenv=BRIGHTMILL_REMINDER_TEXT=Homes $(rm -rf ~) %h ${HOME}", "--",
-                                        "notify-send", "--app-name=Brightmill", "--", "${BRIGHTMILL_REMINDER_TITLE}",
-                                        "${BRIGHTMILL_REMINDER_TEXT}"}));
+              (std::vector<std::string>{
+                  "systemd-run", "--user", "--quiet", "--collect", "--unit=brightmill-reminder-42", "--on-active=600s",
+                  "--timer-property=AccuracySec=1s", "--setenv=BRIGHTMILL_REMINDER_TITLE=Upgrade finished",
+                  "--setenv=BRIGHTMILL_REMINDER_TEXT=Homes $(rm -rf ~) %h ${HOME}", "--", "notify-send",
+                  "--app-name=Brightmill", "--", "${BRIGHTMILL_REMINDER_TITLE}", "${BRIGHTMILL_REMINDER_TEXT}"}));
     // A reminder already due fires a second after the game closed.
     EXPECT_EQ(runner.calls[1][5], "--on-active=1s");
 
@@ -65,7 +63,8 @@ TEST(SpawnProgramRunnerTest, RunsAProgramFromPathWithItsArgumentsAndReportsItsEx
     const std::filesystem::path recorded = folder / "arguments";
     {
         std::ofstream script(folder / "systemctl");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << recorded.string() << "'; done\nexit 3\n";
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << recorded.string()
+               << "'; done\nexit 3\n";
     }
     std::filesystem::permissions(folder / "systemctl", std::filesystem::perms::all);
     const char* oldPath = std::getenv("PATH");

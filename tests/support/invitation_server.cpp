@@ -22,7 +22,9 @@ struct InvitationServer::State {
 
 namespace {
 
-void Answer(httplib::Response& res, const std::string& json) { res.set_content(json, "application/json"); }
+void Answer(httplib::Response& res, const std::string& json) {
+    res.set_content(json, "application/json");
+}
 
 }  // namespace
 
@@ -65,31 +67,31 @@ InvitationServer::InvitationServer() : state_(std::make_unique<State>()) {
         }
         Answer(res, node + "}");
     });
-    state.server.Get(R"(/invitations/([^/]+)\.json)", [&state, faulted](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        if (faulted(req, res)) return;
-        const std::lock_guard lock(state.mutex);
-        const auto found = state.children.find(req.matches[1]);
-        Answer(res, found == state.children.end() ? "null" : found->second);
-    });
-    state.server.Put(R"(/invitations/([^/]+)\.json)", [&state, faulted](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        if (faulted(req, res)) return;
-        if (nlohmann::json::parse(req.body, nullptr, false).is_discarded()) {
-            res.status = 400;
-            return Answer(res, R"({"error":"Invalid data; couldn't parse JSON object."})");
-        }
-        const std::lock_guard lock(state.mutex);
-        state.children[req.matches[1]] = req.body;
-        Answer(res, req.body);
-    });
-    state.server.Delete(R"(/invitations/([^/]+)\.json)", [&state, faulted](const httplib::Request& req,
-                                                                          httplib::Response& res) {
-        if (faulted(req, res)) return;
-        const std::lock_guard lock(state.mutex);
-        state.children.erase(req.matches[1]);
-        Answer(res, "null");
-    });
+    state.server.Get(R"(/invitations/([^/]+)\.json)",
+                     [&state, faulted](const httplib::Request& req, httplib::Response& res) {
+                         if (faulted(req, res)) return;
+                         const std::lock_guard lock(state.mutex);
+                         const auto found = state.children.find(req.matches[1]);
+                         Answer(res, found == state.children.end() ? "null" : found->second);
+                     });
+    state.server.Put(R"(/invitations/([^/]+)\.json)",
+                     [&state, faulted](const httplib::Request& req, httplib::Response& res) {
+                         if (faulted(req, res)) return;
+                         if (nlohmann::json::parse(req.body, nullptr, false).is_discarded()) {
+                             res.status = 400;
+                             return Answer(res, R"({"error":"Invalid data; couldn't parse JSON object."})");
+                         }
+                         const std::lock_guard lock(state.mutex);
+                         state.children[req.matches[1]] = req.body;
+                         Answer(res, req.body);
+                     });
+    state.server.Delete(R"(/invitations/([^/]+)\.json)",
+                        [&state, faulted](const httplib::Request& req, httplib::Response& res) {
+                            if (faulted(req, res)) return;
+                            const std::lock_guard lock(state.mutex);
+                            state.children.erase(req.matches[1]);
+                            Answer(res, "null");
+                        });
     // Anything else is recorded too, so a test sees a request that went astray.
     state.server.set_error_handler([&state](const httplib::Request& req, httplib::Response&) {
         const std::lock_guard lock(state.mutex);
@@ -108,7 +110,9 @@ InvitationServer::~InvitationServer() {
     state_->thread.join();
 }
 
-std::string InvitationServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(state_->port); }
+std::string InvitationServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(state_->port);
+}
 
 std::map<std::string, std::string> InvitationServer::Children() const {
     const std::lock_guard lock(state_->mutex);
