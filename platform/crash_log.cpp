@@ -90,7 +90,7 @@ struct CrashLogAccess {
     }
 };
 
-CrashLog::CrashLog(std::filesystem::path file) : path_(file.string()) {
+CrashLog::CrashLog(const std::filesystem::path& file) : path_(file.string()) {
     Prepare("");
 }
 

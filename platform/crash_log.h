@@ -22,7 +22,7 @@ inline constexpr const char* kCrashLogFileName = "crash.log";
 // only copies it.
 class CrashLog final : public CrashReporter {
 public:
-    explicit CrashLog(std::filesystem::path file);
+    explicit CrashLog(const std::filesystem::path& file);
     ~CrashLog() override;
     CrashLog(const CrashLog&) = delete;
     CrashLog& operator=(const CrashLog&) = delete;

@@ -15,7 +15,7 @@ namespace bm {
 namespace {
 
 // A whole node of pending invitations; a single record is far smaller.
-constexpr std::size_t kMaxAnswerBytes = 1024u * 1024u;
+constexpr std::size_t kMaxAnswerBytes = std::size_t{1024} * 1024;
 
 bool IsSegmentCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';

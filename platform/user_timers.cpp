@@ -59,6 +59,7 @@ int SpawnProgramRunner::Run(const std::vector<std::string>& arguments) {
     std::vector<std::string> copies = arguments;
     copies.front() = program;
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (std::string& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = 0;

@@ -75,7 +75,7 @@ bool UploadToGoogleSheets(CityScene& scene) {
     request.followRedirects = false;
     Node& node = scene.CreateNode("CityUpload");
     auto& upload = node.AddBehavior<CityUploadBehavior>();
-    upload.transfer = http->Send(request, scene.Queue(), [&node, &log](HttpResponse response) {
+    upload.transfer = http->Send(request, scene.Queue(), [&node, &log](const HttpResponse& response) {
         if (response.ok) {
             log.Info("Form upload complete!");
         } else {

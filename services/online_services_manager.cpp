@@ -243,7 +243,7 @@ void OnlineServicesManager::CheckForReferralReward() {
     referralCheckRunning_ = true;
     const std::string ownId = persistence.cityProperties->userId;
     const std::weak_ptr<bool> alive = alive_;
-    options_.database->Read(RecordPath(ownId), [this, alive, ownId](DatabaseSnapshot snapshot) {
+    options_.database->Read(RecordPath(ownId), [this, alive, ownId](const DatabaseSnapshot& snapshot) {
         if (alive.expired() || !*alive.lock()) return;
         referralCheckRunning_ = false;
         OnReferralRead(ownId, snapshot.ok, snapshot.json, snapshot.error);
@@ -288,7 +288,7 @@ void OnlineServicesManager::OnReferralRead(const std::string& ownId, bool ok, co
 void OnlineServicesManager::RemoveExpiredInvitationChildren() {
     if (options_.database == nullptr || !options_.database->Configured()) return;
     const std::weak_ptr<bool> alive = alive_;
-    options_.database->Read(std::string(kInvitationsNode), [this, alive](DatabaseSnapshot snapshot) {
+    options_.database->Read(std::string(kInvitationsNode), [this, alive](const DatabaseSnapshot& snapshot) {
         if (alive.expired() || !*alive.lock()) return;
         Log& log = scene_.GetLog();
         if (!snapshot.ok) {
