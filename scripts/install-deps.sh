@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev libbullet-dev libtomlplusplus-dev
   libdbus-1-dev dbus-daemon
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libdbus-1-dev dbus-daemon
   desktop-file-utils appstream
 )
 
