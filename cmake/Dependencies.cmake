@@ -10,12 +10,11 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # toml++ is a compiled library on Debian: its flags (TOML_HEADER_ONLY=0) come from pkg-config.
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 find_package(CURL REQUIRED)
-# The desktop's notification service on the session bus.
-pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 find_package(CLI11 CONFIG REQUIRED)
 # Debian's BulletConfig.cmake is broken; its pkg-config file works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-# The desktop's colour scheme comes from the freedesktop portal over the session bus.
+# The desktop's colour scheme (the freedesktop portal) and its notification service, both on
+# the session bus.
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 
 if(BRIGHTMILL_APP)

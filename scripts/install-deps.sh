@@ -8,7 +8,6 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libimgui-dev libglm-dev libstb-dev
   fonts-dejavu-core libicu-dev libfribidi-dev libsqlite3-dev nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev libbullet-dev libtomlplusplus-dev
-  libdbus-1-dev dbus-daemon
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   libdbus-1-dev dbus-daemon
   desktop-file-utils appstream
