@@ -37,6 +37,7 @@
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/random.h"
+#include "platform/crash_log.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop_night_mode.h"
 #include "platform/device_info.h"
@@ -236,6 +237,9 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.culture = options.common.culture;
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
+    // A crash leaves crash.log beside the log, naming the player's user id once it is known.
+    CrashLog crashLog(StateDirectory(options.common.dataDir) / kCrashLogFileName);
+    if (crashLog.Install()) sessionOptions.crashReporter = &crashLog;
     SdlBrowser browser;
     // The desktop's look: its portal is asked on a worker thread from here on.
     DesktopNightMode nightMode;
@@ -274,7 +278,10 @@ int RunGame(const cli::PlayOptions& options) {
         if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
     };
     if (const auto icon = session->Assets().Resolve("Images/AppIcon")) SetWindowIcon(window.Handle(), *icon);
-    if (!options.link.empty()) session->GetLog().Info("Invitation link handed over at start: " + options.link);
+    // Invitation links (given at start or by a second start) reach the city's online services
+    // once it exists; they wait there for the load.
+    std::vector<std::string> pendingLinks;
+    if (!options.link.empty()) pendingLinks.push_back(options.link);
 
     ModelLibrary models(session->Assets());
     CityPainter painter(renderer, models);
@@ -379,6 +386,11 @@ int RunGame(const cli::PlayOptions& options) {
             for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + QuoteForMessage(argument);
             session->GetLog().Info("A second start handed over its command line: " + line);
             SDL_RaiseWindow(window.Handle());
+            if (auto link = cli::LinkOfCommandLine(arguments)) pendingLinks.push_back(std::move(*link));
+        }
+        if (!pendingLinks.empty() && session->HasCity()) {
+            for (const std::string& link : pendingLinks) session->OpenLink(link);
+            pendingLinks.clear();
         }
         if (cityShown) {
             synthetic.Frame(Seconds(frameStart - start) - cityShownAt, *city,

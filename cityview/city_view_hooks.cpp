@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "platform/game_services.h"
 #include "services/achievements.h"
+#include "services/city_upload.h"
 #include "services/notification_utils.h"
 #include "ui/city_interface.h"
 #include "ui/construction_effects.h"
@@ -48,6 +49,8 @@ void CityViewManager::UnlockAchievement(std::string_view achievement) {
 }
 
 void CityViewManager::PostLeaderboardScores() { services::PostLeaderboardScores(scene_); }
+
+void CityViewManager::Upload() { services::UploadToGoogleSheets(scene_); }
 
 void CityViewManager::CancelUpgradeNotification(const std::string& plotId) {
     scene_.GetLog().Info("Upgrade notification cancelled for " + plotId);

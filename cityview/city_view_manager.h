@@ -129,6 +129,9 @@ public:
     void UnlockAchievement(std::string_view achievement);
     // Submits the standing to the leaderboards; repeats every 60 s from the start.
     void PostLeaderboardScores();
+    // The city upload to the configured form (services/city_upload.h); no flow of the game
+    // starts it.
+    void Upload();
     void CancelUpgradeNotification(const std::string& plotId);
     void PlayBuildingConstructedEffect(PlotBehavior& plot, Node& buildingOnPlot, Vec3 buildingSize);
     void PlayBuildingUpgradeFinishedEffect(PlotBehavior& plotBehavior);

@@ -20,9 +20,13 @@
 #include "platform/audio.h"
 #include "platform/browser.h"
 #include "platform/culture.h"
+#include "platform/crash_reporter.h"
+#include "platform/dbus_notifications.h"
 #include "platform/http_client.h"
+#include "platform/realtime_database.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
+#include "platform/user_timers.h"
 #include "platform/local_analytics.h"
 #include "platform/save_backups.h"
 #include "platform/save_database.h"
@@ -30,6 +34,7 @@
 #include "saving/loading_progress.h"
 #include "saving/save_load_manager.h"
 #include "services/ad_manager.h"
+#include "services/online_services_manager.h"
 #include "ui/demo_advertising.h"
 #include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
@@ -81,6 +86,8 @@ GameSession::~GameSession() {
     advertisingSdk_.reset();
     formatting_.reset();
     translations_.reset();
+    // Its transfers post to the city's queue: they are cancelled before the queue goes.
+    invitationDatabase_.reset();
     scene_.reset();
     hooks_.reset();
 }
@@ -129,8 +136,19 @@ void GameSession::StartLoading() {
     logBrowser_ = std::make_unique<LogBrowser>(*log_);
     if (browser_ == nullptr) browser_ = logBrowser_.get();
     gameServices_ = std::make_unique<LocalGameServices>(*settings_, clock_);
-    if (options_.desktopNotifications) notificationPresenter_ = std::make_unique<NotifySendPresenter>();
+    if (options_.desktopNotifications) {
+        busPresenter_ = std::make_unique<DbusNotificationPresenter>();
+        notifySendPresenter_ = std::make_unique<NotifySendPresenter>();
+        notificationPresenter_ = std::make_unique<FallbackNotificationPresenter>(*busPresenter_, *notifySendPresenter_);
+    }
     notifications_ = std::make_unique<DesktopNotifications>(*log_, notificationPresenter_.get());
+    if (options_.desktopNotifications) {
+        programRunner_ = std::make_unique<SpawnProgramRunner>();
+        userTimers_ = std::make_unique<UserTimerReminders>(*programRunner_, *log_);
+        // While the game runs it shows due reminders itself.
+        userTimers_->CancelAll();
+        notifications_->SetClosedGameTimers(userTimers_.get());
+    }
 
     loading_ = std::make_unique<LoadingProgress>(options_.systemMemoryMb);
     loading_->StartSaveStore(*saveStore_, *log_);
@@ -180,6 +198,16 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<SaveBackupService>(backups_.get());
     services.Register<CityStatisticsStore>(statistics_.get());
     scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
+    invitationDatabase_ =
+        MakeRealtimeDatabase(config_.Service(services::kInvitationDatabaseService), http_.get(), scene.Queue(), *log_);
+    services.Register<RealtimeDatabase>(invitationDatabase_.get());
+    if (options_.crashReporter == nullptr) memoryCrashReporter_ = std::make_unique<MemoryCrashReporter>();
+    services::OnlineServicesManager::Options online;
+    online.database = invitationDatabase_.get();
+    online.invitationAddress = config_.Service(services::kInvitationWebAddressService);
+    online.daysUntilExpired = config_.invitationDaysUntilExpired;
+    online.crashReporter = options_.crashReporter != nullptr ? options_.crashReporter : memoryCrashReporter_.get();
+    services::AddOnlineServices(scene, std::move(online));
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     if (unreadableConfig_) {
@@ -245,6 +273,14 @@ CityScene& GameSession::City() const {
     return *scene_;
 }
 
+bool GameSession::OpenLink(const std::string& url) {
+    if (!scene_) return false;
+    auto* online = services::OnlineServicesManager::FindOnlineServicesManager(*scene_);
+    if (online == nullptr) return false;
+    online->OnDynamicLink(url);
+    return true;
+}
+
 bool GameSession::QuitRequested() const {
     return hooks_ != nullptr && hooks_->QuitRequested();
 }
@@ -263,6 +299,8 @@ void GameSession::OnApplicationFocus(bool hasFocus) {
 
 void GameSession::OnApplicationQuit() {
     if (scene_ && !paused_) scene_->Persistence().OnApplicationFocus(false);
+    // The save planned the reminder; from now on the desktop shows it.
+    if (notifications_) notifications_->HandOverPending(clock_.UnixSeconds());
 }
 
 void GameSession::OnApplicationPause(bool paused) {

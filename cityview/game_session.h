@@ -28,7 +28,11 @@ class DesktopSettings;
 class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
+class ProgramRunner;
+class UserTimerReminders;
 class Clock;
+class CrashReporter;
+class RealtimeDatabase;
 class Culture;
 class HttpClient;
 class LoadingProgress;
@@ -67,8 +71,13 @@ struct GameSessionOptions {
     // program keeps it up to date from its window; a headless run keeps what it was given.
     std::int32_t screenWidth = 1280;
     std::int32_t screenHeight = 720;
-    // Due reminders pop up on the desktop (notify-send); off for headless runs.
+    // Due reminders pop up on the desktop (the session bus's notification service, else
+    // notify-send), and those pending when the game closes
+    // are left to user timers (systemd-run --user); off for headless runs.
     bool desktopNotifications = false;
+    // Told the player's user id once the city is loaded (the desktop's crash log); none keeps
+    // it in memory.
+    CrashReporter* crashReporter = nullptr;
 };
 
 // What the city view adds to the city scene when a player looks at it: the city camera (its
@@ -132,6 +141,9 @@ public:
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
     // What loading and saving ask of the city view (menu, construction strips, windows).
     CityViewPersistenceHooks* Hooks() const { return hooks_.get(); }
+    // An invitation link given to this start, to a second start or to a replay: the online
+    // services' OnDynamicLink. False (nothing done) before the city exists.
+    bool OpenLink(const std::string& url);
     // The game asked to end (the reset's restart button).
     bool QuitRequested() const;
 
@@ -204,8 +216,17 @@ private:
     std::unique_ptr<Browser> logBrowser_;
     Browser* browser_ = nullptr;
     std::unique_ptr<GameServices> gameServices_;
+    // The configured invitation database (none: invitations stay on this machine).
+    std::unique_ptr<RealtimeDatabase> invitationDatabase_;
+    std::unique_ptr<CrashReporter> memoryCrashReporter_;
+    // The desktop's: the notification service on the session bus, else notify-send.
+    std::unique_ptr<NotificationPresenter> busPresenter_;
+    std::unique_ptr<NotificationPresenter> notifySendPresenter_;
     std::unique_ptr<NotificationPresenter> notificationPresenter_;
     std::unique_ptr<DesktopNotifications> notifications_;
+    // The desktop's: reminders left to user timers when the game closes.
+    std::unique_ptr<ProgramRunner> programRunner_;
+    std::unique_ptr<UserTimerReminders> userTimers_;
     std::unique_ptr<LoadingProgress> loading_;
     std::unique_ptr<CityScene> scene_;
     // Registered in the scene's services: they go before it.

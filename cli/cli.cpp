@@ -32,6 +32,23 @@ constexpr const char* kExitCodesHelp =
 
 }  // namespace
 
+std::optional<std::string> LinkOfCommandLine(const std::vector<std::string>& arguments) {
+    constexpr std::string_view kOption = "--open-link";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string link;
+        if (argument == kOption && i + 1 < arguments.size()) {
+            link = arguments[++i];
+        } else if (argument.starts_with(std::string(kOption) + "=")) {
+            link = argument.substr(kOption.size() + 1);
+        } else if (argument.starts_with("brightmill:")) {
+            link = argument;
+        }
+        if (link.starts_with("brightmill:")) return link;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     CLI::App app{"Brightmill: found a city, build it up, run its companies.\n"
                  "Without a subcommand the game starts in a window."};
@@ -170,6 +187,10 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     simulateCommand->add_option("--seed", simulate.seed, "Seed of the game's random source (default: 1)");
     simulateCommand->add_option("--device", simulate.device,
                                 "Screen of the headless device: portrait, landscape or WIDTHxHEIGHT pixels (default: portrait)");
+    simulateCommand->add_option("--link", simulate.link, "A brightmill:// invitation link opened after the load")
+        ->check([](const std::string& link) {
+            return link.starts_with("brightmill:") ? std::string() : std::string("not a brightmill:// link: ") + link;
+        });
     simulateCommand->allow_extras();
     simulateCommand->callback([&] {
         if (simulate.common.dataDir.empty()) simulate.common.dataDir = play.common.dataDir;

@@ -40,6 +40,10 @@ struct PlayOptions {
     std::vector<std::string> arguments;
 };
 
+// The invitation link a command line carries (LINK or --open-link LINK, as the game's own
+// command line takes them), or none. A second start hands its command line to the running game.
+std::optional<std::string> LinkOfCommandLine(const std::vector<std::string>& arguments);
+
 // Parses the command line. When a subcommand (or --help / --version) is given it runs and
 // its exit code is returned; otherwise play is filled and nothing is returned.
 std::optional<int> Run(int argc, char** argv, PlayOptions& play);

@@ -5,6 +5,9 @@
 #include "economy/string_extensions.h"
 #include "features/airplane_properties.h"
 #include "engine/game_error.h"
+#include "engine/clock.h"
+#include "platform/game_services.h"
+#include "platform/memory_save_store.h"
 #include "platform/paths.h"
 #include "platform/save_database.h"
 #include "platform/save_snapshot.h"
@@ -16,6 +19,7 @@
 #include "saving/save_load_manager.h"
 #include "saving/save_value_rules.h"
 #include "saving/settings_properties.h"
+#include "services/rating.h"
 #include "cityview/traffic/vehicle_traffic_properties.h"
 #include "cityview/plot_properties.h"
 #include "cityview/desktop_settings.h"
@@ -178,6 +182,65 @@ void WriteRewards(JsonOut& out, const std::vector<StoredValue>& values) {
     out.Raw("]}");
 }
 
+// What the online services keep: the player's user id (from the city record), the game-services
+// platform's achievements and best scores, and the rating prompt's two settings, decoded.
+void WriteOnlineServices(JsonOut& out, const std::vector<StoredValue>& values,
+                         const std::vector<StoredSetting>& settings) {
+    std::optional<CityProperties> city;
+    try {
+        std::vector<std::string> ignored;  // the city section reports its own problems
+        if (const auto text = RecordText(values, kCityPropertiesKey, ignored)) city = DecodeRecord<CityProperties>(*text);
+    } catch (const std::exception&) {
+        city.reset();
+    }
+    MemorySettingsStore store;
+    for (const StoredSetting& setting : settings) {
+        if (const auto* text = std::get_if<std::string>(&setting.value)) store.SetString(setting.key, *text);
+        if (const auto* number = std::get_if<std::int32_t>(&setting.value)) store.SetInt(setting.key, *number);
+    }
+    const ManualClock noClock;
+    const LocalGameServices gameServices(store, noClock);
+    out.Raw("{\n    \"userId\":");
+    if (city) {
+        out.String(city->userId);
+    } else {
+        out.Raw("null");
+    }
+    out.Raw(",\n    \"achievements\":[");
+    bool first = true;
+    for (const AchievementState& achievement : gameServices.Achievements()) {
+        out.Raw(first ? "\n      " : ",\n      ");
+        first = false;
+        out.Raw("{\"id\":");
+        out.String(achievement.id);
+        out.Raw(",\"unlockedAt\":");
+        out.Int(achievement.unlockedAt);
+        out.Raw(",\"revealedAt\":");
+        out.Int(achievement.revealedAt);
+        out.Raw('}');
+    }
+    out.Raw(first ? "]" : "\n    ]");
+    out.Raw(",\n    \"bestScores\":[");
+    first = true;
+    for (const BestScore& best : gameServices.BestScores()) {
+        out.Raw(first ? "\n      " : ",\n      ");
+        first = false;
+        out.Raw("{\"leaderboard\":");
+        out.String(best.leaderboard);
+        out.Raw(",\"score\":");
+        out.Int(best.score);
+        out.Raw(",\"postedAt\":");
+        out.Int(best.postedAt);
+        out.Raw('}');
+    }
+    out.Raw(first ? "]" : "\n    ]");
+    out.Raw(",\n    \"rating\":{\"reviewed\":");
+    out.String(store.GetString(services::kReviewedKey, services::kReviewedFalse));
+    out.Raw(",\"lastTimeRequestedReview\":");
+    out.String(store.GetString(services::kLastTimeRequestedReviewKey, ""));
+    out.Raw("}\n  }");
+}
+
 bool IsRecordKey(std::string_view key) {
     return key == kCityPropertiesKey || key == kSettingsPropertiesKey || key == kBuildingPropertiesKey ||
            key == kCompanyPropertiesKey || key == kAirplanePropertiesKey || key == kPlotPropertiesKey ||
@@ -199,6 +262,17 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
                 out.Raw(camera ? ToJson(*camera) : std::string("null"));
             } catch (const std::exception& error) {
                 problems.push_back(std::string(kCameraPropertiesSetting) + ": " + PlainMessage(error));
+                out.String(*text);
+            }
+            continue;
+        }
+        if (text != nullptr && setting.key == LocalGameServices::kStoreKey) {
+            // The platform's memory is JSON text: shown as the object it holds.
+            const nlohmann::json stored = nlohmann::json::parse(*text, nullptr, false);
+            if (stored.is_object()) {
+                out.Raw(stored.dump());
+            } else {
+                problems.push_back(std::string(LocalGameServices::kStoreKey) + ": not a JSON object");
                 out.String(*text);
             }
             continue;
@@ -305,6 +379,8 @@ std::string InspectDocument(const std::vector<StoredValue>& values, const std::v
     WriteStockPieces(out, values, shownAsNull);
     out.Raw(",\n  \"rewards\":");
     WriteRewards(out, values);
+    out.Raw(",\n  \"onlineServices\":");
+    WriteOnlineServices(out, values, settings);
 
     out.Raw(",\n  \"values\":{");
     std::vector<const StoredValue*> typed;

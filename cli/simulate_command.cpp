@@ -180,6 +180,11 @@ int RunSimulate(const SimulateOptions& options, std::ostream& err) {
         SimulateRun run(options.common.dataDir, arguments->nowUnixSeconds, options.common.culture, log,
                         arguments->screen, arguments->seed);
         const bool clean = run.Launch();
+        // The link arrives once the load is done, as the desktop delivers one given at start.
+        if (!options.link.empty() && clean) {
+            run.Session().OpenLink(options.link);
+            SettleRequests(run.Session().Http());
+        }
         // A play script (--script) runs here, against the city as the load left it. One that
         // stops on a line ends the run without saving.
         if (script.is_open()) {

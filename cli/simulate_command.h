@@ -37,6 +37,7 @@ struct SimulateOptions {
     bool wait = false;          // --wait: wait while another Brightmill has the save, instead of refusing
     std::string device = "portrait";  // the headless screen: portrait, landscape or WIDTHxHEIGHT
     std::string seed = "1";           // the scene's random source, so a scripted spin repeats
+    std::string link;                 // --link: a brightmill:// invitation link opened after the load
 };
 
 // The headless device's screen in pixels.

@@ -108,6 +108,13 @@ public:
                     } else {
                         Warn(value, Name(tableName, name) + " must be true or false");
                     }
+                } else if (tableName == "features" && name == "invitation_days_until_expired") {
+                    const auto* days = value.as_integer();
+                    if (days != nullptr && days->get() >= 1 && days->get() <= 365) {
+                        config.invitationDaysUntilExpired = days->get();
+                    } else {
+                        Warn(value, Name(tableName, name) + " must be a whole number of days from 1 to 365");
+                    }
                 } else {
                     Warn(value, "the game knows no key " + Name(tableName, name));
                 }

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +30,9 @@ struct GameConfig {
     // [features] rate_app_activated, leaderboards_activated: the two build switches.
     bool rateAppActivated = false;
     bool leaderboardsActivated = true;
+    // [features] invitation_days_until_expired: how long an invitation record waits for its
+    // inviter (1 to 365 days).
+    std::int64_t invitationDaysUntilExpired = 14;
 
     // The endpoint of a service, "" when not configured.
     std::string Service(std::string_view key) const;

@@ -99,8 +99,8 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.allowFiles ? "http,https,file" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -113,7 +113,23 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brightmill/" BRIGHTMILL_VERSION);
 
+    curl_slist* headers = nullptr;
+    if (request.method == "PUT" || request.method == "POST") {
+        headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+        if (request.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+    } else if (request.method == "DELETE") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+    } else if (request.method != "GET") {
+        curl_easy_cleanup(curl);
+        response.error = "unsupported method " + request.method;
+        return response;
+    }
+
     const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
@@ -150,8 +166,8 @@ public:
         curl_global_cleanup();
     }
 
-    std::shared_ptr<HttpTransfer> Get(const HttpRequest& request, MainThreadQueue& queue,
-                                      std::function<void(HttpResponse)> done) override {
+    std::shared_ptr<HttpTransfer> Send(const HttpRequest& request, MainThreadQueue& queue,
+                                       std::function<void(HttpResponse)> done) override {
         auto transfer = std::make_shared<CurlTransfer>(request, queue, std::move(done));
         {
             const std::lock_guard lock(mutex_);

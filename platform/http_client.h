@@ -5,20 +5,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace bm {
 
 class MainThreadQueue;
 
-// One GET. Addresses are http, https or file; redirects go to http and https only.
+// One request. Addresses are http, https or file; redirects go to http and https only.
 struct HttpRequest {
     std::string url;
     double timeoutSeconds = 10.0;
     // A body beyond this many bytes fails the request.
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    // "GET", "PUT", "POST" or "DELETE"; a body goes with PUT and POST, as contentType.
+    std::string method = "GET";
+    std::string body;
+    std::string contentType = "application/json";
+    // A service's REST calls take neither files nor redirects: the address is the one configured.
+    bool allowFiles = true;
+    bool followRedirects = true;
 };
 
-// How a GET ended. `ok` only for a complete body with a 2xx status (or a file read whole);
+// How a request ended. `ok` only for a complete body with a 2xx status (or a file read whole);
 // time-outs, partial transfers, oversized bodies and other statuses are failures.
 struct HttpResponse {
     bool ok = false;
@@ -41,8 +49,15 @@ public:
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    virtual std::shared_ptr<HttpTransfer> Get(const HttpRequest& request, MainThreadQueue& queue,
-                                              std::function<void(HttpResponse)> done) = 0;
+    virtual std::shared_ptr<HttpTransfer> Send(const HttpRequest& request, MainThreadQueue& queue,
+                                               std::function<void(HttpResponse)> done) = 0;
+    // Send as a GET, whatever method the request names.
+    std::shared_ptr<HttpTransfer> Get(HttpRequest request, MainThreadQueue& queue,
+                                      std::function<void(HttpResponse)> done) {
+        request.method = "GET";
+        request.body.clear();
+        return Send(request, queue, std::move(done));
+    }
     // Requests started and not yet posted.
     virtual std::size_t Outstanding() const = 0;
     // Blocks until nothing is outstanding (every completion posted) or the seconds have passed;

@@ -1,6 +1,7 @@
 #include "platform/notifications.h"
 
 #include "engine/log.h"
+#include "platform/user_timers.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,6 +100,19 @@ std::size_t DesktopNotifications::FireDue(std::int64_t now) {
         ++fired;
     }
     return fired;
+}
+
+}  // namespace bm
+
+namespace bm {
+
+std::size_t DesktopNotifications::HandOverPending(std::int64_t now) {
+    if (timers_ == nullptr) return 0;
+    std::size_t scheduled = 0;
+    for (const auto& [id, notification] : pending_) {
+        if (timers_->Schedule(notification, now)) ++scheduled;
+    }
+    return scheduled;
 }
 
 }  // namespace bm

@@ -8,6 +8,7 @@
 namespace bm {
 
 class Log;
+class UserTimerReminders;
 
 struct NotificationChannel {
     std::string id;
@@ -73,12 +74,19 @@ public:
     // Shows every pending reminder due at `now` and forgets it; returns how many.
     std::size_t FireDue(std::int64_t now) override;
 
+    // When the game is closed its pending reminders go to user timers (platform/user_timers.h);
+    // none keeps them only while the game runs.
+    void SetClosedGameTimers(UserTimerReminders* timers) { timers_ = timers; }
+    // The game is closing: every pending reminder is left to a user timer; returns how many.
+    std::size_t HandOverPending(std::int64_t now);
+
     const std::map<std::int32_t, LocalNotification>& Pending() const { return pending_; }
     const std::vector<NotificationChannel>& Channels() const { return channels_; }
 
 private:
     Log& log_;
     NotificationPresenter* presenter_;
+    UserTimerReminders* timers_ = nullptr;
     std::vector<NotificationChannel> channels_;
     std::map<std::int32_t, LocalNotification> pending_;
 };

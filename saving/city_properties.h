@@ -54,6 +54,11 @@ struct CityProperties {
     // Draws an id of 8 characters, each uniformly from kUserIdAlphabet, when the id is empty;
     // an existing id is kept.
     void GenerateUserId(Random& random);
+    // GenerateUserId, then the id.
+    const std::string& GetUserIdAndGenerateIfNeeded(Random& random) {
+        GenerateUserId(random);
+        return userId;
+    }
     // The founding date as a moment on the UTC clock.
     DateTime GetFoundingDate() const { return {foundingDate, 0}; }
     static std::size_t GetBuildingCount(const CityScene& scene);

@@ -572,8 +572,7 @@ void SaveLoadManager::SaveTheme() {
 
 std::string SaveLoadManager::GetUserIdAndGenerateIfNeeded() {
     if (!cityProperties) return {};
-    cityProperties->GenerateUserId(scene_.GetRandom());
-    return cityProperties->userId;
+    return cityProperties->GetUserIdAndGenerateIfNeeded(scene_.GetRandom());
 }
 
 bool SaveLoadManager::IsCheater() const { return CaughtCheating() || TimesClicked() > kCheatingClicks; }

@@ -6,6 +6,14 @@
 #include "saving/city_properties.h"
 #include "saving/save_load_manager.h"
 #include "services/application_utils.h"
+#include "services/invitations.h"
+#include "engine/clock.h"
+#include "platform/realtime_database.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
 
 namespace bm::services {
 
@@ -24,7 +32,22 @@ std::size_t PostLeaderboardScores(CityScene& scene) {
     GameServices* platform = scene.GetServices().Find<GameServices>();
     if (platform == nullptr) return 0;
     const std::vector<LeaderboardScore> scores = CurrentLeaderboardScores(scene);
-    for (const LeaderboardScore& score : scores) platform->SubmitScore(score.leaderboard, score.score);
+    RealtimeDatabase* remote = scene.GetServices().Find<RealtimeDatabase>();
+    const std::string userId = scene.Persistence().cityProperties ? scene.Persistence().cityProperties->userId : "";
+    const bool postRemotely = remote != nullptr && remote->Configured() && IsUserId(userId);
+    for (const LeaderboardScore& score : scores) {
+        const std::optional<BestScore> before = platform->BestScoreOf(score.leaderboard);
+        platform->SubmitScore(score.leaderboard, score.score);
+        // The shared board hears of a new best only, not of every minute's standing.
+        if (postRemotely && (!before || score.score > before->score)) {
+            nlohmann::ordered_json entry;
+            entry["userId"] = userId;
+            entry["score"] = score.score;
+            entry["postedAt"] = scene.GetClock().UnixSeconds();
+            remote->Write(std::string(kLeaderboardsNode) + "/" + std::string(score.leaderboard) + "/" + userId,
+                          entry.dump());
+        }
+    }
     return scores.size();
 }
 

@@ -36,8 +36,13 @@ struct LeaderboardScore {
 // company's employees.
 std::vector<LeaderboardScore> CurrentLeaderboardScores(const CityScene& scene);
 
+// Where new best scores go in the configured online database: "leaderboards/BOARD/USERID"
+// holding {"userId", "score", "postedAt"}.
+inline constexpr std::string_view kLeaderboardsNode = "leaderboards";
+
 // Submits the standing to the game-services platform unless leaderboards are switched off in
-// this build or the player was caught cheating; returns how many scores went up.
+// this build or the player was caught cheating; returns how many scores went up. With an
+// online database configured (the scene's RealtimeDatabase), each new best also goes there.
 std::size_t PostLeaderboardScores(CityScene& scene);
 
 }  // namespace bm::services

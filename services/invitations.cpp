@@ -12,11 +12,11 @@ bool IsUserId(std::string_view text) {
            });
 }
 
-std::string InvitationJson(const Invitation& invitation) {
+std::string InvitationJson(const Invitation& invitation, int indent) {
     nlohmann::ordered_json json;
     json["userId"] = invitation.userId;
     json["expirationDateEpoch"] = invitation.expirationDateEpoch;
-    return json.dump();
+    return json.dump(indent);
 }
 
 namespace {

@@ -29,7 +29,8 @@ inline constexpr std::int64_t kLatestExpiration = 32'503'680'000;
 // Exactly 8 characters, each a lower-case letter or a digit.
 bool IsUserId(std::string_view text);
 
-std::string InvitationJson(const Invitation& invitation);
+// Compact, or laid out with the indent for the log.
+std::string InvitationJson(const Invitation& invitation, int indent = -1);
 // None for a record over 1 kB, not an object, with fields of the wrong type or an expiry date
 // out of range.
 std::optional<Invitation> ParseInvitation(std::string_view json);

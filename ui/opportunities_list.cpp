@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/config.h"
 #include "saving/save_load_manager.h"
+#include "services/online_services_manager.h"
 #include "ui/layout.h"
 #include "ui/text_placeholders.h"
 #include "ui/window_manager.h"
@@ -128,7 +129,17 @@ void OpportuniesListBehavior::Perform(OpportunityAction action) {
     }
 }
 
+void OpportuniesListBehavior::Start() {
+    if (auto* online = services::OnlineServicesManager::FindOnlineServicesManager(scene_)) online->CheckForReferralReward();
+    FillUserInterface();
+}
+
 void OpportuniesListBehavior::ShareApp() {
+    if (auto* online = services::OnlineServicesManager::FindOnlineServicesManager(scene_)) {
+        online->CreateLink();
+        online->OpenShareInvitationMenuWhenReady();
+        return;
+    }
     const TextSource& texts = environment_.Texts();
     std::string link;
     if (const GameConfig* config = scene_.GetServices().Find<GameConfig>()) link = config->Service("store_page_url");

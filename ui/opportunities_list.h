@@ -41,13 +41,16 @@ public:
     OpportuniesListBehavior(CityScene& scene, const WindowEnvironment& environment)
         : scene_(scene), environment_(environment) {}
 
-    void Start() override { FillUserInterface(); }
+    // The referral check of the online services first: a reward found is paid and the panel
+    // refills with the wealth it brings.
+    void Start() override;
     void FillUserInterface();
     // Refills the panel of the first open window that holds one, if any.
     static void UpdateUserInterface(CityScene& scene);
 
     // The row actions.
-    // Until invitations are built: the invitation text goes to the clipboard; nothing is paid.
+    // The invitation link is made and shared (the online services); the reward comes when a
+    // friend has opened it and the panel next finds the record.
     void ShareApp();
     // A video paying the video share of the wealth at the time of the reward.
     void WatchAd();

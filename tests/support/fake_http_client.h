@@ -22,8 +22,8 @@ public:
         std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
     };
 
-    std::shared_ptr<HttpTransfer> Get(const HttpRequest& request, MainThreadQueue& queue,
-                                      std::function<void(HttpResponse)> done) override {
+    std::shared_ptr<HttpTransfer> Send(const HttpRequest& request, MainThreadQueue& queue,
+                                       std::function<void(HttpResponse)> done) override {
         pending.push_back({request, &queue, std::move(done)});
         ++started;
         return std::make_shared<Transfer>(pending.back().cancelled);
