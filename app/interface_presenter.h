@@ -54,6 +54,7 @@ public:
 
 private:
     void DrawMoneyCounter(const MoneyCounter& counter);
+    void DrawTooltip(const std::string& text, Vec2 pointer);
     void OpenEditor(Node& node);
     void RunEditor(ui::Widget& widget, Rect rect);
     void RunTextEditor(ui::InputField& field, Rect rect);

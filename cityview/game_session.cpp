@@ -170,7 +170,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<PersistenceHooks>(hooks_.get());
     services.Register<SaveBackupService>(backups_.get());
     services.Register<CityStatisticsStore>(statistics_.get());
-    scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
+    services.Register<CityStatisticsRecorder>(&scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene));
     AddCityViewParts(parts);
     scene.Persistence().loadOnStart = true;
     if (unreadableConfig_) {

@@ -8,6 +8,7 @@
 #include "platform/browser.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "economy/money_manager.h"
 #include "platform/save_store.h"
 #include "saving/save_load_manager.h"
 #include "saving/settings_properties.h"
@@ -15,6 +16,7 @@
 #include "ui/clicker_window.h"
 #include "ui/credits_window.h"
 #include "ui/layout.h"
+#include "ui/save_backups_window.h"
 #include "ui/text_placeholders.h"
 #include "ui/user_interface_manager.h"
 #include "ui/window_manager.h"
@@ -122,6 +124,13 @@ void SettingsWindowBehavior::Start() {
     }
     if (buttonResetProgress != nullptr) buttonResetProgress->AddListener([this] { ResetProgress(); });
     if (auto* submit = Find<Button>(window, "buttonSubmitCode")) submit->AddListener([this] { SubmitCode(); });
+    if (auto* income = Find<Toggle>(window, "toggleShowIncomePerHour")) {
+        income->SetIsOn(scene_.MoneyLedger().Counter().ShowsIncome(), false);
+        income->AddListener([this](bool on) { scene_.MoneyLedger().Counter().SetShowIncome(on); });
+    }
+    if (auto* backups = Find<Button>(window, "buttonSaveBackups")) {
+        backups->AddListener([this] { BuildSaveBackupsWindow(Environment().Windows().Container(), Environment()); });
+    }
     BuildingWindowBehavior::Start();
 }
 
@@ -244,7 +253,7 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kSettingsWindowName), texts.Translate("SettingsWindowTitle"));
-    constexpr int kRowCount = 10;
+    constexpr int kRowCount = 11;
     Rows rows{skeleton.content, kRowCount * (kRowHeight + kPadding) + kPadding};
     skeleton.content.Ui().size.y = rows.height;
 
@@ -277,6 +286,16 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     ++rows.row;
     AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter,
             Palette::Body());
+    ++rows.row;
+    // The money counter's income line and the save's backups.
+    AddText(skeleton.content, "textShowIncomePerHour", rows.Left(), texts.Translate("ShowIncomePerHour"));
+    Rect incomeToggle = rows.Right();
+    incomeToggle.width = kRowHeight;
+    AddWidget<Toggle>(skeleton.content, "toggleShowIncomePerHour", incomeToggle);
+    Rect backups = rows.Right();
+    backups.x += kRowHeight + kPadding;
+    backups.width -= kRowHeight + kPadding;
+    AddTextButton(skeleton.content, "buttonSaveBackups", backups, texts.Translate("OpenSaveBackups"));
 
     CityScene& scene = CityOf(skeleton.scroll);
     auto& window = skeleton.window.AddBehavior<SettingsWindowBehavior>(scene, environment);

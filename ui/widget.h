@@ -22,6 +22,7 @@ enum class WidgetKind : std::uint8_t {
     Dropdown,
     ScrollView,
     ColorPicker,
+    LineGraph,
 };
 
 std::string_view WidgetKindName(WidgetKind kind);
@@ -105,6 +106,9 @@ public:
     bool wrap = true;
     bool rightToLeft = false;
     TextAlignment alignment = TextAlignment::TopLeft;
+    // Shown beside the pointer while it rests on the text ("" for none); a text with one takes
+    // the pointer.
+    std::string tooltip;
 
 private:
     std::string text_;
