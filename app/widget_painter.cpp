@@ -505,12 +505,16 @@ void WidgetPainter::PaintLineGraph(const ui::WidgetFrame& frame) {
     for (const float x : graph.timeLines) list.AddLine(at({x, 0.0f}), at({x, 1.0f}), grid, Points(2.0f));
     if (!graph.points.empty()) {
         const ImU32 fill = ToImColor(graph.fillColor);
+        // One quad per segment down to the axis: convex whatever the line does. Without
+        // anti-aliasing, or their soft edges would draw a seam between neighbours.
+        const ImDrawListFlags flags = list.Flags;
+        list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
         for (std::size_t i = 1; i < graph.points.size(); ++i) {
             const Vec2 a = graph.points[i - 1];
             const Vec2 b = graph.points[i];
-            // One quad per segment down to the axis: convex, whatever the line does.
             list.AddQuadFilled(at(a), at(b), at({b.x, 0.0f}), at({a.x, 0.0f}), fill);
         }
+        list.Flags = flags;
         std::vector<ImVec2>& line = linePoints_;
         line.clear();
         for (const Vec2 point : graph.points) line.push_back(at(point));

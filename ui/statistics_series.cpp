@@ -162,6 +162,31 @@ std::optional<SeriesPoint> StatisticsSeries::PointAt(double x) const {
     return (x - before->x < after->x - x) ? *before : *after;
 }
 
+std::vector<SeriesPoint> StatisticsSeries::Outline(std::size_t columns) const {
+    if (columns == 0 || points_.size() <= 2 * columns) return points_;
+    std::vector<SeriesPoint> outline;
+    outline.reserve(2 * columns + 1);
+    std::size_t first = 0;
+    while (first < points_.size()) {
+        const auto column = std::min(columns - 1, static_cast<std::size_t>(points_[first].x * static_cast<double>(columns)));
+        std::size_t end = first;
+        std::size_t low = first;
+        std::size_t high = first;
+        while (end < points_.size() &&
+               std::min(columns - 1, static_cast<std::size_t>(points_[end].x * static_cast<double>(columns))) == column) {
+            if (points_[end].value < points_[low].value) low = end;
+            if (points_[end].value > points_[high].value) high = end;
+            ++end;
+        }
+        outline.push_back(points_[std::min(low, high)]);
+        if (low != high) outline.push_back(points_[std::max(low, high)]);
+        first = end;
+    }
+    // The newest sample always ends the line, where the reading starts.
+    if (outline.back().unixSeconds != points_.back().unixSeconds) outline.push_back(points_.back());
+    return outline;
+}
+
 std::optional<SeriesPoint> StatisticsSeries::Latest() const {
     if (points_.empty()) return std::nullopt;
     return points_.back();

@@ -68,6 +68,10 @@ public:
     // The point nearest along the time axis to a place in the plot (0 left, 1 right), the later
     // one on a tie; none without points or outside the plot.
     std::optional<SeriesPoint> PointAt(double x) const;
+    // The points to draw across `columns` columns of the plot: all of them when they are fewer,
+    // otherwise the lowest and the highest of each column in time order, so a year of samples
+    // keeps its dips and peaks in a few hundred points.
+    std::vector<SeriesPoint> Outline(std::size_t columns) const;
     // The newest point; none without points.
     std::optional<SeriesPoint> Latest() const;
 

@@ -29,6 +29,8 @@ constexpr float kGraphHeight = 480.0f;
 constexpr float kTimeLabelHeight = 50.0f;
 constexpr float kTickFont = 22.0f;
 constexpr std::size_t kMaxValueTicks = StatisticsSeries::kValueTicks + 2;
+// About one column of the plot per two interface units.
+constexpr std::size_t kGraphColumns = 400;
 
 constexpr float kHeight = 2 * kButtonHeight + kReadingHeight + kGraphHeight + kTimeLabelHeight + 6 * kPadding;
 constexpr float kGraphLeft = kPadding + kAxisWidth;
@@ -131,7 +133,7 @@ void StatisticsWindowBehavior::Redraw() {
         graph_->lineColor = kChosen;
         graph_->fillColor = kChosen.WithAlpha(0.12f);
         if (shown) {
-            for (const SeriesPoint& point : series.Points()) {
+            for (const SeriesPoint& point : series.Outline(kGraphColumns)) {
                 graph_->points.push_back({static_cast<float>(point.x), static_cast<float>(point.y)});
             }
         }

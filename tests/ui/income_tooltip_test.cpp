@@ -1,11 +1,16 @@
 // The tooltip of a building's income figure: its figures are the ones the tick and the balance
 // work with.
 #include "economy/income_breakdown.h"
+#include "cityview/interface_pointer.h"
+#include "cityview/interface_walk.h"
 #include "support/company_fixture.h"
+#include "ui/window_manager.h"
 #include "ui/income_tooltip.h"
 #include "ui/scene_text_source.h"
 #include "ui/widget.h"
 #include "ui/window_environment.h"
+
+#include "city_ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,25 @@ TEST(IncomeTooltipTest, TheBuildingWindowsFigureCarriesTheExplanation) {
     environment.game = nullptr;
     ui::ShowIncomeTooltip(figure, environment, home.plotId);
     EXPECT_TRUE(figure.tooltip.empty());
+}
+
+TEST(IncomeTooltipTest, ThePointerOnTheHomesFigureFindsItsExplanation) {
+    test::CityUiWorld city;
+    city.Launch();
+    city.world.PlaceBuilding("Plot (1)", "Homes", BuildingType::RealEstate, 1).tenants = 3.0f;
+    ASSERT_NE(city.City().GetServices().Find<ui::WindowManager>()->OpenRealEstateWindow("Plot (1)"), nullptr);
+    city.Frames(30);
+    const auto& figure = static_cast<const ui::Text&>(city.Driver().Get("RealEstateWindow", "textFinancialBalance"));
+    ASSERT_FALSE(figure.tooltip.empty());
+    std::optional<Rect> place;
+    InterfaceWalk walk;
+    walk.Visit(city.interface->Canvas(), [&](const ui::WidgetFrame& frame) {
+        if (&frame.widget == &figure) place = ui::detail::Intersect(frame.rect, frame.clip);
+    });
+    ASSERT_TRUE(place.has_value());
+    InterfacePointer pointer;
+    pointer.Update(city.interface->Canvas(), {{place->x + place->width * 0.5f, place->y + place->height * 0.5f}});
+    EXPECT_EQ(pointer.Tooltip(), &figure) << place->x << " " << place->y << " " << place->width << " " << place->height;
 }
 
 }  // namespace

@@ -117,6 +117,28 @@ TEST(StatisticsSeriesTest, ThePointerReadsTheNearestSampleAndExtremeAmountsStayO
     EXPECT_NEAR(extreme.Points().back().y, 1.0, 1e-6);
 }
 
+TEST(StatisticsSeriesTest, AnOutlineKeepsEachColumnsLowAndHighInTimeOrder) {
+    std::vector<CityStatisticsSample> samples;
+    // Six samples an hour for a day: 144, drawn on 4 columns of 6 hours.
+    for (int i = 144; i >= 1; --i) samples.push_back(Sample(i * 600, i == 100 ? -50 : (i == 30 ? 999 : i)));
+    const StatisticsSeries day(samples, StatisticsMetric::Money, StatisticsRange::Day, kNow);
+    EXPECT_EQ(day.Outline(100).size(), 144u) << "fewer points than twice the columns: all of them";
+    const std::vector<ui::SeriesPoint> outline = day.Outline(4);
+    ASSERT_LE(outline.size(), 9u);
+    bool dip = false;
+    bool peak = false;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        dip = dip || outline[i].value == -50;
+        peak = peak || outline[i].value == 999;
+        if (i > 0) {
+            EXPECT_LT(outline[i - 1].unixSeconds, outline[i].unixSeconds);
+        }
+    }
+    EXPECT_TRUE(dip);
+    EXPECT_TRUE(peak);
+    EXPECT_EQ(outline.back().unixSeconds, day.Points().back().unixSeconds);
+}
+
 struct MemoryStatistics final : CityStatisticsStore {
     void Append(const CityStatisticsSample& sample) override { samples.push_back(sample); }
     std::vector<CityStatisticsSample> Load() override {
