@@ -146,7 +146,10 @@ void StatisticsWindowBehavior::Redraw() {
         if (label == nullptr) continue;
         const bool used = shown && i < series.ValueTicks().size();
         label->GetNode().SetActive(used);
-        if (!used) continue;
+        if (!used) {
+            label->SetText("");
+            continue;
+        }
         const AxisTick& tick = series.ValueTicks()[i];
         label->SetText(FormatMetricValue(texts, metric, tick.value));
         label->GetNode().Ui().position.y = kGraphBottom + static_cast<float>(tick.fraction) * kGraphHeight - 20.0f;
