@@ -58,6 +58,7 @@ public:
         keepStillFrames_ = keep;
         if (!keep) still_.Forget();
     }
+    bool KeepsStillFrames() const { return keepStillFrames_; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
     // What Paint would draw, hashed (see Signature): the program skips frames that would look

@@ -4,6 +4,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
+#include "ui/building_window_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "features/opportunity_reward.h"
@@ -30,6 +31,8 @@
 #include "ui/stock_exchange_parts.h"
 #include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
+
+#include <cmath>
 
 namespace bm::ui {
 
@@ -171,6 +174,16 @@ void CityInterface::Update(double deltaSeconds) {
 void CityInterface::SetCanvasSize(Vec2 size) {
     canvas_->Ui().size = size;
     LayoutPanels();
+    const Vec2 before = fittedCanvasSize_;
+    fittedCanvasSize_ = size;
+    if (std::abs(before.x - size.x) < 0.5f && std::abs(before.y - size.y) < 0.5f) return;
+    // A new interface scale or window size: the open windows fit the new area again (they fit
+    // themselves only when they open).
+    for (const auto& child : container_->Children()) {
+        auto* window = child->IsDestroyed() ? nullptr : child->GetBehavior<BuildingWindowBehavior>();
+        if (window == nullptr || !window->Started() || window->IsClosing()) continue;
+        window->RefitToArea();
+    }
 }
 
 void CityInterface::LayoutPanels() {

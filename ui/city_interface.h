@@ -154,6 +154,9 @@ private:
     double sinceOrientationCheck_ = 0.0;
     // The orientation the menu was last built for; none before the first check.
     std::optional<bool> previousPortrait_;
+    // The canvas size the open windows were last fitted to (the presenter may size the canvas
+    // before the interface's own update sees it).
+    Vec2 fittedCanvasSize_;
 };
 
 }  // namespace bm::ui

@@ -15,6 +15,8 @@
 #include "ui/city_interface.h"
 #include "ui/clicker_window.h"
 #include "ui/credits_window.h"
+#include "ui/desktop_settings_section.h"
+#include "cityview/desktop_settings.h"
 #include "ui/layout.h"
 #include "ui/save_backups_window.h"
 #include "ui/text_placeholders.h"
@@ -180,6 +182,10 @@ void SettingsWindowBehavior::SetQuality() {
     const std::int32_t level = std::clamp(qualityDropdown->Value(), 0, kQualityLevels - 1);
     CityScene& scene = scene_;
     scene_.GetScheduler().Delay(&GetNode(), kChoiceDelaySeconds, [&scene, level] {
+        if (auto* desktop = scene.GetServices().Find<DesktopSettings>()) {
+            desktop->SetQualityLevel(level);
+            return;
+        }
         if (auto* device = scene.GetServices().Find<DeviceInfo>()) device->qualityLevel = level;
         scene.GetSettingsStore().SetInt(std::string(kQualityLevelSetting), level);
     });
@@ -253,8 +259,10 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kSettingsWindowName), texts.Translate("SettingsWindowTitle"));
-    constexpr int kRowCount = 11;
-    Rows rows{skeleton.content, kRowCount * (kRowHeight + kPadding) + kPadding};
+    const bool desktop = CityOf(skeleton.scroll).GetServices().Find<DesktopSettings>() != nullptr;
+    // One row of the ten for the income line and the backups.
+    const int rowCount = 11 + (desktop ? kDesktopSettingsRows : 0);
+    Rows rows{skeleton.content, static_cast<float>(rowCount) * (kRowHeight + kPadding) + kPadding};
     skeleton.content.Ui().size.y = rows.height;
 
     Panel& gameplay = AddWidget<Panel>(skeleton.content, "GameplaySettings", {});
@@ -272,6 +280,10 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     AddText(skeleton.content, "textTheme", rows.Left(), texts.Translate("Theme"));
     AddWidget<Dropdown>(skeleton.content, "themeDropdown", rows.Right());
     ++rows.row;
+    if (desktop && AddDesktopSettingsSection(skeleton.content, texts, rows.Bottom() + kRowHeight + kPadding, kWidth,
+                                             kRowHeight, kPadding)) {
+        rows.row += kDesktopSettingsRows;
+    }
     AddTextButton(skeleton.content, "buttonAccentColor", rows.Left(), texts.Translate("AccentColor"));
     AddTextButton(skeleton.content, "buttonCredits", rows.Right(), texts.Translate("Credits"));
     ++rows.row;
