@@ -37,12 +37,14 @@
 #include "engine/model_library.h"
 #include "engine/random.h"
 #include "platform/data_folder_lock.h"
+#include "platform/desktop_night_mode.h"
 #include "platform/device_info.h"
 #include "platform/paths.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
 #include "ui/city_interface.h"
 #include "ui/first_launch.h"
+#include "ui/user_interface_manager.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -238,11 +240,18 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
+    // The desktop's look: its portal is asked on a worker thread from here on.
+    DesktopNightMode nightMode;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
+        session->SetNightMode(nightMode);
+        nightMode.SetPortalFailureListener([&log = session->GetLog()](const std::string& why) {
+            log.Info("The desktop portal gives no colour scheme (" + why +
+                     "); the other sources of the night mode decide");
+        });
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
@@ -517,6 +526,11 @@ int RunGame(const cli::PlayOptions& options) {
                 ++framesStepped;
             } while (left > 0.0);
             updated = FrameTimer::Now();
+            if (auto* look = ui::UserInterfaceManager::FindUserInterfaceManager(scene)) {
+                // Windows opened late in the frame are dressed before they are first drawn.
+                look->RestyleWindows();
+                presenter.TakeLook(*look);
+            }
             Node* canvas = city->Canvas();
             // The screenshot rig hides the counter with the rest of the interface.
             const MoneyCounter* counter = &scene.MoneyLedger().Counter();

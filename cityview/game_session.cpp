@@ -165,7 +165,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<HttpClient>(http_.get());
     services.Register<Browser>(browser_);
     services.Register<GameServices>(gameServices_.get());
-    services.Register<NightMode>(&nightMode_);
+    services.Register<NightMode>(activeNightMode_);
     services.Register<LocalNotifications>(notifications_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
@@ -287,6 +287,11 @@ HttpClient& GameSession::Http() const {
 void GameSession::SetBrowser(Browser& browser) {
     browser_ = &browser;
     if (scene_) scene_->GetServices().Register<Browser>(browser_);
+}
+
+void GameSession::SetNightMode(NightMode& nightMode) {
+    activeNightMode_ = &nightMode;
+    if (scene_) scene_->GetServices().Register<NightMode>(activeNightMode_);
 }
 
 SqliteSaveStore& GameSession::SaveStore() const {

@@ -163,6 +163,10 @@ public:
     // program sets its own with SetBrowser); both registered in the city's services.
     HttpClient& Http() const;
     void SetBrowser(Browser& browser);
+    // The night mode the city asks: BRIGHTMILL_COLOR_SCHEME, else light, until the program sets
+    // the desktop's with SetNightMode (play scripts switch the headless one with `night`).
+    void SetNightMode(NightMode& nightMode);
+    FixedNightMode& HeadlessNightMode() { return nightMode_; }
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
     // The player's desktop switches, from StartLoading on; registered in the city's services,
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<DesktopSettings> desktop_;
     FixedNightMode nightMode_;
+    NightMode* activeNightMode_ = &nightMode_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
     // The configuration's advertising network and the city's manager over it (they go before

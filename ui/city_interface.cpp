@@ -139,7 +139,6 @@ void CityInterface::Start() {
     // In interface units from the first frame, as the presenter sizes it every frame after.
     if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
         SetCanvasSize(InterfaceCanvasSize(*device));
-        previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
     // Every panel of the scene reads right to left from the first frame on; windows follow as
@@ -159,16 +158,6 @@ void CityInterface::Update(double deltaSeconds) {
     } else {
         LayoutPanels();
     }
-    if (device == nullptr) return;
-    sinceOrientationCheck_ += deltaSeconds;
-    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
-    sinceOrientationCheck_ = 0.0;
-    // While a window is open the orientation the menu was built for still counts.
-    if (windows_->WindowOpened()) return;
-    const bool portrait = device->Portrait();
-    if (previousPortrait_ && portrait == *previousPortrait_) return;
-    previousPortrait_ = portrait;
-    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {

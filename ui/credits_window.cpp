@@ -13,6 +13,7 @@
 #include "platform/save_store.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
+#include "ui/rainbow_text.h"
 #include "ui/settings_window.h"
 #include "ui/text_placeholders.h"
 #include "ui/user_interface_manager.h"
@@ -198,6 +199,10 @@ Node& BuildDebugWindow(Node& container, const WindowEnvironment& environment) {
     AddTextButton(secret.GetNode(), "buttonChangeMoney", {2 * kPadding + kHalf, bottom(1), kHalf, kRowHeight},
                   "Set money");
     AddTextButton(secret.GetNode(), "buttonRating", {kPadding, bottom(2), kHalf, kRowHeight}, "Rating window");
+    // The hidden window announces itself in drifting colours.
+    if (Node* title = skeleton.window.FindDescendant("textTitle")) {
+        if (auto* text = title->GetBehavior<Text>()) title->AddBehavior<RainbowText>(*text);
+    }
     skeleton.window.AddBehavior<DebugWindowBehavior>(CityOf(skeleton.scroll), environment);
     return skeleton.window;
 }

@@ -14,6 +14,7 @@
 #include "saving/settings_properties.h"
 #include "ui/city_interface.h"
 #include "ui/clicker_window.h"
+#include "ui/colors.h"
 #include "ui/credits_window.h"
 #include "ui/desktop_settings_section.h"
 #include "cityview/desktop_settings.h"
@@ -290,14 +291,13 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     AddTextButton(skeleton.content, "buttonCommunity", rows.Left(), texts.Translate("Community"));
     Button& reset = AddTextButton(skeleton.content, "buttonResetProgress", rows.Right(),
                                   texts.Translate("ResetProgressConfirmationTitle"));
-    reset.colors.normalColor = Palette::Negative();
+    Fixed(reset, Colors::ColorNegative());
     ++rows.row;
     InputField& code = AddWidget<InputField>(skeleton.content, "inputCode", rows.Left());
     code.placeholder = texts.Translate("EnterCode");
     AddTextButton(skeleton.content, "buttonSubmitCode", rows.Right(), texts.Translate("Okay"));
     ++rows.row;
-    AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter,
-            Palette::Body());
+    AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter);
     ++rows.row;
     // The money counter's income line and the save's backups.
     AddText(skeleton.content, "textShowIncomePerHour", rows.Left(), texts.Translate("ShowIncomePerHour"));
