@@ -8,6 +8,7 @@
 #include "ui/layout.h"
 #include "ui/line_graph.h"
 #include "ui/text_placeholders.h"
+#include "ui/user_interface_manager.h"
 #include "ui/window_environment.h"
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
@@ -37,8 +38,26 @@ constexpr float kGraphLeft = kPadding + kAxisWidth;
 constexpr float kGraphWidth = kPadding + kWidth - kGraphLeft;
 constexpr float kGraphBottom = kPadding + kTimeLabelHeight;
 
-constexpr Color kChosen = Palette::Accent();
 constexpr Color kOther{0.58f, 0.62f, 0.70f, 1.0f};
+
+// The accent as the look shows it now (the white look's before the interface manager exists).
+Color Accent(Scene& scene) {
+    if (const auto* manager = UserInterfaceManager::FindUserInterfaceManager(scene)) {
+        return manager->SlotColor(StyleSlot::AccentColor);
+    }
+    return StartColor(StyleSlot::AccentColor);
+}
+
+// The chosen metric and range keep the accent slot (a new look restyles them); the others
+// are grey whatever the look.
+void ShowChosen(Button& button, bool chosen, Color accent) {
+    if (chosen) {
+        button.style = StyleSlot::AccentColor;
+        button.colors.normalColor = accent;
+    } else {
+        Fixed(button, kOther);
+    }
+}
 
 template <class T>
 T* Find(const Node& root, std::string_view name) {
@@ -113,14 +132,15 @@ void StatisticsWindowBehavior::Redraw() {
     series_.emplace(samples_, metric, range, GetScene().GetClock().UnixSeconds());
     const StatisticsSeries& series = *series_;
 
+    const Color accent = Accent(GetScene());
     for (const StatisticsMetric each : kStatisticsMetrics) {
         if (auto* button = Find<Button>(window, "button" + std::string(StatisticsMetricName(each)))) {
-            button->colors.normalColor = each == metric ? kChosen : kOther;
+            ShowChosen(*button, each == metric, accent);
         }
     }
     for (const StatisticsRange each : kStatisticsRanges) {
         if (auto* button = Find<Button>(window, "button" + std::string(StatisticsRangeName(each)))) {
-            button->colors.normalColor = each == range ? kChosen : kOther;
+            ShowChosen(*button, each == range, accent);
         }
     }
 
@@ -130,8 +150,8 @@ void StatisticsWindowBehavior::Redraw() {
         graph_->valueLines.clear();
         graph_->timeLines.clear();
         graph_->marker.reset();
-        graph_->lineColor = kChosen;
-        graph_->fillColor = kChosen.WithAlpha(0.12f);
+        graph_->lineColor = accent;
+        graph_->fillColor = accent.WithAlpha(0.12f);
         if (shown) {
             for (const SeriesPoint& point : series.Outline(kGraphColumns)) {
                 graph_->points.push_back({static_cast<float>(point.x), static_cast<float>(point.y)});
