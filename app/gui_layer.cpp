@@ -16,7 +16,7 @@ namespace {
 
 // Latin with its extensions, Cyrillic, Arabic with its presentation forms (shaped text is
 // drawn in those), general punctuation (U+202F narrow no-break space in French amounts) and
-// currency signs (€, ₺, ₹).
+// currency signs (€, ₺, ₹), and the few operators the income tooltips write.
 constexpr ImWchar kGlyphRanges[] = {
     0x0020, 0x024F,  // Basic Latin, Latin-1, Latin Extended-A and B
     0x0370, 0x03FF,  // Greek
@@ -25,6 +25,7 @@ constexpr ImWchar kGlyphRanges[] = {
     0x2000, 0x206F,  // General punctuation
     0x20A0, 0x20CF,  // Currency symbols
     0x2190, 0x21FF,  // Arrows
+    0x2212, 0x221A,  // Minus sign to square root (the income explanations)
     0x25A0, 0x25FF,  // Geometric shapes
     0xFB50, 0xFDFF,  // Arabic presentation forms A
     0xFE70, 0xFEFF,  // Arabic presentation forms B

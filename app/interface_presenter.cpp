@@ -10,6 +10,7 @@
 #include "ui/interface_effects.h"
 #include "ui/colors.h"
 #include "ui/layout.h"
+#include "ui/line_graph.h"
 #include "ui/text_fit.h"
 #include "ui/user_interface_manager.h"
 
@@ -127,10 +128,15 @@ void MixText(std::uint64_t& hash, const std::string& text) {
 
 std::uint64_t InterfacePresenter::Signature(Node* canvas, const MoneyCounter* counter) {
     std::uint64_t hash = 1469598103934665603ull;
-    if (counter != nullptr) MixText(hash, counter->Text());
+    if (counter != nullptr) {
+        MixText(hash, counter->Text());
+        MixText(hash, counter->IncomeText());
+    }
     MixInto(hash, pointer_.Hovered());
     MixInto(hash, pointer_.Pressed());
     MixInto(hash, editing_);
+    MixInto(hash, pointer_.Tooltip());
+    if (pointer_.Tooltip() != nullptr) MixInto(hash, pointer_.TooltipPosition());
     if (canvas == nullptr) return hash;
     walk_.Visit(*canvas, [&](const ui::WidgetFrame& frame) {
         const ui::Widget& widget = frame.widget;
@@ -180,6 +186,14 @@ std::uint64_t InterfacePresenter::Signature(Node* canvas, const MoneyCounter* co
             case ui::WidgetKind::Dropdown:
                 MixInto(hash, static_cast<const ui::Dropdown&>(widget).Value());
                 break;
+            case ui::WidgetKind::LineGraph: {
+                const auto& graph = static_cast<const ui::LineGraph&>(widget);
+                for (const Vec2 point : graph.points) MixInto(hash, point);
+                MixInto(hash, graph.marker.has_value());
+                if (graph.marker) MixInto(hash, *graph.marker);
+                MixInto(hash, graph.lineColor);
+                break;
+            }
             default:
                 break;
         }
@@ -232,6 +246,7 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
         });
     }
     painter_.End();
+    if (const ui::Text* tooltip = pointer_.Tooltip()) DrawTooltip(tooltip->tooltip, pointer_.TooltipPosition());
     texts_.EndFrame();
     if (focusRequested != nullptr && focusRequested != editing_) {
         // A field opened for editing takes the keyboard in the frame it shows.
@@ -267,10 +282,15 @@ void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
     if (text.empty()) return;
     ImFont* reference = gui_.ReferenceFont(true);
     const std::string display = StripBidiMarks(text);
+    const std::string income = StripBidiMarks(counter.IncomeText());
     const float textWidth = reference->CalcTextSizeA(theme_.counterFontSize, FLT_MAX, 0.0f, display.c_str()).x;
+    const float incomeWidth =
+        income.empty() ? 0.0f
+                       : gui_.ReferenceFont(false)->CalcTextSizeA(theme_.counterIncomeFontSize, FLT_MAX, 0.0f, income.c_str()).x;
+    const float labelWidth = std::max(textWidth, incomeWidth);
     const float height = theme_.counterHeight;
     const float coin = height * 0.34f;
-    const float width = textWidth + height * 1.25f + 2.0f * coin;
+    const float width = labelWidth + height * 1.25f + 2.0f * coin;
     const float canvasWidth = static_cast<float>(ImGui::GetIO().DisplaySize.x) * pixelsPerPoint_ / pixelsPerUnit_;
     const Rect pill{(canvasWidth - width) * 0.5f, theme_.counterTop, width, height};
     const float k = painter_.Points(1.0f);
@@ -290,8 +310,47 @@ void InterfacePresenter::DrawMoneyCounter(const MoneyCounter& counter) {
                          ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)));
     list.AddCircleFilled(centre, coin * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coin)));
     list.AddCircle(centre, coin * 0.68f * k, ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.coinEdge)), 0, 3.0f * k);
-    painter_.PaintLabel(display, {pill.x + height * 0.5f + coin * 1.6f, pill.y, textWidth + coin, height},
+    const float labelX = pill.x + height * 0.5f + coin * 1.6f;
+    if (income.empty()) {
+        painter_.PaintLabel(display, {labelX, pill.y, labelWidth + coin, height}, theme_.counterFontSize, true,
+                            theme_.counterText, 0.5f);
+        return;
+    }
+    // The money a little above the middle, the balance per hour under it.
+    const float moneyHeight = height * 0.62f;
+    painter_.PaintLabel(display, {labelX, pill.y + height * 0.04f, labelWidth + coin, moneyHeight},
                         theme_.counterFontSize, true, theme_.counterText, 0.5f);
+    const bool negative = counter.IncomeNegative();
+    painter_.PaintLabel(income, {labelX, pill.y + moneyHeight - height * 0.02f, labelWidth + coin, height - moneyHeight - height * 0.06f},
+                        theme_.counterIncomeFontSize, false,
+                        negative ? theme_.counterIncomeNegative : theme_.counterIncomePositive, 0.5f);
+}
+
+// Beside the pointer, below and to the right, kept inside the screen.
+void InterfacePresenter::DrawTooltip(const std::string& text, Vec2 pointer) {
+    if (text.empty()) return;
+    const float fontSize = theme_.tooltipFontSize;
+    const float pad = fontSize * 0.6f;
+    const float k = painter_.Points(1.0f);
+    ImFont* font = gui_.FontFor(false, fontSize * k * pixelsPerPoint_);
+    const std::string display = StripBidiMarks(text);
+    const ImVec2 size = font->CalcTextSizeA(fontSize * k, FLT_MAX, 0.0f, display.c_str());
+    const float width = size.x / k + 2.0f * pad;
+    const float height = size.y / k + 2.0f * pad;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float canvasWidth = screen.x / k;
+    const float canvasHeight = screen.y / k;
+    float x = pointer.x + 28.0f;
+    float y = pointer.y + 28.0f;
+    if (x + width > canvasWidth) x = std::max(0.0f, pointer.x - 12.0f - width);
+    if (y + height > canvasHeight) y = std::max(0.0f, pointer.y - 12.0f - height);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.AddRectFilled(ImVec2(x * k, (y + 4.0f) * k), ImVec2((x + width) * k, (y + height + 4.0f) * k),
+                       IM_COL32(20, 30, 60, 40), 10.0f * k);
+    list.AddRectFilled(ImVec2(x * k, y * k), ImVec2((x + width) * k, (y + height) * k),
+                       ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.tooltipFill)), 10.0f * k);
+    list.AddText(font, fontSize * k, ImVec2(std::round((x + pad) * k), std::round((y + pad) * k)),
+                 ImGui::ColorConvertFloat4ToU32(ToImVec4(theme_.tooltipText)), display.c_str());
 }
 
 void InterfacePresenter::UseInterfaceFont(float units) {

@@ -67,6 +67,7 @@ private:
     void DrawMoneyCounter(const MoneyCounter& counter);
     // The texts of one role in one window are drawn at one size: the smallest any needs.
     void ShareTextSizes(Node& canvas);
+    void DrawTooltip(const std::string& text, Vec2 pointer);
     void OpenEditor(Node& node);
     void RunEditor(ui::Widget& widget, Rect rect);
     void RunTextEditor(ui::InputField& field, Rect rect);

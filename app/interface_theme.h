@@ -47,6 +47,15 @@ struct InterfaceTheme {
     ui::Color counterText{0.16f, 0.50f, 0.24f, 1.0f};
     ui::Color coin{0.98f, 0.76f, 0.20f, 1.0f};
     ui::Color coinEdge{0.86f, 0.58f, 0.10f, 1.0f};
+    // The balance per hour in the counter, under the money.
+    float counterIncomeFontSize = 24.0f;
+    ui::Color counterIncomePositive{0.16f, 0.50f, 0.24f, 1.0f};
+    ui::Color counterIncomeNegative{0.78f, 0.20f, 0.16f, 1.0f};
+
+    // Tooltips beside the pointer.
+    float tooltipFontSize = 24.0f;
+    ui::Color tooltipFill{0.12f, 0.14f, 0.20f, 0.95f};
+    ui::Color tooltipText{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace bm::app

@@ -8,6 +8,7 @@
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/interface_effects.h"
+#include "ui/line_graph.h"
 #include "ui/user_interface_manager.h"
 #include "ui/window_parts.h"
 
@@ -223,6 +224,9 @@ void WidgetPainter::PaintWidget(const ui::WidgetFrame& frame) {
             break;
         case ui::WidgetKind::ColorPicker:
             PaintColorPicker(frame);
+            break;
+        case ui::WidgetKind::LineGraph:
+            PaintLineGraph(frame);
             break;
     }
 }
@@ -506,6 +510,48 @@ void WidgetPainter::PaintColorPicker(const ui::WidgetFrame& frame) {
                            ImVec2(Points(rect.x + rect.width), Points(rect.y + rect.height)),
                            ToImColor(context_.theme->fieldBorderColor), Points(rounding), 0, Points(3.0f));
     if (context_.hovered == &frame.node) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+}
+
+// The grid first, then the area under the line, the line and the marker of the point read.
+void WidgetPainter::PaintLineGraph(const ui::WidgetFrame& frame) {
+    const auto& graph = static_cast<const ui::LineGraph&>(frame.widget);
+    const Rect rect = frame.rect;
+    ImDrawList& list = *context_.list;
+    const auto at = [&](Vec2 fraction) {
+        return ImVec2(Points(rect.x + rect.width * fraction.x), Points(rect.y + rect.height * (1.0f - fraction.y)));
+    };
+    const ImU32 grid = ToImColor(graph.gridColor);
+    for (const float y : graph.valueLines) list.AddLine(at({0.0f, y}), at({1.0f, y}), grid, Points(2.0f));
+    for (const float x : graph.timeLines) list.AddLine(at({x, 0.0f}), at({x, 1.0f}), grid, Points(2.0f));
+    if (!graph.points.empty()) {
+        const ImU32 fill = ToImColor(graph.fillColor);
+        // One quad per segment down to the axis: convex whatever the line does. Without
+        // anti-aliasing, or their soft edges would draw a seam between neighbours.
+        const ImDrawListFlags flags = list.Flags;
+        list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+        for (std::size_t i = 1; i < graph.points.size(); ++i) {
+            const Vec2 a = graph.points[i - 1];
+            const Vec2 b = graph.points[i];
+            list.AddQuadFilled(at(a), at(b), at({b.x, 0.0f}), at({a.x, 0.0f}), fill);
+        }
+        list.Flags = flags;
+        std::vector<ImVec2>& line = linePoints_;
+        line.clear();
+        for (const Vec2 point : graph.points) line.push_back(at(point));
+        const ImU32 stroke = ToImColor(graph.lineColor);
+        if (line.size() == 1) {
+            list.AddCircleFilled(line.front(), Points(6.0f), stroke);
+        } else {
+            list.AddPolyline(line.data(), static_cast<int>(line.size()), stroke, 0, Points(4.0f));
+        }
+    }
+    if (graph.marker) {
+        const ImVec2 centre = at(*graph.marker);
+        list.AddLine(at({graph.marker->x, 0.0f}), at({graph.marker->x, 1.0f}), ToImColor(graph.lineColor, 0.45f),
+                     Points(2.0f));
+        list.AddCircleFilled(centre, Points(10.0f), ToImColor(ui::Color::White()));
+        list.AddCircle(centre, Points(10.0f), ToImColor(graph.lineColor), 0, Points(4.0f));
+    }
 }
 
 }  // namespace bm::app

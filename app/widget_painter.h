@@ -6,11 +6,14 @@
 #include "engine/math_types.h"
 #include "ui/widget_visit.h"
 
+#include <imgui.h>
+
 #include <array>
 #include <string_view>
 #include <vector>
 
 struct ImDrawList;
+
 struct ImFont;
 
 namespace bm::app {
@@ -81,10 +84,12 @@ private:
     void PaintField(const ui::WidgetFrame& frame, std::string_view text, bool placeholder, bool invalid, bool chevron);
     void PaintScrollBar(const ui::WidgetFrame& frame);
     void PaintColorPicker(const ui::WidgetFrame& frame);
+    void PaintLineGraph(const ui::WidgetFrame& frame);
     void Push(const ui::WidgetFrame& frame, int corners, bool button, bool usable);
 
     PaintContext context_;
     std::vector<Ancestor> ancestors_;
+    std::vector<ImVec2> linePoints_;  // kept between frames: no allocation once it has grown
     Rect clip_;
     bool clipPushed_ = false;
 };

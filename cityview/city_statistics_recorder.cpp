@@ -2,6 +2,7 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
+#include "economy/company_operations.h"
 #include "economy/money_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -14,7 +15,7 @@ void CityStatisticsRecorder::Update(double deltaSeconds) {
     playedSeconds_ += deltaSeconds;
     if (playedSeconds_ < kSampleEverySeconds) return;
     playedSeconds_ -= kSampleEverySeconds;
-    Record("play");
+    Record(kPlaySource);
 }
 
 CityStatisticsSample CityStatisticsRecorder::Sample(std::string_view source) const {
@@ -25,6 +26,7 @@ CityStatisticsSample CityStatisticsRecorder::Sample(std::string_view source) con
     sample.inhabitants = CityProperties::GetInhabitants(scene_);
     sample.totalWealth = scene_.Hub().GetTotalWealth();
     sample.buildings = static_cast<std::int64_t>(CityProperties::GetBuildingCount(scene_));
+    sample.incomePerHour = GetCityFinancialBalance(scene_).Total();
     return sample;
 }
 

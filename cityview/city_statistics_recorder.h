@@ -9,12 +9,15 @@ namespace bm {
 
 class CityScene;
 
-// Takes a sample of the city (money, inhabitants, total wealth, buildings) every 10 minutes of
-// play into the statistics table, through the CityStatisticsStore in the scene's services.
+// Takes a sample of the city (money, balance per hour, inhabitants, total wealth, buildings) every
+// 10 minutes of play, and one after every catch-up (the persistence owner asks for it through the
+// scene's services), into the statistics table, through the CityStatisticsStore in the scene's services.
 // A table that cannot be written is logged once and play goes on.
 class CityStatisticsRecorder final : public Behavior {
 public:
     static constexpr double kSampleEverySeconds = 600.0;
+    static constexpr std::string_view kPlaySource = "play";
+    static constexpr std::string_view kCatchUpSource = "catch-up";
 
     explicit CityStatisticsRecorder(CityScene& scene) : scene_(scene) {}
     void Update(double deltaSeconds) override;

@@ -197,7 +197,7 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<PersistenceHooks>(hooks_.get());
     services.Register<SaveBackupService>(backups_.get());
     services.Register<CityStatisticsStore>(statistics_.get());
-    scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene);
+    services.Register<CityStatisticsRecorder>(&scene.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(scene));
     invitationDatabase_ =
         MakeRealtimeDatabase(config_.Service(services::kInvitationDatabaseService), http_.get(), scene.Queue(), *log_);
     services.Register<RealtimeDatabase>(invitationDatabase_.get());

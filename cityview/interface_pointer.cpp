@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/line_graph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,9 @@ bool IsSelectable(const ui::Widget& widget) {
 bool TakesPointer(const ui::Widget& widget) {
     switch (widget.Kind()) {
         case ui::WidgetKind::Text:
-            return false;
+            return !static_cast<const ui::Text&>(widget).tooltip.empty();
+        case ui::WidgetKind::LineGraph:
+            return true;
         case ui::WidgetKind::Panel: {
             const auto& panel = static_cast<const ui::Panel&>(widget);
             return panel.blocksInput && panel.color.a > kVisibleAlpha;
@@ -62,6 +65,7 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
     const Target* top = TopmostAt(position);
     const Target handler = top != nullptr ? HandlerOf(*top) : Target{};
     hovered_ = handler.node;
+    UpdateResting(top, position);
 
     if (input.wentDown) {
         pressPosition_ = position;
@@ -119,6 +123,28 @@ bool InterfacePointer::Update(Node& canvas, const InterfacePointerInput& input) 
     }
     lastPosition_ = position;
     return ownedByInterface;
+}
+
+void InterfacePointer::UpdateResting(const Target* top, Vec2 position) {
+    tooltip_ = nullptr;
+    ui::LineGraph* graph = nullptr;
+    if (top != nullptr && top->widget->Kind() == ui::WidgetKind::LineGraph) {
+        graph = static_cast<ui::LineGraph*>(top->widget);
+    }
+    if (top != nullptr && top->widget->Kind() == ui::WidgetKind::Text) {
+        tooltip_ = static_cast<const ui::Text*>(top->widget);
+        tooltipPosition_ = position;
+    }
+    // The graph the pointer left hears it, unless it went away or out of sight meanwhile.
+    if (graphNode_ != nullptr && (graph == nullptr || &graph->GetNode() != graphNode_)) {
+        if (const Target* previous = Find(graphNode_)) static_cast<ui::LineGraph*>(previous->widget)->Hover(std::nullopt);
+        graphNode_ = nullptr;
+    }
+    if (graph != nullptr) {
+        graphNode_ = top->node;
+        const Rect full = top->full;
+        if (full.width > 0.0f) graph->Hover(std::clamp((position.x - full.x) / full.width, 0.0f, 1.0f));
+    }
 }
 
 bool InterfacePointer::OverInterface(Vec2 position) const {

@@ -48,6 +48,10 @@ public:
     // A press on an input field, drop-down or colour picker that ended on it this frame: the
     // presenter opens its editor. Null otherwise.
     Node* Opened() const { return opened_; }
+    // The text with a tooltip the pointer rests on, and where the pointer is (as of the last
+    // Update; compare or read only in the frame of that Update).
+    const ui::Text* Tooltip() const { return tooltip_; }
+    Vec2 TooltipPosition() const { return tooltipPosition_; }
     // The pointer drags a scroll view.
     bool Scrolling() const { return scrolling_ != nullptr; }
 
@@ -69,6 +73,8 @@ private:
     // Moves the content of a scroll view along with the pointer (interface units, y down).
     void ScrollBy(const Target& scroll, Vec2 contentMove) const;
     void DragSlider(const Target& slider, Vec2 position) const;
+    // Tooltips and the place read on a line graph.
+    void UpdateResting(const Target* top, Vec2 position);
 
     InterfaceWalk walk_;
     std::vector<Target> targets_;
@@ -78,6 +84,9 @@ private:
     const Node* scrollCandidate_ = nullptr;
     const Node* canvas_ = nullptr;
     Node* opened_ = nullptr;
+    const Node* graphNode_ = nullptr;
+    const ui::Text* tooltip_ = nullptr;
+    Vec2 tooltipPosition_;
     Vec2 pressPosition_;
     Vec2 lastPosition_;
 };

@@ -2,12 +2,11 @@
 
 #include "engine/clock.h"
 #include "engine/game_error.h"
+#include "platform/data_folder_lock.h"
 #include "platform/paths.h"
 #include "platform/save_backups.h"
 #include "platform/save_database.h"
-#include "saving/city_properties.h"
-#include "saving/record_codec.h"
-#include "saving/save_keys.h"
+#include "saving/backup_summary.h"
 
 #include <ctime>
 #include <iostream>
@@ -27,27 +26,9 @@ std::string UtcText(std::int64_t unixSeconds) {
 
 // "CITY  money N" read from the backup's values; a backup that cannot be read says so.
 std::string Summary(const SaveBackup& backup) {
-    try {
-        SaveDatabaseOptions readOnly;
-        readOnly.readOnly = true;
-        std::string city = "(no city)";
-        std::string money = "0";
-        for (const SaveEntry& entry : SaveDatabase::Open(backup.file, readOnly)->LoadValues()) {
-            const StoredValue& value = entry.stored;
-            if (value.key == kCityPropertiesKey) {
-                if (const auto* text = std::get_if<std::string>(&value.value)) {
-                    if (const auto record = DecodeRecord<CityProperties>(*text); record && !record->name.empty()) {
-                        city = record->name;
-                    }
-                }
-            } else if (value.key == "money") {
-                if (const auto* number = std::get_if<std::int64_t>(&value.value)) money = std::to_string(*number);
-            }
-        }
-        return city + "  money " + money;
-    } catch (const std::exception& error) {
-        return std::string("(unreadable: ") + error.what() + ")";
-    }
+    const BackupSummary summary = SummarizeBackup(backup.file);
+    if (summary.problem) return "(unreadable: " + *summary.problem + ")";
+    return (summary.city.empty() ? std::string("(no city)") : summary.city) + "  money " + std::to_string(summary.money);
 }
 
 std::int64_t Now(const BackupOptions& options) {
@@ -82,6 +63,12 @@ int RunSaveRestore(const BackupOptions& options, std::ostream& out, std::ostream
     try {
         const std::filesystem::path folder = DataDirectory(options.common.dataDir);
         SaveBackups backups(folder);
+        // Refused while the game or another tool has the save: it would write its own state
+        // over the restored one.
+        std::error_code missing;
+        const auto lock = std::filesystem::is_directory(folder, missing)
+                              ? LockDataFolderForTool(folder, "brightmill save restore", false)
+                              : nullptr;
         const std::optional<SaveBackup> before =
             backups.Restore(options.id, folder / kSaveDatabaseFileName, Now(options));
         if (before) out << "Backed up the current save as " << before->id << "\n";

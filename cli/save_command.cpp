@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/data_folder_lock.h"
 #include "platform/paths.h"
+#include "platform/save_backups.h"
 #include "platform/save_database.h"
 #include "platform/save_document.h"
 #include "platform/save_snapshot.h"
@@ -73,7 +74,19 @@ int RunSaveImport(const SaveOptions& options, std::istream& standardInput, std::
         const std::filesystem::path folder = EnsureDirectory(DataDirectory(options.common.dataDir), "saves");
         // No game or simulation may be running on this save while it is replaced.
         const auto lock = LockDataFolderForTool(folder, "brightmill save import", false);
-        const auto database = SaveDatabase::Open(folder / kSaveDatabaseFileName);
+        const std::filesystem::path databaseFile = folder / kSaveDatabaseFileName;
+        // What the import replaces is kept first; a backup that fails is said and never blocks.
+        std::error_code missing;
+        if (std::filesystem::exists(databaseFile, missing)) {
+            try {
+                const SaveBackup backup = SaveBackups(folder).Create(databaseFile, clock.UnixSeconds());
+                out << "Backed up the current save as " << backup.id << "\n";
+            } catch (const std::exception& error) {
+                err << "brightmill save import: the current save could not be backed up, importing anyway: "
+                    << PlainMessage(error) << "\n";
+            }
+        }
+        const auto database = SaveDatabase::Open(databaseFile);
         database->ReplaceAll(document.values, document.settings);
         out << "Imported " << document.values.size() << " values and " << document.settings.size() << " settings into "
             << database->File().string() << "\n";

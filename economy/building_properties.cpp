@@ -228,24 +228,32 @@ std::int64_t BuildingProperties::GetFinancialBalance(CityScene& scene) const {
 std::int64_t BuildingProperties::GetCommercialIncome(CityScene& scene) const {
     try {
         const CompanyProperties& company = GetCompanyProperties(scene);
-        std::int64_t sales = 0;
-        for (const Product& each : company.products) {
-            // By id, as the shop sells them: of two products sharing an id the first counts twice.
-            const Product& product = company.GetProduct(each.productId);
-            sales += static_cast<std::int64_t>(numeric::nearest(product.salePrice * product.demand)) * kSecondsPerHour;
-        }
-        return std::min(GetMaxEarningsWithEmployees(), sales - GetEmployeeWagePerHour());
+        return std::min(GetMaxEarningsWithEmployees(), GetCommercialSalesPerHour(company) - GetEmployeeWagePerHour());
     } catch (const std::exception& error) {
         scene.GetLog().Error(error);
         return 0;
     }
 }
 
+std::int64_t BuildingProperties::GetCommercialSalesPerHour(const CompanyProperties& company) const {
+    std::int64_t sales = 0;
+    for (const Product& each : company.products) {
+        // By id, as the shop sells them: of two products sharing an id the first counts twice.
+        const Product& product = company.GetProduct(each.productId);
+        sales += static_cast<std::int64_t>(numeric::nearest(product.salePrice * product.demand)) * kSecondsPerHour;
+    }
+    return sales;
+}
+
+std::int64_t BuildingProperties::GetFactoryProductionCostPerHour(const Product& product) const {
+    const float production = product.productionCost * static_cast<float>(GetProducedProductsPerHour());
+    return static_cast<std::int64_t>(numeric::nearest(production));
+}
+
 std::int64_t BuildingProperties::GetFactoryIncome(CityScene& scene) const {
     try {
         const Product& product = GetCompanyProperties(scene).GetProduct(productId);
-        const float production = product.productionCost * static_cast<float>(GetProducedProductsPerHour());
-        return -GetEmployeeWagePerHour() - static_cast<std::int64_t>(numeric::nearest(production));
+        return -GetEmployeeWagePerHour() - GetFactoryProductionCostPerHour(product);
     } catch (const std::exception& error) {
         scene.GetLog().Error(error);
         return 0;

@@ -16,6 +16,7 @@ namespace bm {
 struct BuildingPrefabProperties;
 class CityScene;
 struct CompanyProperties;
+struct Product;
 class PlotBehavior;
 
 // The record of one building standing in the city, keyed by plotId. Saved with the fields
@@ -121,8 +122,12 @@ struct BuildingProperties {
     // The balances per kind. A missing company or product is logged and gives 0.
     // Shop: what the employees can sell of the company's products, less wages.
     std::int64_t GetCommercialIncome(CityScene& scene) const;
+    // Shop: the company's products at their sale price and demand, per hour (before wages).
+    std::int64_t GetCommercialSalesPerHour(const CompanyProperties& companyProperties) const;
     // Factory: wages and production costs of its product, as a negative amount.
     std::int64_t GetFactoryIncome(CityScene& scene) const;
+    // Factory: what producing the product costs per hour (positive).
+    std::int64_t GetFactoryProductionCostPerHour(const Product& product) const;
     // Headquarters: earning less service cost less marketing.
     std::int64_t GetServiceCompIncome(CityScene& scene) const;
     // Per hour, on the demand the employees can serve: min(demand, employees × 10).

@@ -1,6 +1,7 @@
 #include "economy/money_manager.h"
 
 #include "cityview/city_scene.h"
+#include "economy/company_operations.h"
 #include "economy/math_utils.h"
 #include "engine/game_error.h"
 
@@ -17,6 +18,44 @@ std::string FormatMoneyForCounter(Scene& scene, std::int64_t money) {
 void MoneyCounter::UpdateCounter() {
     shownMoney_ = scene_.MoneyLedger().Money();
     textStale_ = true;
+    incomeStale_ = true;
+}
+
+bool MoneyCounter::ShowsIncome() const {
+    return scene_.GetSettingsStore().GetInt(std::string(kShowIncomePerHourSetting), 1) != 0;
+}
+
+void MoneyCounter::SetShowIncome(bool show) {
+    scene_.GetSettingsStore().SetInt(std::string(kShowIncomePerHourSetting), show ? 1 : 0);
+    incomeStale_ = true;
+}
+
+bool MoneyCounter::IncomeNegative() const {
+    IncomeText();
+    return incomeNegative_;
+}
+
+const std::string& MoneyCounter::IncomeText() const {
+    if (incomeStale_) {
+        incomeStale_ = false;
+        incomeText_.clear();
+        // Only the ticks change the balance, and every tick ends with UpdateCounter.
+        if (ShowsIncome()) {
+            const std::int64_t income = GetCityFinancialBalance(scene_).Total();
+            incomeNegative_ = income < 0;
+            std::string amount = std::to_string(income);
+            if (const MathUtils* formatting = scene_.GetServices().Find<MathUtils>()) {
+                amount = formatting->FormatMoney(income, true);
+            }
+            incomeText_ = scene_.Translate("IncomePerHourCounter");
+            if (const auto slot = incomeText_.find("<var>"); slot != std::string::npos) {
+                incomeText_.replace(slot, 5, amount);
+            } else {
+                incomeText_ = amount;
+            }
+        }
+    }
+    return incomeText_;
 }
 
 const std::string& MoneyCounter::Text() const {

@@ -26,13 +26,27 @@ public:
     // The counter's text: the money at the last UpdateCounter, formatted as money.
     const std::string& Text() const;
     std::int64_t ShownMoney() const { return shownMoney_; }
+    // The line under the money: the city's balance per hour ("+$1,200 per hour"), worked out
+    // when first read after an UpdateCounter; "" while the player switched it off.
+    const std::string& IncomeText() const;
+    bool ShowsIncome() const;
+    // The balance behind IncomeText is below zero.
+    bool IncomeNegative() const;
+    // The player's choice, kept in the stored settings.
+    void SetShowIncome(bool show);
 
 private:
     CityScene& scene_;
     std::int64_t shownMoney_ = 0;
     mutable std::string text_;
     mutable bool textStale_ = true;
+    mutable std::string incomeText_;
+    mutable bool incomeStale_ = true;
+    mutable bool incomeNegative_ = false;
 };
+
+// Whether the counter shows the balance per hour under the money (1, the default) or not (0).
+inline constexpr std::string_view kShowIncomePerHourSetting = "showIncomePerHour";
 
 // The player's money, held in the save store under "money" and read and written there on every
 // access. Until LoadMoney binds it, reading gives 0 and changing it fails.

@@ -3,6 +3,7 @@
 #include "cityview/city_scene.h"
 #include "economy/building_properties.h"
 #include "economy/demand_growth.h"
+#include "economy/income_breakdown.h"
 #include "economy/money_manager.h"
 #include "economy/numeric.h"
 #include "saving/save_load_manager.h"
@@ -45,8 +46,8 @@ void RealEstateBehavior::BackgroundProcess(BuildingProperties& buildingPropertie
     const std::int32_t meanTenants =
         numeric::TruncateToInt32((record.tenants + static_cast<float>(tenantsBefore)) * 0.5f);
     const float multiplier = City().Persistence().EarningsMultiplier();
-    const float earned = multiplier * static_cast<float>(record.GetRentPerHour(meanTenants)) * seconds / 3600.0f;
-    City().MoneyLedger().AddMoney(numeric::TruncateToInt64(static_cast<double>(earned)), false, MoneySource::Rent);
+    City().MoneyLedger().AddMoney(RentEarned(multiplier, record.GetRentPerHour(meanTenants), seconds), false,
+                                  MoneySource::Rent);
 }
 
 }  // namespace bm

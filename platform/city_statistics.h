@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct CityStatisticsSample {
     std::int64_t inhabitants = 0;
     std::int64_t totalWealth = 0;
     std::int64_t buildings = 0;
+    // The city's balance per hour when the sample was taken; none in samples from before it was kept.
+    std::optional<std::int64_t> incomePerHour;
 };
 
 // Samples are kept this long, in their own table of the save database: never in the save store,

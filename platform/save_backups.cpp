@@ -237,6 +237,26 @@ void SaveBackupKeeper::BackUpNow(std::string_view reason) {
     }
 }
 
+std::optional<SaveBackup> SaveBackupService::RestoreBackup(std::string_view id) {
+    throw GameError("SaveBackupException: backups cannot be restored here (" + std::string(id) + ")");
+}
+
+std::vector<SaveBackup> SaveBackupKeeper::ListBackups() const {
+    try {
+        return SaveBackups(dataDirectory_).List();
+    } catch (const std::exception& error) {
+        log_.Warning(std::string("The backups could not be listed: ") + error.what());
+        return {};
+    }
+}
+
+std::optional<SaveBackup> SaveBackupKeeper::RestoreBackup(std::string_view id) {
+    Wait();
+    std::optional<SaveBackup> before = SaveBackups(dataDirectory_).Restore(id, database_, clock_.UnixSeconds());
+    log_.Info("Save backup restored: " + std::string(id));
+    return before;
+}
+
 void SaveBackupKeeper::StartDailyBackupIfDue() {
     if (daily_.valid()) return;
     const std::int64_t now = clock_.UnixSeconds();

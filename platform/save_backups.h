@@ -71,6 +71,12 @@ public:
     virtual ~SaveBackupService() = default;
     // Backs up now and waits for it; a failure is logged, never thrown.
     virtual void BackUpNow(std::string_view reason) = 0;
+    // The backups, newest first; none when there are none or the folder cannot be read.
+    virtual std::vector<SaveBackup> ListBackups() const { return {}; }
+    // Puts a backup back as the save database, the way `save restore` does (SaveBackups::Restore):
+    // GameError, nothing changed, for an unknown or damaged backup. Returns the backup of the
+    // state it replaced, when there was one.
+    virtual std::optional<SaveBackup> RestoreBackup(std::string_view id);
 };
 
 // The running game's backups: one a day of play taken on a worker thread, and on request.
@@ -82,6 +88,8 @@ public:
     SaveBackupKeeper& operator=(const SaveBackupKeeper&) = delete;
 
     void BackUpNow(std::string_view reason) override;
+    std::vector<SaveBackup> ListBackups() const override;
+    std::optional<SaveBackup> RestoreBackup(std::string_view id) override;
     // Starts the day's backup on a worker thread when none was taken in the last day.
     void StartDailyBackupIfDue();
     // Logs the worker's outcome once it has finished (call from the main thread).

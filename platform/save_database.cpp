@@ -49,6 +49,11 @@ CREATE TABLE IF NOT EXISTS city_statistics (
 CREATE INDEX IF NOT EXISTS city_statistics_by_time ON city_statistics (taken_at);
 )sql";
 
+// Format 3: the balance per hour joins the samples (older samples have none).
+constexpr const char* kAddIncomeToStatistics = R"sql(
+ALTER TABLE city_statistics ADD COLUMN income_per_hour INTEGER;
+)sql";
+
 // The schema's steps in order: a database of format N runs steps N+1 onwards, each in the same
 // transaction as the new PRAGMA user_version, so an interrupted upgrade leaves the old format.
 // A new format appends a step; a step once shipped never changes.
@@ -59,6 +64,7 @@ struct Migration {
 constexpr Migration kMigrations[] = {
     {1, kCreateSchema},
     {2, kCreateStatistics},
+    {3, kAddIncomeToStatistics},
 };
 constexpr int kSchemaVersion = kMigrations[std::size(kMigrations) - 1].version;
 
@@ -140,6 +146,8 @@ struct SaveDatabase::Impl {
     bool withoutTables = false;
     // Opened read-only in a format from before the statistics table.
     bool withoutStatistics = false;
+    // ... or before the samples kept the balance per hour.
+    bool withoutIncome = false;
 
     ~Impl() {
         if (db != nullptr) sqlite3_close_v2(db);
@@ -273,6 +281,7 @@ std::shared_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
         // The value and settings tables exist from the first format on.
         impl->withoutTables = version < 1;
         impl->withoutStatistics = version < 2;
+        impl->withoutIncome = version < 3;
         return std::shared_ptr<SaveDatabase>(new SaveDatabase(std::move(impl)));
     }
 
@@ -442,8 +451,8 @@ namespace bm {
 void SaveDatabase::AppendStatistics(const CityStatisticsSample& sample, std::int64_t forgetBeforeUnixSeconds) {
     impl_->Transaction([&] {
         auto insert = impl_->Prepare(
-            "INSERT INTO city_statistics (taken_at, source, money, inhabitants, total_wealth, buildings) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            "INSERT INTO city_statistics (taken_at, source, money, inhabitants, total_wealth, buildings, "
+            "income_per_hour) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
             "could not write the city statistics to");
         insert->BindInt(1, sample.takenAtUnixSeconds);
         insert->BindText(2, sample.source);
@@ -451,6 +460,7 @@ void SaveDatabase::AppendStatistics(const CityStatisticsSample& sample, std::int
         insert->BindInt(4, sample.inhabitants);
         insert->BindInt(5, sample.totalWealth);
         insert->BindInt(6, sample.buildings);
+        if (sample.incomePerHour) insert->BindInt(7, *sample.incomePerHour);
         impl_->StepDone(*insert, "could not write the city statistics to");
         auto forget = impl_->Prepare("DELETE FROM city_statistics WHERE taken_at < ?1",
                                      "could not write the city statistics to");
@@ -462,14 +472,22 @@ void SaveDatabase::AppendStatistics(const CityStatisticsSample& sample, std::int
 std::vector<CityStatisticsSample> SaveDatabase::LoadStatistics() {
     std::vector<CityStatisticsSample> samples;
     if (impl_->withoutStatistics) return samples;
-    auto statement = impl_->Prepare(
-        "SELECT taken_at, source, money, inhabitants, total_wealth, buildings FROM city_statistics "
-        "ORDER BY taken_at, rowid",
-        "could not read the city statistics of");
+    auto statement = impl_->Prepare(impl_->withoutIncome
+                                        ? "SELECT taken_at, source, money, inhabitants, total_wealth, buildings, NULL "
+                                          "FROM city_statistics ORDER BY taken_at, rowid"
+                                        : "SELECT taken_at, source, money, inhabitants, total_wealth, buildings, "
+                                          "income_per_hour FROM city_statistics ORDER BY taken_at, rowid",
+                                    "could not read the city statistics of");
     int step = 0;
     while ((step = statement->Step()) == SQLITE_ROW) {
-        samples.push_back({statement->Int(0), statement->Text(1), statement->Int(2), statement->Int(3),
-                           statement->Int(4), statement->Int(5)});
+        CityStatisticsSample& sample = samples.emplace_back();
+        sample.takenAtUnixSeconds = statement->Int(0);
+        sample.source = statement->Text(1);
+        sample.money = statement->Int(2);
+        sample.inhabitants = statement->Int(3);
+        sample.totalWealth = statement->Int(4);
+        sample.buildings = statement->Int(5);
+        if (!statement->IsNull(6)) sample.incomePerHour = statement->Int(6);
     }
     if (step != SQLITE_DONE) impl_->Fail("could not read the city statistics of");
     return samples;

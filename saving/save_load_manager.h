@@ -114,6 +114,11 @@ public:
     // The player confirmed the reset: nothing is saved any more; after 1 s the restart dialog
     // opens, and its button deletes the save store and the stored settings and quits.
     void ResetProgress();
+    // Puts a backup of the save back (the current state is backed up first, as `save restore`
+    // does) and asks for a restart; from then on this run never saves, so the state in memory
+    // cannot overwrite the restored one. False, with the reason, when the backup was refused
+    // (unknown, damaged): nothing changed and play goes on.
+    bool RestoreBackup(std::string_view id, std::string& problem);
     // Credits the time since LastTimeOnline to every building (see saving/offline_catch_up.h).
     void CatchUpTimeOffline();
     void CatchUpAchievements();

@@ -10,6 +10,7 @@
 #include "cityview/city_camera.h"
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/city_statistics_recorder.h"
 #include "cityview/city_view_manager.h"
 #include "economy/clicker.h"
 #include "economy/building_prefab_properties.h"
@@ -351,6 +352,30 @@ void SaveLoadManager::ResetProgress() {
     });
 }
 
+bool SaveLoadManager::RestoreBackup(std::string_view id, std::string& problem) {
+    auto* backups = scene_.GetServices().Find<SaveBackupService>();
+    if (backups == nullptr) {
+        problem = "this game keeps no backups";
+        return false;
+    }
+    try {
+        backups->RestoreBackup(id);
+    } catch (const std::exception& error) {
+        problem = error.what();
+        scene_.GetLog().Warning("The backup " + std::string(id) + " was not restored: " + problem);
+        return false;
+    }
+    resetConfirmed_ = true;
+    CityScene& scene = scene_;
+    // After the confirmation has gone, as the reset's restart dialog.
+    scene_.GetScheduler().Delay(&GetNode(), kResetDialogDelaySeconds, [&scene] {
+        scene.Persistence().Hooks().OpenSingleButtonDialog(
+            scene.Translate("BackupRestoredTitle"), scene.Translate("BackupRestoredMessage"),
+            scene.Translate("BackupRestoredButton"), [&scene] { scene.Persistence().Hooks().QuitApplication(); });
+    });
+    return true;
+}
+
 // ----------------------------------------------------------------- catch-up and achievements
 
 void SaveLoadManager::CatchUpTimeOffline() {
@@ -367,6 +392,11 @@ void SaveLoadManager::CatchUpTimeOffline() {
     report.elapsedSeconds = result.elapsedSeconds;
     report.creditedSeconds = result.creditedSeconds;
     lastWelcomeBack = report;
+    if (result.ran) {
+        if (auto* statistics = scene_.GetServices().Find<CityStatisticsRecorder>()) {
+            statistics->Record(CityStatisticsRecorder::kCatchUpSource);
+        }
+    }
     if (result.ran && report.WorthShowing() &&
         scene_.GetSettingsStore().GetInt(std::string(kWelcomeBackReportSetting), 1) != 0) {
         Hooks().OpenWelcomeBackReport(report);

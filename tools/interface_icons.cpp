@@ -70,6 +70,11 @@ std::vector<Icon> Icons() {
                       Cut(Box(0.72f, 0.44f, 0.82f, 0.52f)), Cut(Box(0.72f, 0.60f, 0.82f, 0.68f))}});
     icons.push_back({"Menu/OpenBuildingFinder",
                      {Add(Ring({0.42f, 0.42f}, 0.27f, 0.18f)), Add(Stroke({0.62f, 0.62f}, {0.84f, 0.84f}, 0.13f))}});
+    // A rising line over two axes.
+    icons.push_back({"Menu/OpenStatistics",
+                     {Add(Stroke({0.16f, 0.14f}, {0.16f, 0.84f}, 0.08f)), Add(Stroke({0.16f, 0.84f}, {0.88f, 0.84f}, 0.08f)),
+                      Add(Stroke({0.30f, 0.66f}, {0.48f, 0.46f}, 0.09f)), Add(Stroke({0.48f, 0.46f}, {0.62f, 0.58f}, 0.09f)),
+                      Add(Stroke({0.62f, 0.58f}, {0.84f, 0.24f}, 0.09f))}});
     {
         Icon gear{"Menu/OpenSettings", {Add(Circle({0.5f, 0.5f}, 0.27f))}};
         for (int tooth = 0; tooth < 8; ++tooth) {

@@ -2,6 +2,8 @@
 // research departments, and the research department's window.
 #include "ui/building_detail_windows.h"
 
+#include "ui/income_tooltip.h"
+
 #include "cityview/city_scene.h"
 #include "economy/building_properties.h"
 #include "economy/building_type.h"
@@ -128,6 +130,7 @@ void StaffedBuildingWindowBehavior::ChangeEmployees() {
     if (textFinancialBalance != nullptr) {
         const std::int64_t balance = record.GetFinancialBalance(WindowCity(Environment(), plotId));
         textFinancialBalance->SetText(Environment().Texts().FormatMoney(balance, true));
+        ShowIncomeTooltip(*textFinancialBalance, Environment(), plotId);
     }
     FillCounter(record);
 }

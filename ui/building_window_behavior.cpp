@@ -1,5 +1,7 @@
 #include "ui/building_window_behavior.h"
 
+#include "ui/income_tooltip.h"
+
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -77,8 +79,10 @@ void BuildingWindowBehavior::FillUserInterface() {
     try {
         const BuildingWindowFacts building = GetBuildingProperties();
         const TextSource& texts = environment_.Texts();
-        if (textFinancialBalance != nullptr)
+        if (textFinancialBalance != nullptr) {
             textFinancialBalance->SetText(texts.FormatMoney(building.financialBalance, true));
+            ShowIncomeTooltip(*textFinancialBalance, environment_, plotId);
+        }
         if (textBuildingType != nullptr) textBuildingType->SetText(texts.Translate(building.buildingTypeKey));
         if (buttonUpgrade != nullptr) {
             const UpgradeFacts upgrade = environment_.GetUpgradeFacts(plotId);

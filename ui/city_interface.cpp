@@ -27,6 +27,7 @@
 #include "ui/reward_windows.h"
 #include "ui/right_to_left.h"
 #include "ui/settings_window.h"
+#include "ui/statistics_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -118,6 +119,7 @@ CityInterface::CityInterface(CityScene& scene)
     InstallSettingsInterface(*this);
     RegisterRatingWindowTemplate(*windows_);
     RegisterPostCardWindowTemplate(*windows_);
+    RegisterStatisticsWindowTemplate(*windows_);
     canvas_->AddBehavior<CityInterfaceDriver>(*this);
     scene_.GetServices().Register<CityInterface>(this);
     // The windows' container takes a banner's room; H hides the menu layer (screenshots).

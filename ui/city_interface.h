@@ -89,6 +89,7 @@ public:
     void OpenBuildingList(Menu& menu, bool landscape) override;
     void OpenCityWindow() override { windows_->OpenCityWindow(false); }
     void OpenBuildingFinderWindow() override { windows_->OpenBuildingFinderWindow(false); }
+    void OpenStatisticsWindow() override { windows_->OpenStatisticsWindow(false); }
     void OpenSettingsWindow() override { windows_->OpenSettingsWindow(false); }
     void Share() override { windows_->Share(); }
     // The game service's overlay when the build switch leaderboards_activated is on, else a

@@ -57,6 +57,9 @@ void CityWindowBehavior::Start() {
         balance->AddListener([this] { OpenFinancialBalanceWindow(); });
     }
     if (auto* ceo = Find<Button>(window, "buttonManageCeo")) ceo->AddListener([this] { OpenManageCeoWindow(); });
+    if (auto* statistics = Find<Button>(window, "buttonStatistics")) {
+        statistics->AddListener([this] { OpenStatisticsWindow(); });
+    }
     BuildingWindowBehavior::Start();
 }
 
@@ -102,6 +105,10 @@ void CityWindowBehavior::OpenFinancialBalanceWindow() {
     Environment().Windows().OpenFinancialBalanceWindow(true);
 }
 
+void CityWindowBehavior::OpenStatisticsWindow() {
+    Environment().Windows().OpenStatisticsWindow(true);
+}
+
 void CityWindowBehavior::OpenManageCeoWindow() {
     Environment().Windows().OpenHireCeoWindow(true);
 }
@@ -111,7 +118,7 @@ Node& BuildCityWindow(Node& container, const WindowEnvironment& environment, con
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kCityWindowName), texts.Translate("CityWindowTitle"));
     Node& content = skeleton.content;
-    const float height = 4 * kRowHeight + kButtonHeight + 4 * kPadding;
+    const float height = 4 * kRowHeight + 2 * kButtonHeight + 5 * kPadding;
     content.Ui().size.y = height;
     const auto rowBottom = [height](float top, float rowHeight) { return height - top - rowHeight; };
 
@@ -138,6 +145,9 @@ Node& BuildCityWindow(Node& container, const WindowEnvironment& environment, con
                   texts.Translate("OpenFinancialBalance"));
     AddTextButton(content, "buttonManageCeo", {530.0f, buttonsY, 490.0f, kButtonHeight},
                   texts.Translate("OpenManageCeo"));
+    AddTextButton(content, "buttonStatistics",
+                  {kPadding, rowBottom(4 * kPadding + 4 * kRowHeight + kButtonHeight, kButtonHeight), 1000.0f, kButtonHeight},
+                  texts.Translate("OpenStatistics"));
     auto& window = skeleton.window.AddBehavior<CityWindowBehavior>(CityOf(skeleton.scroll), environment);
     window.autoSizeElements = std::move(labels);
     return skeleton.window;

@@ -27,6 +27,7 @@ public:
     // would break the saved lists.
     bool ConfirmNameEdit();
     void OpenFinancialBalanceWindow();
+    void OpenStatisticsWindow();
     void OpenManageCeoWindow();
 
     Text* textCityName = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "ui/layout.h"
+#include "ui/line_graph.h"
 #include "ui/utf8_cut.h"
 
 #include <algorithm>
@@ -102,6 +103,12 @@ void ColorPicker::SetColor(Color color, bool notify) {
     if (color == color_) return;
     color_ = color;
     if (notify) Notify(*this, onColorChanged_, color_);
+}
+
+void LineGraph::Hover(std::optional<float> x) {
+    if (x == hovered_) return;
+    hovered_ = x;
+    Notify(*this, onHover_, hovered_);
 }
 
 }  // namespace bm::ui

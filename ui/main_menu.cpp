@@ -49,6 +49,7 @@ void Menu::BindWidgets() {
     bind("OpenBuildingFinder", &Menu::OpenBuildingFinderWindow);
     bind("OpenCityWindow", &Menu::OpenCityWindow);
     bind("OpenSettings", &Menu::OpenSettings);
+    bind("OpenStatistics", &Menu::OpenStatistics);
     bind("OpenLeaderboards", &Menu::OpenLeaderboards);
     bind("OpenAchievements", &Menu::OpenAchievements);
     bind("Share", &Menu::Share);

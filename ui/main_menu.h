@@ -25,6 +25,7 @@ public:
     virtual void OpenCityWindow() = 0;
     virtual void OpenBuildingFinderWindow() = 0;
     virtual void OpenSettingsWindow() = 0;
+    virtual void OpenStatisticsWindow() = 0;
     virtual void Share() = 0;
     virtual void OpenLeaderboards() = 0;
     virtual void OpenAchievements() = 0;
@@ -34,8 +35,8 @@ public:
 inline constexpr std::string_view kMenuName = "Menu";
 inline constexpr std::string_view kMenuButtonName = "MenuButton";
 inline constexpr std::string_view kMenuItemNames[] = {
-    "OpenBuildingList", "OpenCityWindow", "OpenBuildingFinder", "OpenSettings", "OpenLeaderboards",
-    "OpenAchievements", "Share"};
+    "OpenBuildingList", "OpenCityWindow", "OpenBuildingFinder", "OpenStatistics", "OpenSettings",
+    "OpenLeaderboards", "OpenAchievements", "Share"};
 
 // The menu's buttons in their corner (interface units): the button, the step between the items
 // it fans out, and its distance from the screen's edges.
@@ -67,6 +68,7 @@ public:
     void OpenCityWindow() { target_.OpenCityWindow(); }
     void OpenBuildingFinderWindow() { target_.OpenBuildingFinderWindow(); }
     void OpenSettings() { target_.OpenSettingsWindow(); }
+    void OpenStatistics() { target_.OpenStatisticsWindow(); }
     void OpenLeaderboards() { target_.OpenLeaderboards(); }
     void OpenAchievements() { target_.OpenAchievements(); }
     void Share() { target_.Share(); }

@@ -8,6 +8,7 @@
 #include "platform/browser.h"
 #include "platform/config.h"
 #include "platform/device_info.h"
+#include "economy/money_manager.h"
 #include "platform/save_store.h"
 #include "saving/save_load_manager.h"
 #include "saving/settings_properties.h"
@@ -18,6 +19,7 @@
 #include "ui/desktop_settings_section.h"
 #include "cityview/desktop_settings.h"
 #include "ui/layout.h"
+#include "ui/save_backups_window.h"
 #include "ui/text_placeholders.h"
 #include "ui/user_interface_manager.h"
 #include "ui/window_manager.h"
@@ -125,6 +127,13 @@ void SettingsWindowBehavior::Start() {
     }
     if (buttonResetProgress != nullptr) buttonResetProgress->AddListener([this] { ResetProgress(); });
     if (auto* submit = Find<Button>(window, "buttonSubmitCode")) submit->AddListener([this] { SubmitCode(); });
+    if (auto* income = Find<Toggle>(window, "toggleShowIncomePerHour")) {
+        income->SetIsOn(scene_.MoneyLedger().Counter().ShowsIncome(), false);
+        income->AddListener([this](bool on) { scene_.MoneyLedger().Counter().SetShowIncome(on); });
+    }
+    if (auto* backups = Find<Button>(window, "buttonSaveBackups")) {
+        backups->AddListener([this] { BuildSaveBackupsWindow(Environment().Windows().Container(), Environment()); });
+    }
     BuildingWindowBehavior::Start();
 }
 
@@ -252,7 +261,8 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kSettingsWindowName), texts.Translate("SettingsWindowTitle"));
     const bool desktop = CityOf(skeleton.scroll).GetServices().Find<DesktopSettings>() != nullptr;
-    const int rowCount = 10 + (desktop ? kDesktopSettingsRows : 0);
+    // One row of the ten for the income line and the backups.
+    const int rowCount = 11 + (desktop ? kDesktopSettingsRows : 0);
     Rows rows{skeleton.content, static_cast<float>(rowCount) * (kRowHeight + kPadding) + kPadding};
     skeleton.content.Ui().size.y = rows.height;
 
@@ -288,6 +298,16 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     AddTextButton(skeleton.content, "buttonSubmitCode", rows.Right(), texts.Translate("Okay"));
     ++rows.row;
     AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter);
+    ++rows.row;
+    // The money counter's income line and the save's backups.
+    AddText(skeleton.content, "textShowIncomePerHour", rows.Left(), texts.Translate("ShowIncomePerHour"));
+    Rect incomeToggle = rows.Right();
+    incomeToggle.width = kRowHeight;
+    AddWidget<Toggle>(skeleton.content, "toggleShowIncomePerHour", incomeToggle);
+    Rect backups = rows.Right();
+    backups.x += kRowHeight + kPadding;
+    backups.width -= kRowHeight + kPadding;
+    AddTextButton(skeleton.content, "buttonSaveBackups", backups, texts.Translate("OpenSaveBackups"));
 
     CityScene& scene = CityOf(skeleton.scroll);
     auto& window = skeleton.window.AddBehavior<SettingsWindowBehavior>(scene, environment);

@@ -6,6 +6,7 @@
 #include "ui/building_window_behavior.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/line_graph.h"
 #include "ui/player_message.h"
 #include "ui/slide.h"
 #include "ui/two_choice_dialog_behavior.h"
@@ -44,6 +45,7 @@ void AddWidgetState(nlohmann::ordered_json& out, const Widget& widget) {
             out["color"] = ColorJson(text.color);
             out["alignment"] = TextAlignmentName(text.alignment);
             out["rightToLeft"] = text.rightToLeft;
+            if (!text.tooltip.empty()) out["tooltip"] = text.tooltip;
             break;
         }
         case WidgetKind::Image:
@@ -94,6 +96,14 @@ void AddWidgetState(nlohmann::ordered_json& out, const Widget& widget) {
             const auto& picker = static_cast<const ColorPicker&>(widget);
             out["interactable"] = picker.interactable;
             out["color"] = ColorJson(picker.GetColor());
+            break;
+        }
+        case WidgetKind::LineGraph: {
+            const auto& graph = static_cast<const LineGraph&>(widget);
+            nlohmann::ordered_json points = nlohmann::ordered_json::array();
+            for (const Vec2 point : graph.points) points.push_back({Rounded(point.x), Rounded(point.y)});
+            out["points"] = std::move(points);
+            if (graph.marker) out["marker"] = {Rounded(graph.marker->x), Rounded(graph.marker->y)};
             break;
         }
     }

@@ -24,6 +24,8 @@ std::string_view WidgetKindName(WidgetKind kind) {
             return "ScrollView";
         case WidgetKind::ColorPicker:
             return "ColorPicker";
+        case WidgetKind::LineGraph:
+            return "LineGraph";
     }
     return "Widget";
 }

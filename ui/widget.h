@@ -23,6 +23,7 @@ enum class WidgetKind : std::uint8_t {
     Dropdown,
     ScrollView,
     ColorPicker,
+    LineGraph,
 };
 
 std::string_view WidgetKindName(WidgetKind kind);
@@ -139,6 +140,9 @@ public:
     bool rightToLeft = false;
     TextAlignment alignment = TextAlignment::TopLeft;
     TextRole role = TextRole::Own;
+    // Shown beside the pointer while it rests on the text ("" for none); a text with one takes
+    // the pointer.
+    std::string tooltip;
 
 private:
     std::string text_;

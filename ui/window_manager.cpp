@@ -296,6 +296,10 @@ Node* WindowManager::OpenBuildingFinderWindow(bool allow) {
 Node* WindowManager::OpenDailyRewardWindow(bool allow) {
     return Open(WindowKind::DailyReward, {}, allow);
 }
+Node* WindowManager::OpenStatisticsWindow(bool allow) {
+    return Open(WindowKind::Statistics, {}, allow);
+}
+
 Node* WindowManager::OpenFinancialBalanceWindow(bool allow) {
     return Open(WindowKind::FinancialBalance, {}, allow);
 }

@@ -107,6 +107,7 @@ public:
     Node* OpenBuildingFinderWindow(bool allowMultipleWindowsOpened = false);
     Node* OpenDailyRewardWindow(bool allowMultipleWindowsOpened = false);
     Node* OpenFinancialBalanceWindow(bool allowMultipleWindowsOpened = false);
+    Node* OpenStatisticsWindow(bool allowMultipleWindowsOpened = false);
     Node* OpenHireCeoWindow(bool allowMultipleWindowsOpened = false);
     Node* Share();
 

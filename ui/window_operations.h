@@ -40,6 +40,7 @@ enum class WindowKind : std::uint8_t {
     FinancialBalance,
     HireCeo,
     Postcard,
+    Statistics,
 };
 
 // How the city view opens one kind of window. A guarded window opens only while no window is
@@ -53,7 +54,7 @@ struct WindowOperation {
     std::string_view window;  // what it is called in the log ("the <window> window")
 };
 
-inline constexpr std::array<WindowOperation, 24> kWindowOperations{{
+inline constexpr std::array<WindowOperation, 25> kWindowOperations{{
     {WindowKind::Settings, "OpenSettingsWindow", true, "opened_settings_window", false, "settings"},
     {WindowKind::City, "OpenCityWindow", true, "opened_city_window", false, "city"},
     {WindowKind::Upgrade, "OpenUpgradeWindow", true, "opened_upgrade_window", true, "upgrade"},
@@ -84,6 +85,7 @@ inline constexpr std::array<WindowOperation, 24> kWindowOperations{{
      "financial balance"},
     {WindowKind::HireCeo, "OpenHireCeoWindow", true, "opened_hire_ceo_window", false, "hire chief executive"},
     {WindowKind::Postcard, "Share", false, "opened_postcard", false, "postcard"},
+    {WindowKind::Statistics, "OpenStatisticsWindow", true, "opened_statistics_window", false, "statistics"},
 }};
 
 const WindowOperation& OperationFor(WindowKind kind);

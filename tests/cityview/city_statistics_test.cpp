@@ -1,6 +1,7 @@
 #include "cityview/city_statistics_recorder.h"
 
 #include "cityview/city_view_manager.h"
+#include "economy/company_operations.h"
 #include "economy/money_manager.h"
 #include "economy/string_extensions.h"
 #include "saving/record_codec.h"
@@ -113,6 +114,84 @@ TEST_F(CityStatisticsTableTest, AFirstReleaseDatabaseReadsWithoutHistoryAndGains
     EXPECT_EQ(database->LoadValues().size(), 1u);
     MakeSqliteCityStatistics(database)->Append({1, "play", 7, 0, 0, 0});
     EXPECT_EQ(database->LoadStatistics().size(), 1u);
+}
+
+TEST(CityStatisticsRecorderTest, ALaunchAndAResumeAfterTimeAwayEachTakeACatchUpSample) {
+    test::LaunchWorld world;
+    world.AddSimpleCatalogue();
+    world.StoreMoney(500);
+    BuildingProperties homes = test::LaunchWorld::Suburbs("Plot (1)", 3);
+    homes.tenants = 10.0f;
+    world.StoreText(kBuildingPropertiesKey, StringExtensions::ToBase64(ToJson(homes) + "breakJson"));
+    world.StoreLastSaveSecondsAgo(3600);
+    CityScene& city = world.Create(test::PlotRow(2));
+    MemoryStatistics store;
+    city.GetServices().Register<CityStatisticsStore>(&store);
+    city.GetServices().Register<CityStatisticsRecorder>(
+        &city.CreateNode("CityStatistics").AddBehavior<CityStatisticsRecorder>(city));
+    city.GetServices().Register<PersistenceHooks>(&world.hooks);
+    city.Persistence().loadOnStart = true;
+    city.StartPending();
+    city.StartPending();
+
+    ASSERT_EQ(store.samples.size(), 1u);
+    EXPECT_EQ(store.samples[0].source, "catch-up");
+    // Taken after the hour away was credited, with the balance per hour the rent earns.
+    EXPECT_EQ(store.samples[0].money, city.MoneyLedger().Money());
+    EXPECT_GT(store.samples[0].money, 500);
+    ASSERT_TRUE(store.samples[0].incomePerHour.has_value());
+    EXPECT_EQ(*store.samples[0].incomePerHour, GetCityFinancialBalance(city).Total());
+    EXPECT_GT(*store.samples[0].incomePerHour, 0);
+
+    world.Run(30.0);
+    world.Persistence().OnApplicationPause(true);
+    world.clock.Advance(7200.0);
+    world.Resume();
+    ASSERT_EQ(store.samples.size(), 2u);
+    EXPECT_EQ(store.samples[1].source, "catch-up");
+    EXPECT_EQ(store.samples[1].takenAtUnixSeconds, city.GetClock().UnixSeconds());
+}
+
+TEST_F(CityStatisticsTableTest, TheBalancePerHourIsKeptAndASecondFormatDatabaseGainsItsColumn) {
+    {
+        const auto database = OpenDatabase();
+        CityStatisticsSample sample{1'700'000'000, "play", 10, 1, 100, 2};
+        sample.incomePerHour = -1'234;
+        database->AppendStatistics(sample, 0);
+        const auto kept = database->LoadStatistics();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].incomePerHour, std::optional<std::int64_t>(-1'234));
+    }
+    // The same table as the second format made it: the step to the third adds the column, the
+    // old samples read without a balance.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TABLE city_statistics;"
+                           "CREATE TABLE city_statistics (taken_at INTEGER NOT NULL, source TEXT NOT NULL, money INTEGER "
+                           "NOT NULL, inhabitants INTEGER NOT NULL, total_wealth INTEGER NOT NULL, buildings INTEGER NOT "
+                           "NULL);"
+                           "INSERT INTO city_statistics VALUES (5, 'play', 1, 2, 3, 4);"
+                           "PRAGMA user_version = 2;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        SaveDatabaseOptions readOnly;
+        readOnly.readOnly = true;
+        const auto old = OpenDatabase(readOnly);
+        const auto kept = old->LoadStatistics();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_FALSE(kept[0].incomePerHour.has_value());
+    }
+    const auto database = OpenDatabase();
+    CityStatisticsSample sample{6, "catch-up", 1, 2, 3, 4};
+    sample.incomePerHour = 99;
+    database->AppendStatistics(sample, 0);
+    const auto kept = database->LoadStatistics();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_FALSE(kept[0].incomePerHour.has_value());
+    EXPECT_EQ(kept[1].incomePerHour, std::optional<std::int64_t>(99));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/engine_fixture.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/line_graph.h"
 #include "ui/widget.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,32 @@ TEST_F(PointerFixture, WindowsWhollyUnderAnOpaqueWindowAreLeftOut) {
     std::vector<std::string> drawn;
     walk.Visit(canvas, [&](const ui::WidgetFrame& frame) { drawn.push_back(frame.node.Name()); });
     EXPECT_EQ(drawn, (std::vector<std::string>{"pane", "top", "beside"}));
+}
+
+TEST_F(PointerFixture, ATextWithATooltipAndAGraphHearThePointerResting) {
+    ui::Text& plain = AddWidget<ui::Text>(canvas, "plain", {100, 800, 200, 100});
+    ui::Text& figure = AddWidget<ui::Text>(canvas, "figure", {400, 800, 200, 100});
+    figure.tooltip = "Rent: ...";
+    ui::LineGraph& graph = AddWidget<ui::LineGraph>(canvas, "graph", {100, 100, 800, 400});
+    std::vector<std::optional<float>> heard;
+    graph.AddHoverListener([&](std::optional<float> x) { heard.push_back(x); });
+
+    EXPECT_FALSE(Hover({150, 150})) << "a plain text lets the pointer through";
+    EXPECT_EQ(pointer.Tooltip(), nullptr);
+    EXPECT_TRUE(Hover({450, 150}));
+    EXPECT_EQ(pointer.Tooltip(), &figure);
+    EXPECT_FLOAT_EQ(pointer.TooltipPosition().x, 450.0f);
+    static_cast<void>(plain);
+
+    EXPECT_TRUE(Hover({300, 700}));
+    EXPECT_EQ(pointer.Tooltip(), nullptr);
+    EXPECT_TRUE(Hover({300, 700})) << "the same place again: nothing new to hear";
+    EXPECT_TRUE(Hover({700, 650}));
+    EXPECT_FALSE(Hover({950, 950}));
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_FLOAT_EQ(*heard[0], 0.25f);
+    EXPECT_FLOAT_EQ(*heard[1], 0.75f);
+    EXPECT_FALSE(heard[2].has_value()) << "the pointer left the graph";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cli/backup_command.h"
 #include "cli/save_command.h"
 #include "engine/game_error.h"
+#include "platform/data_folder_lock.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,47 @@ TEST_F(SaveBackupsTest, BackupImportRestoreGivesBackTheExactExport) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::RunSaveRestore(backup, out, err), 1);
     EXPECT_NE(err.str().find("there is no backup nope"), std::string::npos) << err.str();
+}
+
+TEST_F(SaveBackupsTest, AnImportKeepsWhatItReplacesAndARestoreWaitsForTheGameToEnd) {
+    cli::SaveOptions save;
+    save.common.dataDir = dataDirectory.Path().string();
+    const auto import = [&](const std::string& file) {
+        save.importFile = std::string(BRIGHTMILL_TEST_DATA) + "/play/" + file;
+        std::istringstream none;
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::RunSaveImport(save, none, out, err), 0) << err.str();
+        return out.str();
+    };
+    const auto exportNow = [&] {
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::RunSaveExport(save, out, err), 0) << err.str();
+        return out.str();
+    };
+    EXPECT_EQ(import("city.save.json").find("Backed up"), std::string::npos) << "nothing to keep before the first save";
+    const std::string original = exportNow();
+    const std::string said = import("poor.save.json");
+    const std::string prefix = "Backed up the current save as ";
+    ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+    const std::string id = said.substr(prefix.size(), said.find('\n') - prefix.size());
+    ASSERT_NE(exportNow(), original);
+
+    cli::BackupOptions backup;
+    backup.common.dataDir = save.common.dataDir;
+    backup.id = id;
+    {
+        // The game has the save: the restore is refused and changes nothing.
+        const auto game = DataFolderLock::TryAcquire(dataDirectory.Path(), DataFolderLock::Holder::Game, "brightmill");
+        ASSERT_NE(game, nullptr);
+        const std::string before = exportNow();
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::RunSaveRestore(backup, out, err), 1);
+        EXPECT_NE(err.str().find("in use"), std::string::npos) << err.str();
+        EXPECT_EQ(exportNow(), before);
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunSaveRestore(backup, out, err), 0) << err.str();
+    EXPECT_EQ(exportNow(), original);
 }
 
 }  // namespace

@@ -238,6 +238,7 @@ TEST(OnlineServicesTest, EveryWindowOpeningOfTheTableLogsItsOwnEvent) {
         "opened_settings_window",
         "opened_shop_window",
         "opened_start_company_window",
+        "opened_statistics_window",
         "opened_stock_exchange_detail_window",
         "opened_stock_exchange_window",
         "opened_upgrade_window",

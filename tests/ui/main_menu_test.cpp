@@ -24,6 +24,7 @@ public:
     void OpenCityWindow() override { calls.push_back("city"); }
     void OpenBuildingFinderWindow() override { calls.push_back("finder"); }
     void OpenSettingsWindow() override { calls.push_back("settings"); }
+    void OpenStatisticsWindow() override { calls.push_back("statistics"); }
     void Share() override { calls.push_back("share"); }
     void OpenLeaderboards() override { calls.push_back("leaderboards"); }
     void OpenAchievements() override { calls.push_back("achievements"); }
@@ -53,7 +54,7 @@ TEST_F(MainMenuTest, ANewMenuStartsClosedWithEveryItemOnTheMenuButton) {
     menuParent.CreateChild("Other");
     Menu& menu = Create();
     EXPECT_EQ(&menuParent.Child(0), &menu.GetNode());
-    ASSERT_EQ(menu.items.size(), 7u);
+    ASSERT_EQ(menu.items.size(), std::size(kMenuItemNames));
     EXPECT_EQ(menu.items[0]->Name(), "OpenBuildingList");
     EXPECT_FALSE(menu.open);
     for (std::size_t i = 0; i < menu.items.size(); ++i) EXPECT_TRUE(Near(Place(menu, i), Home(menu))) << i;
@@ -110,7 +111,7 @@ TEST_F(MainMenuTest, ItemsForwardToTheCityViewAndTheBuildingPanelFollowsTheScree
     for (std::string_view name : kMenuItemNames) {
         ASSERT_TRUE(menu.GetNode().FindChild(name)->GetBehavior<Button>()->Click()) << name;
     }
-    EXPECT_EQ(target.calls, (std::vector<std::string>{"list:portrait", "city", "finder", "settings", "leaderboards",
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"list:portrait", "city", "finder", "statistics", "settings", "leaderboards",
                                                       "achievements", "share"}));
     device.screenWidth = 1280;
     device.screenHeight = 720;
