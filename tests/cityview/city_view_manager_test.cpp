@@ -1,5 +1,7 @@
 #include "cityview/city_view_manager.h"
 
+#include "saving/city_properties.h"
+#include "saving/save_load_manager.h"
 #include "support/city_fixture.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,58 @@ TEST_F(HubTest, TotalWealthAddsMoneyBuildingsAndTheNextClickerMultiplier) {
     EXPECT_EQ(Hub().GetTotalWealth(), 6400);
     world.Persistence().SetMultiplier(4);
     EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 5000 + 2500);
+}
+
+// Wealth and inhabitants of a mixed city, and again after each way its records change: a plot
+// registered twice, an empty plot, a record of the first model, a record without a plot, a
+// second record for one plot, records added, removed, replaced and upgraded in place.
+TEST_F(HubTest, WealthAndInhabitantsFollowEveryChangeOfTheRecords) {
+    std::vector<ScenePlot> plots = test::PlotRow(5);
+    plots.push_back(test::MakePlot("Plot (2)", {}, 20, 20));
+    Build(plots);
+    SaveLoadManager& persistence = world.Persistence();
+    const auto add = [&](const std::string& plotId, BuildingType kind, std::int32_t level, std::int32_t variant,
+                         std::int64_t price, float tenants) -> BuildingProperties& {
+        BuildingProperties record(plotId, plotId + " building", level, price, kind);
+        record.buildingPrefabVariantIndex = variant;
+        record.tenants = tenants;
+        return persistence.AddBuildingProperties(std::move(record));
+    };
+    add("Plot (1)", BuildingType::RealEstate, 3, 1, 1000, 7.9f);  // worth 5000
+    add("Plot (2)", BuildingType::RealEstate, 2, 1, 2000, 4.0f);  // worth 4000, counted once
+    add("Plot (3)", BuildingType::RealEstate, 1, 0, 500, 3.0f);   // first model: no wealth
+    add("Plot (5)", BuildingType::Factory, 1, 1, 3000, 0.0f);
+    add("Plot (9)", BuildingType::RealEstate, 1, 1, 10000, 50.0f);  // no such plot
+    add("Plot (5)", BuildingType::CompanyHQ, 1, 1, 7777, 2.0f);     // hidden behind the first
+    world.Money().SetMoney(1000);
+    const std::int64_t clicker = 400;
+
+    EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 5000 + 4000 + 3000 + clicker);
+    EXPECT_EQ(CityProperties::GetInhabitants(world.City()), 7 + 4 + 4 + 3);
+
+    BuildingProperties& fourth = add("Plot (4)", BuildingType::RealEstate, 1, 1, 600, 1.0f);
+    EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 5000 + 4000 + 3000 + 600 + clicker);
+    EXPECT_EQ(CityProperties::GetInhabitants(world.City()), 7 + 4 + 4 + 3 + 1);
+
+    persistence.RemoveBuildingProperties("Plot (5)");
+    EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 5000 + 4000 + 7777 + 600 + clicker);
+    EXPECT_EQ(CityProperties::GetInhabitants(world.City()), 7 + 4 + 4 + 3 + 1 + 2);
+
+    BuildingProperties* first = persistence.FindBuildingProperties("Plot (1)");
+    ASSERT_NE(first, nullptr);
+    *first = BuildingProperties("Plot (1)", "Rebuilt", 1, 100, BuildingType::Park);
+    first->buildingPrefabVariantIndex = 1;
+    fourth.level = 2;
+    fourth.tenants = 8.0f;
+    EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 100 + 4000 + 7777 + 1200 + clicker);
+    EXPECT_EQ(CityProperties::GetInhabitants(world.City()), 4 + 4 + 3 + 8 + 2);
+
+    first->buildingPrefabVariantIndex = 0;
+    persistence.buildingProperties.Assign({BuildingProperties("Plot (3)", "Loaded", 1, 900, BuildingType::Factory)});
+    persistence.buildingProperties.At(0).buildingPrefabVariantIndex = 2;
+    persistence.buildingProperties.At(0).tenants = 5.0f;
+    EXPECT_EQ(Hub().GetTotalWealth(), 1000 + 900 + clicker);
+    EXPECT_EQ(CityProperties::GetInhabitants(world.City()), 5);
 }
 
 TEST_F(HubTest, PlotMarkings) {
