@@ -16,7 +16,6 @@
 #include "services/notification_utils.h"
 #include "ui/city_interface.h"
 
-#include <unordered_set>
 
 namespace bm {
 
@@ -71,7 +70,30 @@ const BuildingPrefabProperties& CityViewManager::GetBuildingPrefabProperties(std
 
 void CityViewManager::RegisterPlot(PlotBehavior& plot) {
     plotBehaviors_.push_back(&plot);
-    plotsById_.try_emplace(plot.GetPlotId(), &plot);
+    if (plotsById_.try_emplace(plot.GetPlotId(), &plot).second) firstPlotOfEachId_.push_back(plotBehaviors_.size() - 1);
+}
+
+const std::vector<BuildingProperties*>& CityViewManager::PlotRecords() const {
+    BuildingPropertiesList& list = scene_.Persistence().buildingProperties;
+    bool whole = plotRecords_.size() != plotBehaviors_.size() || plotRecordsGeneration_ != list.Generation();
+    // A record replaced in place may carry another plot id: every plot is looked up again.
+    for (std::size_t i = 0; !whole && i < plotRecords_.size(); ++i) {
+        const BuildingProperties* record = plotRecords_[i];
+        whole = record != nullptr && record->plotId != plotBehaviors_[i]->GetPlotId();
+    }
+    if (whole) {
+        plotRecords_.assign(plotBehaviors_.size(), nullptr);
+        for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) plotRecords_[i] = list.Find(plotBehaviors_[i]->GetPlotId());
+    } else if (plotRecordsRevision_ != list.Revision()) {
+        // Records were added since: a plot that had one keeps it (the first record with an id
+        // stays the one found), an empty plot may have got one.
+        for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) {
+            if (plotRecords_[i] == nullptr) plotRecords_[i] = list.Find(plotBehaviors_[i]->GetPlotId());
+        }
+    }
+    plotRecordsGeneration_ = list.Generation();
+    plotRecordsRevision_ = list.Revision();
+    return plotRecords_;
 }
 
 PlotBehavior* CityViewManager::GetPlotById(std::string_view plotId) const {
@@ -84,21 +106,18 @@ void CityViewManager::LoadAllBuildings() {
 }
 
 bool CityViewManager::BuildingExists(BuildingType type) const {
-    const SaveLoadManager& persistence = scene_.Persistence();
-    for (const PlotBehavior* plot : plotBehaviors_) {
-        const BuildingProperties* record = persistence.FindBuildingProperties(plot->GetPlotId());
+    for (const BuildingProperties* record : PlotRecords()) {
         if (record != nullptr && record->buildingType == type) return true;
     }
     return false;
 }
 
 std::vector<BuildingProperties*> CityViewManager::GetAllBuildingProperties() const {
-    SaveLoadManager& persistence = scene_.Persistence();
+    const std::vector<BuildingProperties*>& plotRecords = PlotRecords();
     std::vector<BuildingProperties*> records;
-    std::unordered_set<std::string_view> seen;
-    for (const PlotBehavior* plot : plotBehaviors_) {
-        if (!seen.insert(plot->GetPlotId()).second) continue;
-        BuildingProperties* record = persistence.FindBuildingProperties(plot->GetPlotId());
+    records.reserve(firstPlotOfEachId_.size());
+    for (const std::size_t position : firstPlotOfEachId_) {
+        BuildingProperties* record = plotRecords[position];
         if (record != nullptr && record->buildingPrefabVariantIndex != 0) records.push_back(record);
     }
     return records;
@@ -125,21 +144,21 @@ std::string CityViewManager::GetFirstBuildingIdOfType(BuildingType buildingType)
 }
 
 PlotBehavior* CityViewManager::GetFirstPlotBehaviorOfType(BuildingType buildingType) const {
-    const SaveLoadManager& persistence = scene_.Persistence();
-    for (PlotBehavior* plot : plotBehaviors_) {
-        if (plot->buildingBehavior == nullptr) continue;
-        const BuildingProperties* record = persistence.FindBuildingProperties(plot->GetPlotId());
-        if (record != nullptr && record->buildingType == buildingType) return plot;
+    const std::vector<BuildingProperties*>& records = PlotRecords();
+    for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) {
+        if (plotBehaviors_[i]->buildingBehavior == nullptr) continue;
+        const BuildingProperties* record = records[i];
+        if (record != nullptr && record->buildingType == buildingType) return plotBehaviors_[i];
     }
     return nullptr;
 }
 
 std::int32_t CityViewManager::GetNumberOfBuildingsOfType(BuildingType buildingType) const {
-    const SaveLoadManager& persistence = scene_.Persistence();
+    const std::vector<BuildingProperties*>& records = PlotRecords();
     std::int32_t count = 0;
-    for (const PlotBehavior* plot : plotBehaviors_) {
-        if (plot->buildingBehavior == nullptr) continue;
-        const BuildingProperties* record = persistence.FindBuildingProperties(plot->GetPlotId());
+    for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) {
+        if (plotBehaviors_[i]->buildingBehavior == nullptr) continue;
+        const BuildingProperties* record = records[i];
         if (record != nullptr && record->buildingType == buildingType) ++count;
     }
     return count;

@@ -62,6 +62,10 @@ public:
     void LoadAllBuildings();
 
     // Lookups over the plots' records.
+    // Per plot, in registration order, the record its plot id finds (null for an empty plot).
+    // Kept between calls and checked against the building list on each one; valid until the
+    // next change of the records.
+    const std::vector<BuildingProperties*>& PlotRecords() const;
     bool BuildingExists(BuildingType type) const;
     // Per plot its record, when it has one whose buildingPrefabVariantIndex is not 0; each plot
     // id once. Records with index 0 (every default building among them) are left out.
@@ -156,6 +160,12 @@ private:
     bool legacyLayout_ = false;
     SaveLoadManager* saveLoadManager_ = nullptr;
     std::vector<PlotBehavior*> plotBehaviors_;
+    // Positions in plotBehaviors_ of the first plot registered with each id.
+    std::vector<std::size_t> firstPlotOfEachId_;
+    // PlotRecords() as last found, with the building list's generation and revision then.
+    mutable std::vector<BuildingProperties*> plotRecords_;
+    mutable std::uint64_t plotRecordsGeneration_ = 0;
+    mutable std::uint64_t plotRecordsRevision_ = 0;
     // plot id → first plot registered with it.
     std::unordered_map<std::string, PlotBehavior*, Hash, std::equal_to<>> plotsById_;
     std::unique_ptr<ui::CityInterface> interface_;

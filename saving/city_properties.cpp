@@ -28,14 +28,14 @@ std::size_t CityProperties::GetBuildingCount(const CityScene& scene) { return sc
 
 std::int64_t CityProperties::GetInhabitants(const CityScene& scene) {
     std::int64_t inhabitants = 0;
-    const SaveLoadManager& persistence = scene.Persistence();
-    for (const PlotBehavior* plot : scene.Hub().PlotBehaviors()) {
+    const CityViewManager& hub = scene.Hub();
+    const std::vector<BuildingProperties*>& records = hub.PlotRecords();
+    const std::vector<PlotBehavior*>& plots = hub.PlotBehaviors();
+    for (std::size_t i = 0; i < plots.size(); ++i) {
         try {
-            if (const BuildingProperties* record = persistence.FindBuildingProperties(plot->GetPlotId())) {
-                inhabitants += record->GetTenantsAsInt();
-            }
+            if (const BuildingProperties* record = records[i]) inhabitants += record->GetTenantsAsInt();
         } catch (const std::exception& error) {
-            scene.GetLog().Warning("Could not count the inhabitants of " + plot->GetPlotId() + ": " + error.what());
+            scene.GetLog().Warning("Could not count the inhabitants of " + plots[i]->GetPlotId() + ": " + error.what());
         }
     }
     return inhabitants;
