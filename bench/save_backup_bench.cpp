@@ -4,6 +4,7 @@
 #include "platform/save_backups.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
+#include "support/temp_directory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,25 +16,8 @@ namespace {
 
 constexpr int kBuildings = 10'000;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brightmill-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BackupOfTenThousandBuildings(benchmark::State& state) {
-    TemporaryFolder data;
+    bm::test::TempDirectory data;
     const std::filesystem::path database = data.Path() / bm::kSaveDatabaseFileName;
     {
         bm::ManualClock clock;

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
+#include "support/temp_directory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,23 +14,6 @@
 namespace {
 
 constexpr int kChangedValues = 200;
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brightmill-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // 200 values of the kinds the game keeps: texts holding encoded records, money and holdings in
 // 64 bits, counters, multipliers, flags and the last-online moment.
@@ -61,8 +45,8 @@ void WriteChanges(bm::SaveStore& store, std::int64_t round) {
 }
 
 void SaveNow(benchmark::State& state, bool withCloudCopy) {
-    TemporaryFolder data;
-    TemporaryFolder sync;
+    bm::test::TempDirectory data;
+    bm::test::TempDirectory sync;
     bm::ManualClock clock;
     bm::SqliteSaveStoreOptions options;
     options.clock = &clock;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "wav_file.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -31,10 +33,6 @@ std::vector<double> Rumble(int count) {
         sample = b * 6.0;
     }
     return out;
-}
-
-void PutLe(std::FILE* file, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
 }
 
 }  // namespace
@@ -62,26 +60,8 @@ int main(int argc, char** argv) {
         const double value = std::tanh((0.55 * rumble + tone) * beat) * 0.7;
         pcm[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(value * 32767.0));
     }
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    PutLe(file, 36 + bytes, 4);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    PutLe(file, 16, 4);
-    PutLe(file, 1, 2);  // PCM
-    PutLe(file, 1, 2);  // mono
-    PutLe(file, kRate, 4);
-    PutLe(file, kRate * 2, 4);
-    PutLe(file, 2, 2);
-    PutLe(file, 16, 2);
-    std::fwrite("data", 1, 4, file);
-    PutLe(file, bytes, 4);
-    for (const std::int16_t sample : pcm) PutLe(file, static_cast<std::uint16_t>(sample), 2);
-    const bool ok = std::fclose(file) == 0;
+    const bool ok = wav::WriteMono16(argv[1], pcm, kRate);
+    if (!ok) std::perror(argv[1]);
     std::printf("wrote %s (%d samples)\n", argv[1], kSamples);
     return ok ? 0 : 1;
 }

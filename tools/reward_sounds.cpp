@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "wav_file.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -46,40 +48,17 @@ std::vector<float> Render(const std::vector<Note>& notes) {
     return samples;
 }
 
-void Put32(std::FILE* file, std::uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    std::fwrite(bytes, 1, 4, file);
-}
-void Put16(std::FILE* file, std::uint16_t value) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-    std::fwrite(bytes, 1, 2, file);
-}
-
 void WriteWav(const std::string& path, const std::vector<float>& samples) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    std::vector<std::int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (const float sample : samples) {
+        const double clipped = std::max(-1.0, std::min(1.0, static_cast<double>(sample)));
+        pcm.push_back(static_cast<std::int16_t>(std::lround(clipped * 30000.0)));
+    }
+    if (!wav::WriteMono16(path.c_str(), pcm, kRate)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::exit(1);
     }
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    Put32(file, 36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    Put32(file, 16);
-    Put16(file, 1);  // PCM
-    Put16(file, 1);  // mono
-    Put32(file, kRate);
-    Put32(file, kRate * 2);
-    Put16(file, 2);
-    Put16(file, 16);
-    std::fwrite("data", 1, 4, file);
-    Put32(file, bytes);
-    for (const float sample : samples) {
-        const double clipped = std::max(-1.0, std::min(1.0, static_cast<double>(sample)));
-        Put16(file, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 30000.0))));
-    }
-    std::fclose(file);
     std::printf("%s\n", path.c_str());
 }
 

@@ -6,20 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "wav_file.h"
+
 namespace {
 
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979;
-
-void Put16(std::FILE* file, std::uint16_t value) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xff), static_cast<unsigned char>(value >> 8)};
-    std::fwrite(bytes, 1, 2, file);
-}
-
-void Put32(std::FILE* file, std::uint32_t value) {
-    Put16(file, static_cast<std::uint16_t>(value & 0xffff));
-    Put16(file, static_cast<std::uint16_t>(value >> 16));
-}
 
 }  // namespace
 
@@ -41,24 +33,9 @@ int main(int argc, char** argv) {
         const double value = 0.55 * attack * (0.5 * click + ring);
         samples[i] = static_cast<std::int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, value)) * 32767.0));
     }
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr) {
+    if (!wav::WriteMono16(argv[1], samples, kRate)) {
         std::perror(argv[1]);
         return 1;
     }
-    const auto dataBytes = static_cast<std::uint32_t>(count * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    Put32(file, 36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    Put32(file, 16);
-    Put16(file, 1);  // PCM
-    Put16(file, 1);  // mono
-    Put32(file, kRate);
-    Put32(file, kRate * 2);
-    Put16(file, 2);
-    Put16(file, 16);
-    std::fwrite("data", 1, 4, file);
-    Put32(file, dataBytes);
-    for (std::int16_t sample : samples) Put16(file, static_cast<std::uint16_t>(sample));
-    return std::fclose(file) == 0 ? 0 : 1;
+    return 0;
 }

@@ -7,17 +7,6 @@
 
 namespace bm::test {
 
-TempDirectory::TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brightmill-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::shared_ptr<SaveDatabase> DeviceFixture::OpenDatabase(SaveDatabaseOptions options) const {
     return SaveDatabase::Open(DatabaseFile(), options);
 }

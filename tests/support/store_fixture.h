@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "platform/save_database.h"
 #include "platform/sqlite_save_store.h"
+#include "support/temp_directory.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -14,22 +15,6 @@
 #include <string>
 
 namespace bm::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One device: its data folder with the save database, a manual clock that stamps writes and a
 // log, from which desktop save stores are opened (optionally with a sync folder).
