@@ -151,8 +151,9 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
                 const Quat rotation = node.WorldRotation();
                 if (moving) {
-                    // Turning all the time: the whole model, no faces cached per turn.
-                    renderer_.Draw(node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
+                    // Turning all the time: the whole model, no faces cached per turn, and every
+                    // copy of one model in a single instanced draw after the walk.
+                    AddMoving(movingModels_, node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
                 } else {
                     std::string key;
                     const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
@@ -162,6 +163,25 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         }
     }
     for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
+}
+
+void CityPainter::AddMoving(MovingBatches& batches, const std::string& model, const Mesh& mesh, const Mat4& placement) {
+    MovingBatch& batch = batches[model];
+    batch.mesh = &mesh;
+    batch.placements.push_back(placement);
+}
+
+void CityPainter::DrawMoving(MovingBatches& batches, bool shadows) {
+    for (auto& [model, batch] : batches) {
+        if (batch.placements.empty()) continue;
+        if (shadows) {
+            renderer_.DrawShadowInstances(model, *batch.mesh, batch.placements);
+        } else {
+            renderer_.DrawInstances(model, *batch.mesh, batch.placements);
+        }
+        // The vectors keep their room for the next frame.
+        batch.placements.clear();
+    }
 }
 
 bool CityPainter::IsStaticModel(const std::string& path) {
@@ -233,7 +253,9 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
         }
         const Mesh* mesh = nullptr;
         if (visible && MeshFor(node.Model(), mesh)) {
-            if (std::abs(position.y) < 0.01f && !node.HasTag(kMovingModelTag)) {
+            if (node.HasTag(kMovingModelTag)) {
+                AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
+            } else if (std::abs(position.y) < 0.01f) {
                 const ShadowShapes::Shape& shape =
                     shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
                 renderer_.DrawShadow(shape.key, shape.mesh,
@@ -310,8 +332,10 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
     staticPieces_.clear();
     PaintNode(root, {1.0f, 1.0f, 1.0f}, plotColor, timeSeconds);
     DrawStaticCity();
+    DrawMoving(movingModels_, false);
     renderer_.BeginShadows();
     PaintShadows(root, {1.0f, 1.0f, 1.0f});
+    DrawMoving(movingShadows_, true);
     renderer_.EndShadows();
     if (keepStillFrames_) {
         if (signature == lastSignature_) still_.Keep(signature, size);

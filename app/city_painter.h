@@ -58,6 +58,7 @@ public:
         keepStillFrames_ = keep;
         if (!keep) still_.Forget();
     }
+    bool KeepsStillFrames() const { return keepStillFrames_; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
     // What Paint would draw, hashed (see Signature): the program skips frames that would look
@@ -109,6 +110,18 @@ private:
         Mesh mesh;
         Bounds bounds;
     };
+    // Cars and their wheels (tagged kMovingModelTag): gathered by model during the walk and
+    // drawn with one instanced call per model.
+    struct MovingBatch {
+        const Mesh* mesh = nullptr;
+        std::vector<Mat4> placements;
+    };
+    using MovingBatches = std::map<std::string, MovingBatch, std::less<>>;
+    static void AddMoving(MovingBatches& batches, const std::string& model, const Mesh& mesh, const Mat4& placement);
+    void DrawMoving(MovingBatches& batches, bool shadows);
+    MovingBatches movingModels_;
+    MovingBatches movingShadows_;
+
     static bool IsStaticModel(const std::string& path);
     void DrawStaticCity();
     std::vector<StaticPiece> staticPieces_;

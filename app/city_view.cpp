@@ -4,12 +4,14 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/traffic/vehicle_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "platform/input.h"
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace bm::app {
@@ -93,6 +95,14 @@ void CityView::OpenBenchmarkWindows(int count) const {
             window->SetName(window->Name() + " " + std::to_string(++opened));
         }
     }
+}
+
+int CityView::FillStreets(int count) const {
+    auto* traffic = city_.GetServices().Find<VehicleManager>();
+    if (traffic == nullptr || !traffic->loaded) return 0;
+    // Saved cars count: a benchmark run again on the same data folder times the same street.
+    const auto onStreet = static_cast<int>(traffic->AllCarsInScene().size());
+    return onStreet + traffic->FillStreets(std::max(count - onStreet, 0));
 }
 
 std::vector<std::string> CityView::OpenWindowNames() const {

@@ -47,6 +47,9 @@ public:
     // Opens the windows of up to `count` buildings side by side (the frame benchmark), each
     // under its own name so that none counts as a duplicate.
     void OpenBenchmarkWindows(int count) const;
+    // Spreads cars over the streets until `count` drive there (the frame benchmark with
+    // traffic); returns how many cars are on the street then, 0 while the city has no traffic.
+    int FillStreets(int count) const;
 
 private:
     CityScene& city_;

@@ -4,6 +4,7 @@
 #include "app/city_painter.h"
 #include "app/city_view.h"
 #include "app/desktop_services.h"
+#include "app/desktop_share_sheet.h"
 #include "app/exit_codes.h"
 #include "app/frame_events.h"
 #include "app/frame_timer.h"
@@ -14,6 +15,7 @@
 #include "app/loading_view.h"
 #include "app/mixer_audio.h"
 #include "app/picture_cache.h"
+#include "app/postcard_capture.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/scripted_taps.h"
@@ -22,7 +24,9 @@
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_scene.h"
+#include "cityview/desktop_settings.h"
 #include "cityview/game_session.h"
+#include "cityview/screenshot_camera_manager.h"
 #include "cityview/interface_scale.h"
 #include "cityview/window_placement.h"
 #include "platform/sqlite_save_store.h"
@@ -33,12 +37,14 @@
 #include "engine/model_library.h"
 #include "engine/random.h"
 #include "platform/data_folder_lock.h"
+#include "platform/desktop_night_mode.h"
 #include "platform/device_info.h"
 #include "platform/paths.h"
 #include "platform/input.h"
 #include "saving/loading_progress.h"
 #include "ui/city_interface.h"
 #include "ui/first_launch.h"
+#include "ui/user_interface_manager.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -131,6 +137,29 @@ constexpr double kUnfocusedDrawSeconds = 1.0;
 // With focus but nothing done by the player, what moves by itself (traffic) is shown at this pace.
 constexpr double kAmbientDrawSeconds = 1.0 / 15.0;
 
+// Postcards: taken off screen by the renderer, kept in the pictures folder when shared. In the
+// city's services while they live (the city outlives them).
+class PostcardParts {
+public:
+    PostcardParts(CityScene& scene, CityPainter& painter, const GuiLayer& gui, PictureCache& pictures,
+                  const CityView& city, Clipboard& clipboard)
+        : scene_(scene), capture_(painter, gui, pictures, city), shareSheet_(clipboard, scene.GetLog()) {
+        scene.GetServices().Register<CityCapture>(&capture_);
+        scene.GetServices().Register<ShareSheet>(&shareSheet_);
+    }
+    ~PostcardParts() {
+        scene_.GetServices().Unregister<CityCapture>(&capture_);
+        scene_.GetServices().Unregister<ShareSheet>(&shareSheet_);
+    }
+    PostcardParts(const PostcardParts&) = delete;
+    PostcardParts& operator=(const PostcardParts&) = delete;
+
+private:
+    CityScene& scene_;
+    GlCityCapture capture_;
+    DesktopShareSheet shareSheet_;
+};
+
 }  // namespace
 
 int RunGame(const cli::PlayOptions& options) {
@@ -211,11 +240,18 @@ int RunGame(const cli::PlayOptions& options) {
     sessionOptions.systemMemoryMb = SDL_GetSystemRAM();
     sessionOptions.desktopNotifications = true;
     SdlBrowser browser;
+    // The desktop's look: its portal is asked on a worker thread from here on.
+    DesktopNightMode nightMode;
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(clock, sessionOptions);
         browser.SetLog(&session->GetLog());
         session->SetBrowser(browser);
+        session->SetNightMode(nightMode);
+        nightMode.SetPortalFailureListener([&log = session->GetLog()](const std::string& why) {
+            log.Info("The desktop portal gives no colour scheme (" + why +
+                     "); the other sources of the night mode decide");
+        });
         session->StartLoading();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brightmill: the save cannot be opened: %s\n", PlainMessage(error).c_str());
@@ -230,6 +266,12 @@ int RunGame(const cli::PlayOptions& options) {
         window.UsableDisplaySize(usableWidth, usableHeight);
         window.Place(LoadWindowPlacement(session->Settings(), usableWidth, usableHeight));
     }
+    // The player's desktop switches: vsync now, the rest as the loop runs; a change in the
+    // settings window counts from the next frame.
+    DesktopSettings& desktop = session->Desktop();
+    DesktopSettingsValues applied = desktop.Values();
+    window.SetVsync(applied.vsync);
+    SdlRuntimeInfo runtime;
     // The size, place and state the player leaves the window in come back next time.
     const auto keepPlacement = [&] {
         if (!forcedPlacement) StoreWindowPlacement(session->Settings(), window.Placement());
@@ -255,6 +297,7 @@ int RunGame(const cli::PlayOptions& options) {
     LoadingView loadingView;
     loadingView.Open(session->Assets(), cosmetic);
     std::unique_ptr<CityView> city;
+    std::unique_ptr<PostcardParts> postcards;
     bool cityShown = false;
     double cityShownAt = 0.0;
     ScriptedTaps taps(options.clickPlot, options.taps);
@@ -267,6 +310,7 @@ int RunGame(const cli::PlayOptions& options) {
     FrameTimer timer;
 
     bool benchWindowsOpened = options.benchWindows == 0;
+    bool benchCarsAdded = options.benchCars == 0;
     // What the smoke tests read when the program ends.
     const auto finish = [&] {
         if (!options.printWindows) return;
@@ -286,11 +330,12 @@ int RunGame(const cli::PlayOptions& options) {
     CityCamera shownCamera;
     std::optional<Vec3> benchPanCentre;
     bool mustDraw = true;
-    // The display's rate, for the frame cap when presenting does not wait for the display.
-    double frameSeconds = 1.0 / 60.0;
+    // The display's rate: the pace of frames that draw nothing when the player lifted the cap.
+    double displaySeconds = 1.0 / 60.0;
     if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window.Handle(), &mode) == 0 && mode.refresh_rate > 0) {
-        frameSeconds = 1.0 / mode.refresh_rate;
+        displaySeconds = 1.0 / mode.refresh_rate;
     }
+    bool drewLastFrame = true;
     // The idle measurement (--start-state, --measure-idle).
     bool held = false;
     bool measuring = false;
@@ -301,10 +346,19 @@ int RunGame(const cli::PlayOptions& options) {
     long framesStepped = 0;
     bool running = true;
     while (running) {
+        if (desktop.Values().vsync != applied.vsync) window.SetVsync(desktop.Values().vsync);
+        if (desktop.Values().fullscreen != applied.fullscreen) window.SetFullscreen(desktop.Values().fullscreen);
+        applied = desktop.Values();
+        // The frame cap (none: as fast as drawing goes, at the display's pace while nothing is drawn).
+        const double frameSeconds = applied.frameCap > 0 ? desktop.FrameSeconds()
+                                    : drewLastFrame      ? 0.0
+                                                         : displaySeconds;
+        // Without focus, frames are slow and pictures rare, unless the player wants it otherwise.
+        const bool lowPower = !application.Focused() && applied.lowPowerWhenUnfocused;
         // Sleep until the next frame is due or the player does something.
         if (!events.Pending() && (application.Paused() || !mustDraw) && options.benchFrames == 0) {
             const double sinceLast = Seconds(SteadyClock::now() - last);
-            const double step = application.Paused() ? 0.5 : application.Focused() ? frameSeconds : kMaxFrameSeconds;
+            const double step = application.Paused() ? 0.5 : !lowPower ? frameSeconds : kMaxFrameSeconds;
             const int waitMs = static_cast<int>(std::max(0.0, (step - sinceLast) * 1000.0));
             if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
         }
@@ -343,7 +397,11 @@ int RunGame(const cli::PlayOptions& options) {
                 }
             }
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && event->key.keysym.scancode == SDL_SCANCODE_F11) {
-                window.ToggleFullscreen();
+                // F11 is the same switch as the settings window's; the windowed size and state stay.
+                const bool fullscreen = !window.Placement().fullscreen;
+                window.SetFullscreen(fullscreen);
+                desktop.SetFullscreen(fullscreen);
+                applied.fullscreen = fullscreen;
             }
             // Enter continues where a continue button shows; space taps the clicker once per press.
             if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && cityShown && !gui.WantsKeyboard()) {
@@ -426,10 +484,12 @@ int RunGame(const cli::PlayOptions& options) {
                 CityScene& scene = session->CreateCity(parts);
                 scene.GetServices().Register<InputState>(&input.State());
                 scene.GetServices().Register<Clipboard>(&clipboard);
+                scene.GetServices().Register<RuntimeInfo>(&runtime);
                 soundEffects.SetAssetFolder(session->Assets().Root().string());
                 scene.GetServices().Register<SoundEffects>(&soundEffects);
                 city = std::make_unique<CityView>(scene, *session->Camera());
                 painter.SetLayout(&city->Layout());
+                postcards = std::make_unique<PostcardParts>(scene, painter, gui, pictures, *city, clipboard);
             }
             session->LoadingFrame(delta);
             renderer.Begin(city ? city->Camera().Camera() : CityCamera{}, size, painter.Palette().sky);
@@ -443,6 +503,11 @@ int RunGame(const cli::PlayOptions& options) {
             if (!benchWindowsOpened && elapsed - cityShownAt > 0.5) {
                 city->OpenBenchmarkWindows(options.benchWindows);
                 benchWindowsOpened = true;
+            }
+            if (!benchCarsAdded && elapsed - cityShownAt > 0.5) {
+                const int added = city->FillStreets(options.benchCars);
+                std::fprintf(stderr, "brightmill: %d cars on the streets\n", added);
+                benchCarsAdded = true;
             }
             taps.Frame(elapsed - cityShownAt, *city, input.State(), pixelsPerUnit);
             if (options.benchPan && options.benchFrames > 0) {
@@ -467,12 +532,21 @@ int RunGame(const cli::PlayOptions& options) {
                 ++framesStepped;
             } while (left > 0.0);
             updated = FrameTimer::Now();
+            if (auto* look = ui::UserInterfaceManager::FindUserInterfaceManager(scene)) {
+                // Windows opened late in the frame are dressed before they are first drawn.
+                look->RestyleWindows();
+                presenter.TakeLook(*look);
+            }
             Node* canvas = city->Canvas();
+            // The screenshot rig hides the counter with the rest of the interface.
             const MoneyCounter* counter = &scene.MoneyLedger().Counter();
+            if (!counter->GetNode().IsActiveSelf()) counter = nullptr;
             const auto plotColor = [&](const Node& node) { return CityView::PlotColor(node, painter.Palette()); };
             // Nothing is drawn (no GL work, no swap) when the picture would be the one on screen.
             // A moving camera changes the picture for sure: the walks of the signatures are spared.
-            const CityCamera& view = city->Camera().Camera();
+            // The city is seen through the camera the screenshot rig selected (the player's).
+            const ScreenshotCameraManager* rig = session->ScreenshotCameras();
+            const CityCamera& view = rig != nullptr ? rig->ActiveCamera() : city->Camera().Camera();
             const bool cameraMoved = !(view.position == shownCamera.position) ||
                                      !(view.eulerDegrees == shownCamera.eulerDegrees) ||
                                      view.orthographicSize != shownCamera.orthographicSize;
@@ -489,17 +563,18 @@ int RunGame(const cli::PlayOptions& options) {
             const bool playerActive = cameraMoved || anyEvent || presenter.Editing() || mustDraw;
             const bool dueAmbient = sinceDrawn >= kAmbientDrawSeconds;
             const bool draw = options.benchFrames > 0 || screenshotDue ||
-                              (changed && (application.Focused() ? playerActive || dueAmbient : dueUnfocused));
+                              (changed && (!lowPower ? playerActive || dueAmbient : dueUnfocused));
             if (draw) {
                 gui.BeginFrame();
                 drawn = true;
-                painter.Paint(scene.Root(), city->Camera().Camera(), size, plotColor, elapsed, canvas);
+                painter.Paint(scene.Root(), view, size, plotColor, elapsed, canvas);
                 painted = FrameTimer::Now();
                 presenter.Draw(canvas, counter);
                 shownSignature = signature;
                 shownCamera = view;
             }
         }
+        drewLastFrame = drawn;
         if (drawn) {
             gui.EndFrame();
             ++framesDrawn;

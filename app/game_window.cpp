@@ -153,6 +153,21 @@ void GameWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void GameWindow::SetFullscreen(bool on) {
+    if (window_ == nullptr || Placement().fullscreen == on) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::SetVsync(bool on) {
+    if (window_ == nullptr) return;
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+        vsync_ = false;
+        return;
+    }
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
 void GameWindow::UsableDisplaySize(int& width, int& height) const {
     SDL_Rect bounds{0, 0, 1280, 720};
     const int display = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;

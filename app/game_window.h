@@ -48,6 +48,9 @@ public:
     WindowPlacement Placement() const;
     // F11: full screen on the window's display, or back.
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    // Presenting waits for the display (adaptive first) when on and the driver can.
+    void SetVsync(bool on);
     void UsableDisplaySize(int& width, int& height) const;
 
     // The GL driver's renderer string, and whether it draws in software (llvmpipe, softpipe).

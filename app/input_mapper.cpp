@@ -30,7 +30,23 @@ int KeyIndex(SDL_Scancode code) {
             return static_cast<int>(InputKey::F11);
         case SDL_SCANCODE_Z:
             return static_cast<int>(InputKey::Z);
+        case SDL_SCANCODE_UP:
+            return static_cast<int>(InputKey::Up);
+        case SDL_SCANCODE_DOWN:
+            return static_cast<int>(InputKey::Down);
+        case SDL_SCANCODE_LEFT:
+            return static_cast<int>(InputKey::Left);
+        case SDL_SCANCODE_RIGHT:
+            return static_cast<int>(InputKey::Right);
+        case SDL_SCANCODE_SPACE:
+            return static_cast<int>(InputKey::Space);
+        case SDL_SCANCODE_0:
+            return static_cast<int>(InputKey::Digit0);
         default:
+            // The number row runs 1 to 9, then 0.
+            if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+                return static_cast<int>(InputKey::Digit1) + (code - SDL_SCANCODE_1);
+            }
             return -1;
     }
 }

@@ -8,7 +8,9 @@
 #include "platform/input.h"
 #include "ui/controls.h"
 #include "ui/interface_effects.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
+#include "ui/user_interface_manager.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -29,6 +31,42 @@ constexpr ImGuiWindowFlags kEditorFlags = ImGuiWindowFlags_NoDecoration | ImGuiW
                                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoNav;
 
 }  // namespace
+
+void InterfacePresenter::TakeLook(const ui::UserInterfaceManager& look) {
+    const ui::Color body = look.textBodyGradient.topLeft;
+    const ui::Color edit = look.textEdit;
+    theme_.focus = look.accentColorMaterial;
+    theme_.text = body;
+    theme_.fieldFill = edit;
+    theme_.fieldBorderColor = ui::Mix(edit, body, 0.25f);
+    theme_.placeholder = ui::Mix(body, edit, 0.45f);
+    theme_.toggleOn = look.accentColorMaterial;
+    theme_.toggleOff = ui::Mix(edit, body, 0.3f);
+    theme_.sliderTrack = ui::Mix(edit, body, 0.15f);
+    theme_.scrollBar = body.WithAlpha(0.40f);
+    theme_.counterFill = look.windowBackground.WithAlpha(0.94f);
+    // Money green, darker on the white look and lighter on the dark one.
+    theme_.counterText = ui::Mix(ui::Colors::ColorPositive(), look.headerGradient.topLeft, 0.3f);
+    theme_.popupFill = look.windowBackground;
+    theme_.popupText = body;
+    theme_.selection = look.accentColorMaterial;
+}
+
+void InterfacePresenter::StyleEditors() {
+    ImVec4* c = ImGui::GetStyle().Colors;
+    c[ImGuiCol_PopupBg] = ToImVec4(theme_.popupFill.WithAlpha(0.98f));
+    c[ImGuiCol_WindowBg] = ToImVec4(theme_.popupFill);
+    c[ImGuiCol_Text] = ToImVec4(theme_.popupText);
+    c[ImGuiCol_Border] = ToImVec4(theme_.fieldBorderColor);
+    c[ImGuiCol_FrameBg] = ToImVec4(theme_.fieldFill);
+    c[ImGuiCol_FrameBgHovered] = ToImVec4(theme_.fieldFill);
+    c[ImGuiCol_FrameBgActive] = ToImVec4(theme_.fieldFill);
+    c[ImGuiCol_Header] = ToImVec4(theme_.selection.WithAlpha(0.35f));
+    c[ImGuiCol_HeaderHovered] = ToImVec4(theme_.selection.WithAlpha(0.55f));
+    c[ImGuiCol_HeaderActive] = ToImVec4(theme_.selection.WithAlpha(0.80f));
+    c[ImGuiCol_TextSelectedBg] = ToImVec4(theme_.selection.WithAlpha(0.35f));
+    c[ImGuiCol_NavHighlight] = ToImVec4(theme_.selection);
+}
 
 void InterfacePresenter::BeginFrame(Node* canvas, const WindowSize& size, float pixelsPerUnit, InputState& input) {
     pixelsPerUnit_ = pixelsPerUnit;
@@ -167,6 +205,7 @@ void InterfacePresenter::Draw(Node* canvas, const MoneyCounter* counter) {
     context.pressed = pointer_.Pressed();
     context.focused = editing_;
     painter_.Begin(context);
+    StyleEditors();
     if (counter != nullptr) DrawMoneyCounter(*counter);
 
     widgetsDrawn_ = 0;

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace bm::ui {
+class UserInterfaceManager;
+}
+
 namespace bm {
 class MoneyCounter;
 class Node;
@@ -51,6 +55,10 @@ public:
     // The money counter's pill as last drawn, in pixels from the top-left corner (empty before).
     Rect CounterRect() const { return counterRect_; }
     const InterfaceTheme& Theme() const { return theme_; }
+    // Every frame, before drawing: the fields, toggles, scroll bars, the money counter and Dear
+    // ImGui's editors (text editor, option lists, colour chooser) take the look's style slots.
+    // Copies colours only.
+    void TakeLook(const ui::UserInterfaceManager& look);
 
 private:
     void DrawMoneyCounter(const MoneyCounter& counter);
@@ -60,6 +68,7 @@ private:
     void RunOptionList(ui::Dropdown& dropdown, Rect rect);
     void RunColorChooser(ui::ColorPicker& picker, Rect rect);
     void UseInterfaceFont(float units);
+    void StyleEditors();
 
     const GuiLayer& gui_;
     PictureCache& pictures_;

@@ -7,7 +7,7 @@ namespace bm::app {
 
 // How the presenter dresses the interface model: the model gives every colour and rectangle,
 // the theme the shapes around them. Lengths are interface units. The interface manager's style
-// slots will fill the colours here once they exist.
+// slots fill the colours here every frame (InterfacePresenter::TakeLook).
 struct InterfaceTheme {
     float windowRounding = 22.0f;
     float panelRounding = 14.0f;
@@ -34,6 +34,10 @@ struct InterfaceTheme {
     ui::Color sliderTrack{0.84f, 0.86f, 0.90f, 1.0f};
     ui::Color knob{1.0f, 1.0f, 1.0f, 1.0f};
     ui::Color scrollBar{0.35f, 0.38f, 0.45f, 0.40f};
+    // Dear ImGui's editors: option lists and the colour chooser.
+    ui::Color popupFill{1.0f, 0.99f, 0.96f, 1.0f};
+    ui::Color popupText{0.16f, 0.18f, 0.25f, 1.0f};
+    ui::Color selection{0.98f, 0.80f, 0.36f, 1.0f};
 
     // The money counter at the top of the screen.
     float counterHeight = ui::kMoneyCounterHeight;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace bm {
 class AssetStore;
@@ -32,6 +33,14 @@ public:
     // Null when there is no such picture. May render (call between frames' drawing passes,
     // with the 3-D pass done: it leaves the window's framebuffer bound).
     const Texture* Get(std::string_view path);
+    // Pictures made while the game runs (postcards), shown under their key until dropped.
+    void Put(const std::string& key, Texture texture) {
+        missing_.erase(key);
+        textures_.insert_or_assign(key, std::move(texture));
+    }
+    void Drop(std::string_view key) {
+        if (auto found = textures_.find(key); found != textures_.end()) textures_.erase(found);
+    }
     // Previews rendered so far (the benchmark reports them).
     int PreviewsRendered() const { return previews_; }
 

@@ -12,18 +12,24 @@
 namespace bm::app {
 namespace {
 
+static_assert(sizeof(Mat4) == 16 * sizeof(float), "placements are uploaded as plain column-major matrices");
+
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
+layout(location = 3) in mat4 aInstance;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform int uInstanced;
 flat out vec3 vNormal;
 flat out vec3 vColor;
 out float vHeight;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = mat3(uModel) * aNormal;
+    // Instanced draws (the cars) take each copy's placement from the instance buffer.
+    mat4 model = uInstanced == 1 ? uModel * aInstance : uModel;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = mat3(model) * aNormal;
     vColor = aColor;
     vHeight = world.y;
     gl_Position = uViewProjection * world;
@@ -104,6 +110,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &mesh.indexBuffer);
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     if (program_ != 0) glDeleteProgram(program_);
 }
 
@@ -132,6 +139,8 @@ bool Renderer::Init(std::string& error) {
     brightnessLocation_ = glGetUniformLocation(program_, "uBrightness");
     lightLocation_ = glGetUniformLocation(program_, "uLight");
     shadowLocation_ = glGetUniformLocation(program_, "uShadow");
+    instancedLocation_ = glGetUniformLocation(program_, "uInstanced");
+    glGenBuffers(1, &instanceBuffer_);
     const float length = std::sqrt(lightDirection_.x * lightDirection_.x + lightDirection_.y * lightDirection_.y +
                                    lightDirection_.z * lightDirection_.z);
     lightDirection_ = lightDirection_ * (1.0f / length);
@@ -158,6 +167,7 @@ void Renderer::Begin(const CityCamera& camera, const WindowSize& size, ModelColo
     glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection_.m.data());
     glUniform3f(lightLocation_, lightDirection_.x, lightDirection_.y, lightDirection_.z);
     glUniform1i(shadowLocation_, 0);
+    glUniform1i(instancedLocation_, 0);
 }
 
 const Renderer::GpuMesh& Renderer::Upload(std::string_view key, const Mesh& source) {
@@ -206,6 +216,46 @@ void Renderer::Submit(const GpuMesh& mesh, const Mat4& model, const Tint& tint, 
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     triangles_ += static_cast<std::size_t>(mesh.indexCount / 3);
+}
+
+void Renderer::SubmitInstances(const GpuMesh& mesh, const Mat4& shared, const std::vector<Mat4>& placements,
+                               bool shadow) {
+    if (mesh.indexCount == 0 || placements.empty()) return;
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store each time: the driver need not wait for the previous draw to finish with it.
+    const auto bytes = static_cast<GLsizeiptr>(placements.size() * sizeof(Mat4));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, placements.data());
+    for (unsigned column = 0; column < 4; ++column) {
+        const unsigned location = 3 + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, shared.m.data());
+    if (!shadow) {
+        glUniform4f(tintLocation_, 1.0f, 1.0f, 1.0f, 0.0f);
+        glUniform1f(brightnessLocation_, 1.0f);
+    }
+    glUniform1i(instancedLocation_, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(placements.size()));
+    glUniform1i(instancedLocation_, 0);
+    // The mesh may also be drawn on its own; its vertex array must not keep reading placements.
+    for (unsigned column = 0; column < 4; ++column) glDisableVertexAttribArray(3 + column);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    triangles_ += static_cast<std::size_t>(mesh.indexCount / 3) * placements.size();
+}
+
+void Renderer::DrawInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements) {
+    SubmitInstances(Upload(key, mesh), Mat4{}, placements, false);
+}
+
+void Renderer::DrawShadowInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements) {
+    SubmitInstances(Upload(key, mesh), PlanarShadow(lightDirection_, 0.06f), placements, true);
 }
 
 void Renderer::Draw(std::string_view key, const Mesh& mesh, const Mat4& model, const Tint& tint) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bm {
 class CityCamera;
@@ -40,6 +41,9 @@ public:
     void BeginShadows();
     void EndShadows();
     void DrawShadow(std::string_view key, const Mesh& mesh, const Mat4& model);
+    // The mesh once at every placement, in one draw call (many cars of one model).
+    void DrawInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
+    void DrawShadowInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
     // Forgets an uploaded mesh (its content changed).
     void Forget(std::string_view key);
 
@@ -58,6 +62,7 @@ private:
     };
     const GpuMesh& Upload(std::string_view key, const Mesh& mesh);
     void Submit(const GpuMesh& mesh, const Mat4& model, const Tint& tint, bool shadow);
+    void SubmitInstances(const GpuMesh& mesh, const Mat4& shared, const std::vector<Mat4>& placements, bool shadow);
 
     unsigned program_ = 0;
     int viewProjectionLocation_ = -1;
@@ -66,6 +71,8 @@ private:
     int brightnessLocation_ = -1;
     int lightLocation_ = -1;
     int shadowLocation_ = -1;
+    int instancedLocation_ = -1;
+    unsigned instanceBuffer_ = 0;
     Mat4 viewProjection_;
     Vec3 lightDirection_{-0.45f, -0.80f, 0.38f};
     std::map<std::string, GpuMesh, std::less<>> meshes_;

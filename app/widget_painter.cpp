@@ -8,6 +8,7 @@
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/interface_effects.h"
+#include "ui/user_interface_manager.h"
 #include "ui/window_parts.h"
 
 #include <imgui.h>
@@ -317,6 +318,7 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
     ImFont* font = context_.gui->FontFor(text.bold, points * context_.pixelsPerPoint);
     const ImU32 color = ToImColor(text.color, alpha);
     const float snap = context_.pixelsPerPoint;
+    const int firstVertex = context_.list->VtxBuffer.Size;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
         if (line.end <= line.begin) continue;
@@ -329,6 +331,23 @@ void WidgetPainter::PaintText(const ui::WidgetFrame& frame) {
         const float y = Points(top + static_cast<float>(i) * lineHeight + (lineHeight - size) * 0.5f);
         context_.list->AddText(font, points, ImVec2(std::round(x * snap) / snap, std::round(y * snap) / snap), color,
                                begin, end);
+    }
+    if (text.gradient) ShadeCorners(firstVertex, Points(rect.x), Points(top), Points(rect.width), Points(total),
+                                    text.corners, alpha);
+}
+
+void WidgetPainter::ShadeCorners(int firstVertex, float left, float top, float width, float height,
+                                 const std::array<ui::Color, 4>& corners, float alpha) {
+    // Each glyph vertex takes the blend of the corners at its place in the text's block.
+    ImDrawList& list = *context_.list;
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImDrawVert& vertex = list.VtxBuffer[i];
+        const float u = width > 0.0f ? std::clamp((vertex.pos.x - left) / width, 0.0f, 1.0f) : 0.0f;
+        const float v = height > 0.0f ? std::clamp((vertex.pos.y - top) / height, 0.0f, 1.0f) : 0.0f;
+        const ui::Color upper = ui::Mix(corners[0], corners[1], u);
+        const ui::Color lower = ui::Mix(corners[2], corners[3], u);
+        const ui::Color blend = ui::Mix(upper, lower, v);
+        vertex.col = ToImColor(blend, alpha);
     }
 }
 

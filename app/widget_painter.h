@@ -4,6 +4,7 @@
 #include "engine/math_types.h"
 #include "ui/widget_visit.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ private:
     void PaintPanel(const ui::WidgetFrame& frame);
     void PaintButton(const ui::WidgetFrame& frame);
     void PaintText(const ui::WidgetFrame& frame);
+    // Recolours the vertices added since firstVertex by their place in the block (points).
+    void ShadeCorners(int firstVertex, float left, float top, float width, float height,
+                      const std::array<ui::Color, 4>& corners, float alpha);
     void PaintImage(const ui::WidgetFrame& frame);
     void PaintToggle(const ui::WidgetFrame& frame);
     void PaintSlider(const ui::WidgetFrame& frame);

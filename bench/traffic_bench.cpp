@@ -28,23 +28,8 @@ struct TrafficCity {
         managerOptions.qualityLevel = 5;
         manager = &world.scene->CreateNode("VehicleManager").AddBehavior<VehicleManager>(*world.scene, managerOptions);
         world.scene->StartPending();
-        // Spread the cars along the lanes, a few per lane, about 6 units apart.
-        const auto& segments = manager->Network().segments;
-        int placed = 0;
-        for (float along = 0.0625f; placed < cars && along < 1.0f; along += 0.125f) {
-            for (const auto& segment : segments) {
-                if (placed >= cars || segment.waypoints.size() < 2) continue;
-                const Vec3 a = segment.waypoints.front();
-                const Vec3 b = segment.waypoints.back();
-                const Vec3 at = a + (b - a) * along;
-                const Vec3 d = b - a;
-                const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-                manager->CreateCar(placed % static_cast<int>(manager->cars.size()),
-                                   {at + Vec3{0.0f, 0.9f, 0.0f}, Quat::FromEulerDegrees({0.0f, yaw, 0.0f})},
-                                   {segment.id, static_cast<std::int32_t>(segment.waypoints.size() - 1)}, std::nullopt);
-                ++placed;
-            }
-        }
+        // A few cars per lane, about 6 units apart.
+        manager->FillStreets(cars);
         for (int frame = 0; frame < 120; ++frame) world.scene->Frame(1.0 / 60.0);
     }
 

@@ -1,7 +1,7 @@
 // Per-frame cost of the open-window bookkeeping (and of a whole frame and of the presenter's
 // walk) with 1, 10 and 50 open windows, and the allocations each frame makes once the window
 // list has settled; the same for the interface of a whole city (its hub's window manager, menu,
-// construction panels and windows). Run with --benchmark_format=json; the "allocs_per_frame"
+// construction panels and windows), and the restyling of all of it after a theme change. Run with --benchmark_format=json; the "allocs_per_frame"
 // counter must be 0.
 
 #include "cityview/city_view_manager.h"
@@ -16,6 +16,7 @@
 #include "ui/building_window_behavior.h"
 #include "ui/city_interface.h"
 #include "ui/layout.h"
+#include "ui/user_interface_manager.h"
 #include "ui/widget_visit.h"
 #include "ui/window_manager.h"
 #include "ui/window_parts.h"
@@ -190,5 +191,21 @@ void BM_CityFrameWithOpenWindows(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_CityFrameWithOpenWindows)->Arg(1)->Arg(10)->Arg(50);
+
+// The interface manager's walk giving every styled widget of the canvas its slot's colour, with
+// the theme switching between white and dark before every walk (the worst case): no allocation.
+void BM_CityRestyleOnThemeChange(benchmark::State& state) {
+    CityWithWindows city(static_cast<int>(state.range(0)));
+    auto* look = bm::ui::UserInterfaceManager::FindUserInterfaceManager(city.world.City());
+    int theme = 0;
+    const std::size_t before = allocationCount.load();
+    for (auto _ : state) {
+        theme = 1 - theme;
+        look->SetSelectedTheme(theme);
+        look->RestyleWindows();
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_CityRestyleOnThemeChange)->Arg(1)->Arg(10)->Arg(50);
 
 }  // namespace

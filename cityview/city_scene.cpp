@@ -3,6 +3,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/environment_sounds.h"
 #include "cityview/plot_behavior.h"
+#include "cityview/postcard_maker.h"
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/ceo_static.h"
 #include "economy/money_manager.h"
@@ -78,6 +79,8 @@ CityScene::CityScene(CitySceneOptions options)
 
     ceoStatic_ = std::make_unique<CeoStatic>(*this);
     stockData_ = std::make_unique<StockData>(*this);
+
+    CreatePostCardMaker(*this);
 
     if (options.traffic) CreateNode("VehicleManager").AddBehavior<VehicleManager>(*this, VehicleManager::Options{});
 }

@@ -3,10 +3,12 @@
 #include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
 #include "cityview/city_statistics_recorder.h"
+#include "cityview/desktop_settings.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/plot_behavior.h"
 #include "cityview/plot_touch_selector.h"
+#include "cityview/screenshot_camera_manager.h"
 #include "cityview/soundtrack.h"
 #include "economy/building_behavior.h"
 #include "economy/math_utils.h"
@@ -73,6 +75,7 @@ GameSession::GameSession(Clock& clock, GameSessionOptions options)
 }
 
 GameSession::~GameSession() {
+    if (desktop_) desktop_->Attach(nullptr);
     // The city's services point at these; the city goes first, then what it used.
     adManager_.reset();
     advertisingSdk_.reset();
@@ -120,6 +123,10 @@ void GameSession::StartLoading() {
     saveStore_ = std::make_unique<SqliteSaveStore>(database_, storeOptions);
     statistics_ = MakeSqliteCityStatistics(database_);
     settings_ = std::make_unique<SqliteSettingsStore>(database_, log_);
+    // The quality and scale the player chose last time count from the loading screen on.
+    desktop_ = std::make_unique<DesktopSettings>(*settings_);
+    device_.qualityLevel = desktop_->Values().qualityLevel;
+    device_.interfaceScale = desktop_->Values().InterfaceScale();
     analytics_ = std::make_unique<LocalAnalytics>(paths_.dataDirectory / LocalAnalytics::kFileName, clock_);
     advertising_ = std::make_unique<NoAdvertising>();
     http_ = MakeCurlHttpClient();
@@ -162,10 +169,12 @@ CityScene& GameSession::CreateCity(const CityViewParts& parts) {
     services.Register<HttpClient>(http_.get());
     services.Register<Browser>(browser_);
     services.Register<GameServices>(gameServices_.get());
-    services.Register<NightMode>(&nightMode_);
+    services.Register<NightMode>(activeNightMode_);
     services.Register<LocalNotifications>(notifications_.get());
     translations_ = std::make_unique<TranslationManager>(scene, *culture_);
     formatting_ = std::make_unique<MathUtils>(scene);
+    services.Register<DesktopSettings>(desktop_.get());
+    desktop_->Attach(&services);
     // The advertising manager replaces the stand-in as the city's Advertising.
     advertisingSdk_ = ui::MakeAdvertisingSdk(config_.adsProvider, scene);
     adManager_ = std::make_unique<AdManager>(
@@ -201,6 +210,7 @@ void GameSession::AddCityViewParts(const CityViewParts& parts) {
     camera_->Camera().orthographicSize = kCameraStartSize;
     camera_->Camera().AdaptClipping();
     scene.Persistence().ConnectCamera(*camera_);
+    screenshotCameras_ = &CreateScreenshotCameraManager(scene, *camera_);
 
     soundtrack_ = &cameraNode.AddBehavior<SoundtrackBehavior>(*parts.music, Soundtrack::MusicClips(assets_));
     SaveLoadManager& persistence = scene.Persistence();
@@ -283,9 +293,19 @@ void GameSession::SetBrowser(Browser& browser) {
     if (scene_) scene_->GetServices().Register<Browser>(browser_);
 }
 
+void GameSession::SetNightMode(NightMode& nightMode) {
+    activeNightMode_ = &nightMode;
+    if (scene_) scene_->GetServices().Register<NightMode>(activeNightMode_);
+}
+
 SqliteSaveStore& GameSession::SaveStore() const {
     RequireStores("The save store");
     return *saveStore_;
+}
+
+DesktopSettings& GameSession::Desktop() const {
+    RequireStores("The desktop settings");
+    return *desktop_;
 }
 
 SqliteSettingsStore& GameSession::Settings() const {

@@ -22,7 +22,9 @@ class AudioSource;
 class Browser;
 class CityScene;
 class CityViewCameraBehavior;
+class ScreenshotCameraManager;
 class CityViewPersistenceHooks;
+class DesktopSettings;
 class GameServices;
 class DesktopNotifications;
 class NotificationPresenter;
@@ -124,6 +126,8 @@ public:
     // GameError while no city exists.
     CityScene& City() const;
     CityViewCameraBehavior* Camera() const { return camera_; }
+    // The screenshot rig over the camera (with the camera).
+    ScreenshotCameraManager* ScreenshotCameras() const { return screenshotCameras_; }
     PlotTouchSelectorBehavior* TapSelector() const { return selector_; }
     SoundtrackBehavior* Soundtrack() const { return soundtrack_; }
     // What loading and saving ask of the city view (menu, construction strips, windows).
@@ -159,8 +163,15 @@ public:
     // program sets its own with SetBrowser); both registered in the city's services.
     HttpClient& Http() const;
     void SetBrowser(Browser& browser);
+    // The night mode the city asks: BRIGHTMILL_COLOR_SCHEME, else light, until the program sets
+    // the desktop's with SetNightMode (play scripts switch the headless one with `night`).
+    void SetNightMode(NightMode& nightMode);
+    FixedNightMode& HeadlessNightMode() { return nightMode_; }
     // Registered in the city's services; the program keeps its screen facts up to date.
     DeviceInfo& Device() { return device_; }
+    // The player's desktop switches, from StartLoading on; registered in the city's services,
+    // whose device facts and number forms follow them.
+    DesktopSettings& Desktop() const;
 
 private:
     void RequireStores(const char* operation) const;
@@ -180,7 +191,9 @@ private:
     std::unique_ptr<SqliteSaveStore> saveStore_;
     std::unique_ptr<CityStatisticsStore> statistics_;
     std::unique_ptr<SqliteSettingsStore> settings_;
+    std::unique_ptr<DesktopSettings> desktop_;
     FixedNightMode nightMode_;
+    NightMode* activeNightMode_ = &nightMode_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Advertising> advertising_;
     // The configuration's advertising network and the city's manager over it (they go before
@@ -202,6 +215,7 @@ private:
     bool focused_ = true;
     bool paused_ = false;
     CityViewCameraBehavior* camera_ = nullptr;
+    ScreenshotCameraManager* screenshotCameras_ = nullptr;
     PlotTouchSelectorBehavior* selector_ = nullptr;
     SoundtrackBehavior* soundtrack_ = nullptr;
     // The first configuration file that could not be read ("FILE:LINE:COLUMN: why"), or none.

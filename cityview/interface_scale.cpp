@@ -16,7 +16,10 @@ float InterfacePixelsPerUnit(const DeviceInfo& device) {
     Vec2 reference = scaler.ReferenceResolution();
     if ((reference.x >= reference.y) != (width >= height)) reference = {reference.y, reference.x};
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) return 1.0f;
-    return std::max(std::sqrt((width / reference.x) * (height / reference.y)), 1e-3f);
+    // The player's scale: larger elements, fewer units on the same screen.
+    const float scale =
+        std::isfinite(device.interfaceScale) && device.interfaceScale > 0.0f ? device.interfaceScale : 1.0f;
+    return std::max(std::sqrt((width / reference.x) * (height / reference.y)) * scale, 1e-3f);
 }
 
 Vec2 InterfaceCanvasSize(const DeviceInfo& device) {

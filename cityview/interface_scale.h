@@ -13,7 +13,7 @@ inline constexpr Vec2 kInterfaceReferenceResolution{1920.0f, 1080.0f};
 // screen's orientation, scaled to the screen with width and height weighing the same. On a
 // touch screen larger than a phone the reference grows with the diagonal (ui::CanvasScaler), so
 // elements keep a phone's physical size; a monitor, seen from further away, scales them with
-// the window. Never 0, whatever the screen reports.
+// the window. The player's interface scale multiplies it. Never 0, whatever the screen reports.
 float InterfacePixelsPerUnit(const DeviceInfo& device);
 // The canvas in interface units: the screen's pixels over InterfacePixelsPerUnit.
 Vec2 InterfaceCanvasSize(const DeviceInfo& device);

@@ -181,6 +181,7 @@ public:
         if (type == "lane") return ReadLane(record);
         if (type == "intersection") return ReadIntersection(record);
         if (type == "carSpawn") return ReadCarSpawn(record);
+        if (type == "carTurn") return ReadCarTurn(record);
         if (type == "runway") return ReadRunway(record);
         if (type == "parkingSpot") return ReadParkingSpot(record);
         record.Fail("unknown record type \"" + type + "\"");
@@ -202,6 +203,13 @@ public:
             if (spawn.segment < laneCount && spawn.waypoint >= static_cast<int>(data_.lanes[spawn.segment].waypoints.size())) {
                 Fail(spawnLines_[i], "\"waypoint\" " + std::to_string(spawn.waypoint) + " is past the end of lane " +
                                          std::to_string(spawn.segment));
+            }
+        }
+        for (std::size_t i = 0; i < data_.carTurns.size(); ++i) {
+            const SceneCarTurn& turn = data_.carTurns[i];
+            if (turn.segment < laneCount && turn.waypoint >= static_cast<int>(data_.lanes[turn.segment].waypoints.size())) {
+                Fail(turnLines_[i], "\"waypoint\" " + std::to_string(turn.waypoint) + " is past the end of lane " +
+                                        std::to_string(turn.segment));
             }
         }
         return std::move(data_);
@@ -311,6 +319,20 @@ private:
         data_.carSpawns.push_back(spawn);
     }
 
+    void ReadCarTurn(const Record& record) {
+        record.AllowOnly({"type", "x", "z", "sizeX", "sizeZ", "turnX", "turnZ", "turnRotationY", "lane", "waypoint"});
+        SceneCarTurn turn;
+        turn.position = {record.Number("x"), 0.0f, record.Number("z")};
+        turn.size = {record.PositiveNumber("sizeX"), 0.0f, record.PositiveNumber("sizeZ")};
+        turn.turnPosition = {record.Number("turnX"), 0.0f, record.Number("turnZ")};
+        turn.turnRotationY = record.Heading(record.Field("turnRotationY"), "\"turnRotationY\"");
+        turn.segment = record.Index("lane");
+        turn.waypoint = record.Index("waypoint");
+        laneReferences_.push_back({record.Line(), {turn.segment}, "lane"});
+        turnLines_.push_back(record.Line());
+        data_.carTurns.push_back(turn);
+    }
+
     void ReadRunway(const Record& record) {
         record.AllowOnly({"type", "index", "runwayStart", "runwayEnd", "landingPosition", "touchdownPosition"});
         ExpectPosition(record, record.Index("index"), data_.runways.size(), "runway");
@@ -351,6 +373,7 @@ private:
     std::map<std::string, int, std::less<>> plotLines_;
     std::vector<LaneReference> laneReferences_;
     std::vector<int> spawnLines_;
+    std::vector<int> turnLines_;
     int layoutLine_ = 0;
     int groundLine_ = 0;
 };

@@ -58,6 +58,17 @@ struct SceneCarSpawn {
     int waypoint = 0;  // its first target on that lane
 };
 
+// A turn point: a car driving into the trigger is put at the turn position, facing the turn's
+// heading, and drives on toward the given waypoint (where a lane does not lead on by itself).
+struct SceneCarTurn {
+    Vec3 position;      // centre of the trigger
+    Vec3 size;          // trigger extent along x and z
+    Vec3 turnPosition;  // x and z; the car keeps its height
+    float turnRotationY = 0.0f;
+    int segment = 0;
+    int waypoint = 0;
+};
+
 struct ScenePoint {
     Vec3 position;
     float rotationY = 0.0f;
@@ -87,6 +98,7 @@ struct SceneData {
     std::vector<SceneLane> lanes;
     std::vector<SceneIntersection> intersections;
     std::vector<SceneCarSpawn> carSpawns;
+    std::vector<SceneCarTurn> carTurns;
     std::vector<SceneRunway> runways;
     std::vector<ScenePoint> parkingSpots;
 

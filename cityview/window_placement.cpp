@@ -3,6 +3,7 @@
 #include "platform/save_store.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace bm {
 
@@ -13,7 +14,20 @@ int Fit(int wanted, int minimum, int usable) {
     return std::clamp(wanted, std::min(minimum, usable), std::max(usable, 1));
 }
 
+const char* EarlierKey(const char* key) {
+    const std::string_view name(key);
+    return name.starts_with("desktop.") ? key + 8 : key;
+}
+
 }  // namespace
+
+bool HasPlacementSetting(const SettingsStore& settings, const char* key) {
+    return settings.HasKey(key) || settings.HasKey(EarlierKey(key));
+}
+
+int GetPlacementSetting(const SettingsStore& settings, const char* key) {
+    return settings.HasKey(key) ? settings.GetInt(key) : settings.GetInt(EarlierKey(key));
+}
 
 WindowPlacement DefaultWindowPlacement(int usableWidth, int usableHeight) {
     WindowPlacement placement;
@@ -24,17 +38,17 @@ WindowPlacement DefaultWindowPlacement(int usableWidth, int usableHeight) {
 
 WindowPlacement LoadWindowPlacement(const SettingsStore& settings, int usableWidth, int usableHeight) {
     WindowPlacement placement = DefaultWindowPlacement(usableWidth, usableHeight);
-    if (settings.HasKey(kWindowWidthKey) && settings.HasKey(kWindowHeightKey)) {
-        placement.width = Fit(settings.GetInt(kWindowWidthKey), kMinWindowWidth, usableWidth);
-        placement.height = Fit(settings.GetInt(kWindowHeightKey), kMinWindowHeight, usableHeight);
+    if (HasPlacementSetting(settings, kWindowWidthKey) && HasPlacementSetting(settings, kWindowHeightKey)) {
+        placement.width = Fit(GetPlacementSetting(settings, kWindowWidthKey), kMinWindowWidth, usableWidth);
+        placement.height = Fit(GetPlacementSetting(settings, kWindowHeightKey), kMinWindowHeight, usableHeight);
     }
-    if (settings.HasKey(kWindowXKey) && settings.HasKey(kWindowYKey)) {
-        placement.x = settings.GetInt(kWindowXKey);
-        placement.y = settings.GetInt(kWindowYKey);
+    if (HasPlacementSetting(settings, kWindowXKey) && HasPlacementSetting(settings, kWindowYKey)) {
+        placement.x = GetPlacementSetting(settings, kWindowXKey);
+        placement.y = GetPlacementSetting(settings, kWindowYKey);
         placement.positioned = true;
     }
-    placement.maximised = settings.GetInt(kWindowMaximisedKey) != 0;
-    placement.fullscreen = settings.GetInt(kWindowFullscreenKey) != 0;
+    placement.maximised = GetPlacementSetting(settings, kWindowMaximisedKey) != 0;
+    placement.fullscreen = GetPlacementSetting(settings, kWindowFullscreenKey) != 0;
     return placement;
 }
 

@@ -16,13 +16,17 @@ struct WindowPlacement {
     bool fullscreen = false;
 };
 
-// Stored-settings keys of the placement.
-inline constexpr const char* kWindowXKey = "windowX";
-inline constexpr const char* kWindowYKey = "windowY";
-inline constexpr const char* kWindowWidthKey = "windowWidth";
-inline constexpr const char* kWindowHeightKey = "windowHeight";
-inline constexpr const char* kWindowMaximisedKey = "windowMaximised";
-inline constexpr const char* kWindowFullscreenKey = "windowFullscreen";
+// Stored-settings keys of the placement. Desktop switches, so a reset of the progress keeps them.
+inline constexpr const char* kWindowXKey = "desktop.windowX";
+inline constexpr const char* kWindowYKey = "desktop.windowY";
+inline constexpr const char* kWindowWidthKey = "desktop.windowWidth";
+inline constexpr const char* kWindowHeightKey = "desktop.windowHeight";
+inline constexpr const char* kWindowMaximisedKey = "desktop.windowMaximised";
+inline constexpr const char* kWindowFullscreenKey = "desktop.windowFullscreen";
+
+// A placement key as stored, or as earlier versions stored it (without "desktop.").
+bool HasPlacementSetting(const SettingsStore& settings, const char* key);
+int GetPlacementSetting(const SettingsStore& settings, const char* key);
 
 // The smallest window the interface is laid out for.
 inline constexpr int kMinWindowWidth = 960;

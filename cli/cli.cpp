@@ -53,6 +53,8 @@ std::optional<int> Run(int argc, char** argv, PlayOptions& play) {
     app.add_option("--bench-windows", play.benchWindows, "Open this many building windows for --bench-frames")
         ->check(CLI::Range(0, 50));
     app.add_flag("--bench-pan", play.benchPan, "Pan the camera in a slow circle while --bench-frames times frames");
+    app.add_option("--bench-cars", play.benchCars, "Fill the streets up to this many cars for --bench-frames")
+        ->check(CLI::Range(0, 2000));
     app.add_flag("--print-windows", play.printWindows, "List the open windows' names when the program ends");
     app.add_option("--window", play.windowSize,
                    "Open the window at this size (WIDTHxHEIGHT), neither reading nor keeping the stored one");

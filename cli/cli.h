@@ -27,6 +27,7 @@ struct PlayOptions {
     std::string clickPlot;        // --click-plot NAME: tap that plot once the city shows
     int benchWindows = 0;         // --bench-windows N: open N building windows for the benchmark
     bool benchPan = false;        // --bench-pan: the camera pans in a circle while frames are timed
+    int benchCars = 0;            // --bench-cars N: N cars spread over the streets before frames are timed
     bool printWindows = false;    // --print-windows: list the open windows when the program ends
     std::vector<std::string> taps;  // --tap WINDOW/WIDGET...: press these one after another
     std::string eventsFile;       // --events FILE: synthetic SDL events for tests of the program

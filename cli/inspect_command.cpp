@@ -18,10 +18,14 @@
 #include "saving/settings_properties.h"
 #include "cityview/traffic/vehicle_traffic_properties.h"
 #include "cityview/plot_properties.h"
+#include "cityview/desktop_settings.h"
+#include "cityview/window_placement.h"
+#include "platform/memory_save_store.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <map>
 
@@ -228,6 +232,53 @@ void WriteStoredSettings(JsonOut& out, const std::vector<StoredSetting>& setting
     out.Raw(first ? "}" : "\n  }");
 }
 
+// The device-local switches as the next launch takes them (defaults for missing keys, stored
+// values out of range clamped), beside the raw stored settings.
+void WriteDesktopSettings(JsonOut& out, const std::vector<StoredSetting>& settings) {
+    MemorySettingsStore store;
+    for (const StoredSetting& setting : settings) {
+        std::visit(
+            [&](const auto& held) {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    store.SetString(setting.key, held);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    store.SetFloat(setting.key, held);
+                } else {
+                    store.SetInt(setting.key, held);
+                }
+            },
+            setting.value);
+    }
+    constexpr std::array<std::string_view, 3> kNotations{"Default", "Short", "Scientific"};
+    const DesktopSettingsValues values = DesktopSettings::Read(store);
+    out.Raw("{\n    ");
+    out.Key("interfaceScalePercent", true);
+    out.Int(values.interfaceScalePercent);
+    out.Raw(",\n    ");
+    out.Key("fullscreen", true);
+    out.Bool(values.fullscreen);
+    out.Raw(",\n    ");
+    out.Key("maximised", true);
+    out.Bool(GetPlacementSetting(store, kWindowMaximisedKey) != 0);
+    out.Raw(",\n    ");
+    out.Key("vsync", true);
+    out.Bool(values.vsync);
+    out.Raw(",\n    ");
+    out.Key("frameCap", true);
+    out.Int(values.frameCap);
+    out.Raw(",\n    ");
+    out.Key("lowPowerWhenUnfocused", true);
+    out.Bool(values.lowPowerWhenUnfocused);
+    out.Raw(",\n    ");
+    out.Key("numberNotation", true);
+    out.String(kNotations[static_cast<std::size_t>(values.numberNotation)]);
+    out.Raw(",\n    ");
+    out.Key("qualityLevel", true);
+    out.String("GraphicsLevel" + std::to_string(values.qualityLevel));
+    out.Raw("\n  }");
+}
+
 }  // namespace
 
 std::string InspectDocument(const std::vector<StoredValue>& values, const std::vector<StoredSetting>& settings,
@@ -277,6 +328,8 @@ std::string InspectDocument(const std::vector<StoredValue>& values, const std::v
     JsonOut settingsOut(settingsJson);
     WriteStoredSettings(settingsOut, settings, problems);
     out.Raw(settingsJson);
+    out.Raw(",\n  \"desktopSettings\":");
+    WriteDesktopSettings(out, settings);
 
     out.Raw(",\n  \"problems\":[");
     for (std::size_t i = 0; i < problems.size(); ++i) {

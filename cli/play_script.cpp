@@ -14,11 +14,16 @@
 #include "ui/city_interface.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "platform/input.h"
+#include "platform/night_mode.h"
 #include "ui/tutorial_manager.h"
+#include "ui/user_interface_manager.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/ui_driver.h"
 #include "ui/welcome_screen_manager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +33,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bm::cli {
@@ -113,10 +119,57 @@ ui::Widget& Resolve(const ui::UiDriver& driver, const WidgetTarget& target) {
     Fail("no widget " + target.widget + " in window " + target.window);
 }
 
+// "NAME VALUE": the two words of a command that needs both.
+std::pair<std::string, std::string> TargetAndValue(const char* command, const std::string& arguments) {
+    std::istringstream words(arguments);
+    std::string target;
+    std::string value;
+    std::string extra;
+    words >> target >> value >> extra;
+    if (target.empty() || value.empty() || !extra.empty()) {
+        Fail(std::string(command) + " needs two arguments, not " + QuoteForMessage(arguments));
+    }
+    return {target, value};
+}
+
+// Seconds from 0 (above 0 when `positive`) to a day.
+double ParseSeconds(const char* command, const std::string& text, bool positive) {
+    double value = 0.0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value) || value < 0.0 || (positive && value == 0.0) ||
+        value > PlayScript::kMaximumWait) {
+        Fail(std::string(command) + " needs a number of seconds " + (positive ? "above 0" : "from 0") +
+             " to 86400, not " + QuoteForMessage(text));
+    }
+    return value;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+std::string InputKeyName(InputKey key) {
+    constexpr std::string_view kNames[] = {"W", "A", "S", "D", "T", "H", "Escape", "Enter", "F11", "Z"};
+    const auto index = static_cast<std::size_t>(key);
+    if (index < std::size(kNames)) return std::string(kNames[index]);
+    // The number row.
+    return std::to_string(index - static_cast<std::size_t>(InputKey::Digit0));
+}
+
 }  // namespace
 
 PlayScript::PlayScript(CityScene& city, std::function<void(double)> runSeconds, std::ostream& out, std::ostream& err)
     : city_(city), runSeconds_(std::move(runSeconds)), out_(out), err_(err) {}
+
+PlayScript::~PlayScript() {
+    if (input_) city_.GetServices().Unregister<InputState>(input_.get());
+}
 
 int PlayScript::Run(std::istream& script) {
     std::string line;
@@ -156,6 +209,21 @@ void PlayScript::RunLine(const std::string& text) {
         Traffic();
         return;
     }
+    if (command == "appearance") {
+        Appearance();
+        return;
+    }
+    // These run their own frames.
+    if (command == "key") {
+        needsArgument();
+        HoldKey(arguments);
+        return;
+    }
+    if (command == "hold") {
+        needsArgument();
+        HoldPointer(arguments);
+        return;
+    }
     if (command == "menu") {
         needsArgument();
         Menu(arguments);
@@ -177,6 +245,15 @@ void PlayScript::RunLine(const std::string& text) {
     } else if (command == "slide") {
         needsArgument();
         Slide(arguments);
+    } else if (command == "choose") {
+        needsArgument();
+        Choose(arguments);
+    } else if (command == "color") {
+        needsArgument();
+        PickColor(arguments);
+    } else if (command == "night") {
+        needsArgument();
+        Night(arguments);
     } else {
         Fail("unknown command " + QuoteForMessage(command));
     }
@@ -327,14 +404,120 @@ void PlayScript::Slide(const std::string& arguments) {
 }
 
 void PlayScript::Wait(const std::string& seconds) {
-    double value = 0.0;
-    const char* first = seconds.data();
-    const char* last = first + seconds.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value) || value < 0.0 || value > kMaximumWait) {
-        Fail("wait needs a number of seconds from 0 to 86400, not " + QuoteForMessage(seconds));
+    runSeconds_(ParseSeconds("wait", seconds, false));
+}
+
+void PlayScript::Choose(const std::string& arguments) {
+    const auto [target, text] = TargetAndValue("choose", arguments);
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    if (widget.Kind() != ui::WidgetKind::Dropdown) {
+        Fail("cannot choose in the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
     }
-    runSeconds_(value);
+    auto& dropdown = static_cast<ui::Dropdown&>(widget);
+    std::int32_t index = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error != std::errc() || end != text.data() + text.size() || index < 0 ||
+        static_cast<std::size_t>(index) >= dropdown.options.size()) {
+        Fail("the list " + target + " has options 0 to " + std::to_string(static_cast<int>(dropdown.options.size()) - 1) +
+             ", not " + QuoteForMessage(text));
+    }
+    if (!dropdown.Usable()) {
+        err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+        return;
+    }
+    dropdown.SetValue(index);
+}
+
+void PlayScript::PickColor(const std::string& arguments) {
+    const auto [target, text] = TargetAndValue("color", arguments);
+    const std::optional<ui::Color> color = ui::ParseColorCode(text);
+    if (!color) Fail("color needs #RRGGBBAA or #RRGGBB, not " + QuoteForMessage(text));
+    const ui::UiDriver driver(city_.Hub().Interface().Canvas());
+    ui::Widget& widget = Resolve(driver, SplitTarget(target));
+    if (widget.Kind() != ui::WidgetKind::ColorPicker) {
+        Fail("cannot pick a colour in the " + std::string(ui::WidgetKindName(widget.Kind())) + " " + target);
+    }
+    auto& picker = static_cast<ui::ColorPicker&>(widget);
+    if (!picker.Usable()) {
+        err_ << "line " << lineNumber_ << ": " << target << " is not usable\n";
+        return;
+    }
+    picker.SetColor(*color);
+}
+
+void PlayScript::HoldKey(const std::string& arguments) {
+    const auto [name, text] = TargetAndValue("key", arguments);
+    const double seconds = ParseSeconds("key", text, true);
+    std::optional<InputKey> key;
+    for (int i = 0; i < static_cast<int>(InputKey::Count); ++i) {
+        if (SameName(name, InputKeyName(static_cast<InputKey>(i)))) key = static_cast<InputKey>(i);
+    }
+    if (!key) Fail("no key " + QuoteForMessage(name) + " (W A S D T H Z Escape Enter F11 0-9)");
+    InputState& input = Input();
+    const auto index = static_cast<std::size_t>(*key);
+    input.keyHeld[index] = true;
+    input.keyWentDown[index] = true;
+    HoldFor(seconds);
+    input.keyHeld[index] = false;
+    runSeconds_(kFrameSeconds);
+}
+
+void PlayScript::HoldPointer(const std::string& text) {
+    const double seconds = ParseSeconds("hold", text, true);
+    InputState& input = Input();
+    input.mouseHeld[0] = true;
+    input.mouseWentDown[0] = true;
+    HoldFor(seconds);
+    input.mouseHeld[0] = false;
+    input.mouseWentUp[0] = true;
+    runSeconds_(kFrameSeconds);
+    input.EndFrame();
+}
+
+void PlayScript::HoldFor(double seconds) {
+    // The press is news in the first frame only.
+    const double first = std::min(seconds, kFrameSeconds);
+    runSeconds_(first);
+    Input().EndFrame();
+    if (seconds > first) runSeconds_(seconds - first);
+}
+
+void PlayScript::Night(const std::string& state) {
+    if (state != "on" && state != "off") Fail("night needs on or off, not " + QuoteForMessage(state));
+    auto* night = dynamic_cast<FixedNightMode*>(city_.GetServices().Find<NightMode>());
+    if (night == nullptr) Fail("the city asks the desktop for its night mode");
+    night->Set(state == "on");
+}
+
+void PlayScript::Appearance() {
+    const auto* look = ui::UserInterfaceManager::FindUserInterfaceManager(city_);
+    if (look == nullptr) Fail("the city has no interface manager");
+    constexpr const char* kThemes[] = {"WhiteMode", "DarkMode", "AutomaticMode"};
+    nlohmann::ordered_json shown;
+    shown["selectedTheme"] = kThemes[static_cast<int>(look->SelectedTheme())];
+    shown["darkMode"] = look->darkMode;
+    shown["accentColorWhite"] = ui::ColorCode(look->accentColorWhite);
+    shown["accentColorDark"] = ui::ColorCode(look->accentColorDark);
+    shown["windowBackground"] = ui::ColorCode(look->windowBackground);
+    shown["buttonBackground"] = ui::ColorCode(look->buttonBackground);
+    shown["buttonForeground"] = ui::ColorCode(look->buttonForeground);
+    shown["textEdit"] = ui::ColorCode(look->textEdit);
+    shown["accentColorMaterial"] = ui::ColorCode(look->accentColorMaterial);
+    shown["accentColorForegroundMaterial"] = ui::ColorCode(look->accentColorForegroundMaterial);
+    shown["headerGradient"] = ui::ColorCode(look->headerGradient.topLeft);
+    shown["textBodyGradient"] = ui::ColorCode(look->textBodyGradient.topLeft);
+    shown["buttonTextGradient"] = ui::ColorCode(look->buttonTextGradient.topLeft);
+    shown["accentColorTextGradient"] = ui::ColorCode(look->accentColorTextGradient.topLeft);
+    out_ << nlohmann::ordered_json{{"appearance", shown}}.dump() << "\n";
+    out_.flush();
+}
+
+InputState& PlayScript::Input() {
+    if (auto* own = city_.GetServices().Find<InputState>()) return *own;
+    input_ = std::make_unique<InputState>();
+    city_.GetServices().Register<InputState>(input_.get());
+    return *input_;
 }
 
 void PlayScript::Traffic() {

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace bm {
 class CityScene;
+struct InputState;
 }
 
 namespace bm::cli {
@@ -28,6 +30,14 @@ inline constexpr int kPlayScriptFailed = 4;
 //                             its left edge and y from its top edge (0 to 1): the world map
 //   slide WINDOW/WIDGET VALUE moves a slider to VALUE as a drag would (a value outside the
 //                             slider's range, or a widget that is no slider, stops the script)
+//   choose WINDOW/WIDGET INDEX  picks option INDEX (from 0) of a drop-down list
+//   color WINDOW/WIDGET #RRGGBBAA  picks that colour in a colour picker ("#RRGGBB" is opaque)
+//   key NAME SECONDS          holds a key (W A S D T H Z Escape Enter F11, 0 to 9) for that long
+//   hold SECONDS              holds the pointer (the first mouse button) down for that long
+//   night on|off              the operating system's night mode as the city sees it from now
+//                             on (at start BRIGHTMILL_COLOR_SCHEME, else off)
+//   appearance                prints the look as one JSON object: the chosen theme, darkMode,
+//                             both accents and the ten style slots as "#RRGGBBAA"
 //   wait SECONDS              runs that much game time, in frames
 //   dump                      prints the open windows with their widgets as JSON (indented;
 //                             the dumps of a script follow each other on stdout), whether
@@ -46,6 +56,9 @@ public:
 
     // runSeconds runs that much game time on the city (frames of the caller's length).
     PlayScript(CityScene& city, std::function<void(double)> runSeconds, std::ostream& out, std::ostream& err);
+    ~PlayScript();
+    PlayScript(const PlayScript&) = delete;
+    PlayScript& operator=(const PlayScript&) = delete;
 
     // Runs every line; 0, or kPlayScriptFailed after writing "line N: ..." to err.
     int Run(std::istream& script);
@@ -61,6 +74,15 @@ private:
     void Point(const std::string& arguments);
     void Slide(const std::string& arguments);
     void Wait(const std::string& seconds);
+    void Choose(const std::string& arguments);
+    void PickColor(const std::string& arguments);
+    void HoldKey(const std::string& arguments);
+    void HoldPointer(const std::string& seconds);
+    void HoldFor(double seconds);
+    void Night(const std::string& state);
+    void Appearance();
+    // The input the city reads: its own, else one of the script's, registered at first use.
+    InputState& Input();
     void Dump();
     // One line of JSON: the cars, their statuses and each junction's queue, inside list and red group.
     void Traffic();
@@ -70,6 +92,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     int lineNumber_ = 0;
+    std::unique_ptr<InputState> input_;
 };
 
 }  // namespace bm::cli

@@ -13,6 +13,8 @@ find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 # Debian's BulletConfig.cmake is broken; its pkg-config file works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The desktop's colour scheme comes from the freedesktop portal over the session bus.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 
 if(BRIGHTMILL_APP)
   find_package(SDL2 CONFIG REQUIRED)

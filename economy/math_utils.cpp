@@ -6,6 +6,7 @@
 #include "localization/utf8_text.h"
 #include "platform/culture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -32,6 +33,20 @@ double AsShown(float value) {
 std::uint64_t Magnitude(std::int64_t value) {
     return value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
 }
+
+// The whole part of a fractional amount's size, for the notations (they show whole amounts).
+std::uint64_t Magnitude(double value) {
+    const double size = std::abs(value);
+    if (!(size < 9.2e18)) return std::isnan(size) ? 0 : static_cast<std::uint64_t>(9.2e18);
+    return static_cast<std::uint64_t>(size);
+}
+
+std::int64_t AsSigned(std::uint64_t magnitude) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int64_t>::max()));
+}
+
+constexpr std::uint64_t kShortFrom = 1'000;
+constexpr std::uint64_t kScientificFrom = 1'000'000;
 
 // Replaces the digits of the culture's currency form of 12345 with number. When the currency
 // form does not contain the number form (a culture grouping money differently), the span from
@@ -99,16 +114,60 @@ std::string MathUtils::Signed(bool negative, bool showPositiveSign, const std::s
     return FixRightLeft(amount);
 }
 
+std::string MathUtils::InCurrency(const std::string& number) const {
+    return FillCurrencyTemplate(currencyTemplate_, numberTemplate_, number);
+}
+
+// Three significant digits, truncated like the suffix form, so a shown amount is never more
+// than the player has: 1,239,999 is 1.23e6.
+std::string MathUtils::Scientific(std::uint64_t magnitude) const {
+    const std::int64_t t = MaxThreeSignificantDigits(AsSigned(magnitude));
+    std::int64_t exponent = 0;
+    std::int64_t power = 1;
+    while (t / power >= 10) {
+        power *= 10;
+        ++exponent;
+    }
+    // The three leading digits, exact: t has no others.
+    const std::int64_t leading = t / std::max<std::int64_t>(power / 100, 1);
+    const double mantissa = static_cast<double>(leading) / 100.0;
+    return culture_.FormatNumber(mantissa, 2) + "e" + culture_.FormatInteger(exponent);
+}
+
+std::optional<std::string> MathUtils::InNotation(std::uint64_t magnitude, NumberNotation notation) const {
+    switch (notation) {
+        case NumberNotation::Short:
+            if (magnitude >= kShortFrom) return NumberWithSuffixInReadingOrder(AsSigned(magnitude));
+            return std::nullopt;
+        case NumberNotation::Scientific:
+            if (magnitude >= kScientificFrom) return Scientific(magnitude);
+            return std::nullopt;
+        case NumberNotation::Default:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::string MathUtils::FormatMoney(std::int64_t money, bool showPositiveSign) const {
+    if (const auto shown = InNotation(Magnitude(money))) return Signed(money < 0, showPositiveSign, InCurrency(*shown));
     return Signed(money < 0, showPositiveSign, culture_.FormatCurrencyAmount(Magnitude(money)));
+}
+
+std::string MathUtils::FormatMoneyInNotation(std::int64_t money, NumberNotation notation) const {
+    if (const auto shown = InNotation(Magnitude(money), notation)) return Signed(money < 0, false, InCurrency(*shown));
+    return Signed(money < 0, false, culture_.FormatCurrencyAmount(Magnitude(money)));
 }
 
 std::string MathUtils::FormatMoney(float money, bool showPositiveSign) const {
     const double shown = AsShown(money);
+    if (const auto inNotation = InNotation(Magnitude(shown))) {
+        return Signed(shown < 0, showPositiveSign, InCurrency(*inNotation));
+    }
     return Signed(shown < 0, showPositiveSign, culture_.FormatCurrency(shown < 0 ? -shown : shown, 2));
 }
 
 std::string MathUtils::FormatMoney(double money, bool showPositiveSign) const {
+    if (const auto shown = InNotation(Magnitude(money))) return Signed(money < 0, showPositiveSign, InCurrency(*shown));
     return Signed(money < 0, showPositiveSign, culture_.FormatCurrency(money < 0 ? -money : money, 2));
 }
 
@@ -121,9 +180,11 @@ std::string MathUtils::GetCurrencySymbol() const {
 }
 
 std::string MathUtils::FormatNumber(std::int64_t num) const {
+    if (const auto shown = InNotation(Magnitude(num))) return FixRightLeft((num < 0 ? "-" : "") + *shown);
     return FixRightLeft(culture_.FormatInteger(num));
 }
 
+// The exact decimal form in every notation: it prefills inputs (a sale price) and shows ratios.
 std::string MathUtils::FormatNumber(float num, int decimals) const {
     return FixRightLeft(culture_.FormatNumber(AsShown(num), decimals));
 }
@@ -196,11 +257,13 @@ std::string MathUtils::NumberWithSuffixInReadingOrder(std::int64_t num) const {
 }
 
 std::string MathUtils::FormatNumberWithSuffix(std::int64_t num) const {
+    if (notation_ == NumberNotation::Scientific && Magnitude(num) >= kScientificFrom) return FormatNumber(num);
     return FixRightLeft(NumberWithSuffixInReadingOrder(num));
 }
 
 // The number goes into the currency form in reading order and the whole is reordered once.
 std::string MathUtils::FormatMoneyWithSuffix(std::int64_t num) const {
+    if (notation_ == NumberNotation::Scientific && Magnitude(num) >= kScientificFrom) return FormatMoney(num);
     return FixRightLeft(FillCurrencyTemplate(currencyTemplate_, numberTemplate_, NumberWithSuffixInReadingOrder(num)));
 }
 

@@ -17,6 +17,10 @@ class Scene;
 class Services;
 class TranslationManager;
 
+// How amounts are written: as the game always has, short with the number suffixes (1.23M), or
+// scientific (1.23e6). A player's choice on this device.
+enum class NumberNotation : std::int32_t { Default = 0, Short = 1, Scientific = 2 };
+
 // The game's text forms of money, counts, percentages, distances and durations. They follow
 // the device's culture, take unit words and number suffixes from the translation table, and
 // are mirrored when the device language reads right to left. One instance per scene (it holds
@@ -32,6 +36,14 @@ public:
     MathUtils& operator=(const MathUtils&) = delete;
 
     static MathUtils& FindMathUtils(Scene& scene);
+
+    // Money and whole counts from 1,000 on (short) or 1,000,000 on (scientific) follow the
+    // notation; smaller ones, decimals with a given number of places (they prefill inputs),
+    // percentages, distances, durations and fractions never change.
+    void SetNumberNotation(NumberNotation notation) { notation_ = notation; }
+    NumberNotation GetNumberNotation() const { return notation_; }
+    // FormatMoney as it would read in another notation (the settings' examples).
+    std::string FormatMoneyInNotation(std::int64_t money, NumberNotation notation) const;
 
     // Put in drawing order when the device language reads right to left: runs of Arabic
     // reversed for the left-to-right renderer, numbers and Latin kept reading left to right
@@ -108,6 +120,11 @@ public:
 private:
     std::string Signed(bool negative, bool showPositiveSign, const std::string& amount) const;
     std::string NumberWithSuffixInReadingOrder(std::int64_t num) const;
+    // The magnitude in the chosen notation (reading order), or none when it shows as usual.
+    std::optional<std::string> InNotation(std::uint64_t magnitude) const { return InNotation(magnitude, notation_); }
+    std::optional<std::string> InNotation(std::uint64_t magnitude, NumberNotation notation) const;
+    std::string Scientific(std::uint64_t magnitude) const;
+    std::string InCurrency(const std::string& number) const;
 
     const TranslationManager& translations_;
     const Culture& culture_;
@@ -115,6 +132,7 @@ private:
     std::string currencyTemplate_;
     std::string numberTemplate_;
     Services* services_ = nullptr;
+    NumberNotation notation_ = NumberNotation::Default;
 };
 
 }  // namespace bm

@@ -15,8 +15,9 @@ namespace bm {
 
 class Scene;
 
-// Nodes whose model moves and turns freely (cars, airplanes): the renderer draws their whole
-// mesh instead of the faces it keeps per fixed rotation.
+// Nodes whose model moves and turns freely (cars, their wheels) or that stand many times over
+// (traffic lights): the renderer draws their whole mesh, every node of one model in a single
+// instanced call, instead of the faces it keeps per fixed rotation.
 inline constexpr std::string_view kMovingModelTag = "MovingModel";
 
 // 2-D placement of an interface node, in interface units relative to its parent.

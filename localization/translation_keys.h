@@ -149,6 +149,9 @@ inline constexpr std::string_view kTranslationKeys[] = {
     "PostcardTitle",
     "PostcardEstablished",
     "InvitationCode",
+    "PostcardSavedTitle",
+    "PostcardSavedMessage",
+    "PostcardOpenFolder",
 
     // Notifications
     "NotificationBuildingUpgradeFinishedTitle",

@@ -15,6 +15,7 @@ struct DeviceInfo {
     std::string culture = "en-US";     // BCP 47 tag
     std::string language = "English";  // English display name of the language
     std::int32_t qualityLevel = 2;     // graphics quality, 0 is the lowest
+    float interfaceScale = 1.0f;       // the player's interface scale on top of the screen's
     bool touchSupported = false;
     bool webBuild = false;
     std::string applicationVersion = "1.0.0";

@@ -8,7 +8,14 @@
 namespace bm {
 
 // Keys the city reacts to; the desktop program maps its keyboard onto these.
-enum class InputKey : std::uint8_t { W, A, S, D, T, H, Escape, Enter, F11, Z, Count };
+enum class InputKey : std::uint8_t {
+    W, A, S, D, T, H, Escape, Enter, F11, Z,
+    // The number row's 0 to 9, in order.
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    // The arrow keys and Space (the developer's test car and street switch).
+    Up, Down, Left, Right, Space,
+    Count
+};
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 

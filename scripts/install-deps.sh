@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core libicu-dev libfribidi-dev libsqlite3-dev nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev libbullet-dev libtomlplusplus-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libdbus-1-dev dbus-daemon
   desktop-file-utils appstream
 )
 

@@ -103,7 +103,11 @@ void MarkSelected(Node& content, const Node* selected) {
     for (const auto& child : content.Children()) {
         if (child->IsDestroyed()) continue;
         if (auto* button = child->GetBehavior<Button>()) {
-            button->colors.normalColor = child.get() == selected ? Palette::Accent() : Color::Clear();
+            if (child.get() == selected) {
+                Themed(*button, StyleSlot::AccentColor);
+            } else {
+                Fixed(*button, Color::Clear());
+            }
         }
     }
 }
@@ -211,7 +215,7 @@ Node& BuildSelectDestinationWindow(Node& container, const WindowEnvironment& env
         Skeleton(container, kSelectDestinationWindowName, texts.Translate("SelectDestinationTitle"), 0.0f);
     Node& window = skeleton.window;
     // The search row stays above the scrolling rows.
-    Panel& bar = TopLeft(AddWidget<Panel>(window, "SearchRow", {}, Palette::Window()), 0.0f, kWindowHeaderHeight,
+    Panel& bar = TopLeft(Themed(AddWidget<Panel>(window, "SearchRow", {}), StyleSlot::WindowBackground), 0.0f, kWindowHeaderHeight,
                          1060.0f, kRowHeight + kPadding);
     Node& barNode = bar.GetNode();
     InputField& search = TopLeft(AddWidget<InputField>(barNode, "searchBar", {}), kPadding, 10.0f, 560.0f, kRowHeight);

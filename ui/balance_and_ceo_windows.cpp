@@ -193,7 +193,7 @@ Node& BuildHireCeoWindow(Node& container, const WindowEnvironment& environment, 
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kHireCeoWindowName), texts.Translate("HireCeoTitle"));
     Node& content = skeleton.content;
-    Panel& current = AddWidget<Panel>(content, "CurrentCeo", {}, Colors::ItemForeground());
+    Panel& current = Themed(AddWidget<Panel>(content, "CurrentCeo", {}), StyleSlot::ButtonBackground);
     PlaceFromTop(current, kRowPadding, kRowPadding, kRowWidth - 2 * kRowPadding, kCurrentCeoHeight);
     Node& panel = current.GetNode();
     Image& face = AddWidget<Image>(panel, "imageCeo", {});

@@ -33,14 +33,15 @@ std::string Lower(std::string text) {
 // Rows hang from the list's top edge, stretched across it.
 Node& AddRow(Node& list, std::size_t index, CityScene& scene, Behavior& finder) {
     Button& row = AddTextButton(list, "Row" + std::to_string(index), {}, "");
-    row.colors.normalColor = index % 2 == 0 ? Color::Gray(0.93f) : Color::Gray(0.88f);
+    // Alternate rows stand apart in either look.
+    Themed(row, index % 2 == 0 ? StyleSlot::ButtonBackground : StyleSlot::TextEdit);
     row.anchorMin = {0.0f, 1.0f};
     row.anchorMax = {1.0f, 1.0f};
     row.pivot = {0.5f, 1.0f};
     SetOffsets(row.GetNode(), {kPadding, -kBuildingFinderRowHeight * static_cast<float>(index + 1) + 4.0f},
                {-kPadding, -kBuildingFinderRowHeight * static_cast<float>(index)});
     if (Text* caption = row.Caption()) {
-        caption->color = Palette::Body();
+        Themed(*caption, StyleSlot::ButtonText);
         caption->alignment = TextAlignment::MiddleLeft;
         caption->bold = false;
     }

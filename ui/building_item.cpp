@@ -25,7 +25,8 @@ void BuildingItem::UpdateUserInterface(bool updateImage) {
 BuildingItem& BuildBuildingItem(Node& strip, BuildingList& list, const BuildingPrefabProperties& entry, float x,
                                 Vec2 tileSize) {
     Button& button = AddWidget<Button>(strip, entry.id, {x, 0.0f, tileSize.x, tileSize.y});
-    button.colors.normalColor = Color::White();
+    // A tile takes the look's button colours: background and both texts.
+    Themed(button, StyleSlot::ButtonBackground);
     Node& tile = button.GetNode();
     // Tiles hang from the top of the strip.
     button.anchorMin = button.anchorMax = {0.0f, 1.0f};
@@ -34,15 +35,17 @@ BuildingItem& BuildBuildingItem(Node& strip, BuildingList& list, const BuildingP
 
     Image& background = AddWidget<Image>(tile, "backgroundImage", {});
     Stretch(background.GetNode());
-    background.color = Color::White();
+    Themed(background, StyleSlot::ButtonBackground);
     Image& preview = AddWidget<Image>(tile, "previewImage", {10.0f, 70.0f, tileSize.x - 20.0f, tileSize.y - 80.0f});
     preview.color = Color::White();
     Text& titleText = AddText(tile, "titleText", {10.0f, 36.0f, tileSize.x - 20.0f, 32.0f}, "", 22.0f,
-                              TextAlignment::MiddleCenter, Palette::Body());
+                              TextAlignment::MiddleCenter);
+    Themed(titleText, StyleSlot::ButtonText);
     titleText.bold = true;
     titleText.wrap = false;
     Text& priceText = AddText(tile, "priceText", {10.0f, 4.0f, tileSize.x - 20.0f, 30.0f}, "", 22.0f,
-                              TextAlignment::MiddleCenter, Palette::Positive());
+                              TextAlignment::MiddleCenter);
+    Themed(priceText, StyleSlot::ButtonText);
     priceText.wrap = false;
 
     BuildingItem& item = tile.AddBehavior<BuildingItem>(list);

@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "saving/save_load_manager.h"
 #include "ui/building_item.h"
+#include "ui/colors.h"
 #include "ui/construction_context.h"
 #include "ui/layout.h"
 #include "ui/main_menu.h"
@@ -116,7 +117,7 @@ void BuildingList::ShowEntryTexts(const BuildingPrefabProperties& entry) {
             requirements->SetText("");
         } else {
             requirements->SetText(texts.Translate(entry.id + "Requirements"));
-            if (!FulfillRequirements(entry)) requirements->color = Palette::Negative();
+            if (!FulfillRequirements(entry)) requirements->color = Colors::ColorNegative();
         }
     }
 }
@@ -141,8 +142,11 @@ void BuildingList::UpdateUserInterface(const BuildingPrefabProperties& entry) {
     // The chosen tile stands out from the others.
     for (BuildingItem* item : buildingItemsInScene) {
         if (item == nullptr || item->backgroundImage == nullptr) continue;
-        item->backgroundImage->color =
-            item->buildingPrefabProperties == &entry ? kChosenTileColor : Color::White();
+        if (item->buildingPrefabProperties == &entry) {
+            Fixed(*item->backgroundImage, kChosenTileColor);
+        } else {
+            Themed(*item->backgroundImage, StyleSlot::ButtonBackground);
+        }
     }
     ShowEntryTexts(entry);
     CityViewManager& hub = context_.scene.Hub();

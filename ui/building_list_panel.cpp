@@ -169,13 +169,13 @@ BuildingListViewBehavior& BuildBuildingListPanel(Node& parent, ConstructionConte
     frame.pivot = {0.5f, 1.0f};
     SetOffsets(panel, {10.0f, 10.0f}, {-10.0f, 10.0f + layout.height});
 
-    Panel& header = AddWidget<Panel>(panel, "Header", {}, Palette::Header());
+    Panel& header = Themed(AddWidget<Panel>(panel, "Header", {}), StyleSlot::AccentColor);
     header.anchorMin = {0.0f, 1.0f};
     header.anchorMax = {1.0f, 1.0f};
     header.pivot = {0.5f, 1.0f};
     header.GetNode().Ui().size = {0.0f, kHeaderHeight};
-    Text& title =
-        AddText(header.GetNode(), "textTitle", {}, {}, 30.0f, TextAlignment::MiddleLeft, Palette::HeaderText());
+    Text& title = Themed(AddText(header.GetNode(), "textTitle", {}, {}, 30.0f, TextAlignment::MiddleLeft),
+                         StyleSlot::AccentColorText);
     Localize(&title, "BuildingListTitle", texts);
     Stretch(title.GetNode(), {kPadding, 0.0f}, {kHeaderHeight + kPadding, 0.0f});
     title.bold = true;

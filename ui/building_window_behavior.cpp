@@ -152,6 +152,16 @@ void BuildingWindowBehavior::AdaptAutoSizeElements() {
     UIUtils::AdaptAutoSizeElements(autoSizeElements, GetScene().GetLog(), environment_.measurer);
 }
 
+void BuildingWindowBehavior::RefitToArea() {
+    Node& window = GetNode();
+    const Vec2 shown = PivotPosition(window);
+    const bool settled = Within(shown, targetPos, 1.0f);
+    ResetToDefaultFrame();
+    AdaptWindowSize();
+    targetPos = PivotPosition(window);
+    if (!settled) SetPivotPosition(window, shown);
+}
+
 void BuildingWindowBehavior::ResetToDefaultFrame() {
     Node& window = GetNode();
     if (Widget* frame = WidgetOf(window)) {

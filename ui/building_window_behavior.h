@@ -64,6 +64,9 @@ public:
     // The default frame's anchors and pivot with a margin of 10 to the container on all sides.
     void ResetToDefaultFrame();
     const WindowFrame& DefaultFrame() const { return defaultFrame_; }
+    // The window area changed (interface scale, screen size, a banner): the default frame and
+    // the fit to the content again, and a slide in progress goes on towards the new place.
+    void RefitToArea();
 
     // Upgrade and demolition (ui/building_window_purchases.cpp). Every purchase asks first;
     // a confirmation tapped again while its window goes is ignored, so nothing is paid twice.

@@ -1,6 +1,7 @@
 #include "ui/building_window_templates.h"
 
 #include "engine/node.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/real_estate_window_behavior.h"
 #include "ui/upgrade_window_behavior.h"
@@ -67,7 +68,7 @@ Node& BuildRealEstateWindow(Node& container, const WindowEnvironment& environmen
                   texts.Translate("Upgrade"), "Images/Icons/Upgrade");
     Button& demolish = AddTextButton(skeleton.content, "buttonDemolish", {440.0f, buttonsY, 400.0f, kButtonHeight},
                                      texts.Translate("Demolish"), "Images/Icons/Demolish");
-    demolish.colors.normalColor = Palette::Negative();
+    Fixed(demolish, Colors::ColorNegative());
     auto& window = skeleton.window.AddBehavior<RealEstateWindowBehavior>(environment);
     window.autoSizeElements = std::move(labels);
     return skeleton.window;

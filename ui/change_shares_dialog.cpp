@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "features/stock_data.h"
 #include "features/stock_trade.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/stock_exchange_window.h"
@@ -96,8 +97,8 @@ void ChangeSharesDialogBehavior::UpdateUserInterface() {
         textPriceLabel->SetText(texts.Translate(change < 0 ? "IncomeShares" : "PriceShares"));
     if (textPrice != nullptr) {
         textPrice->SetText(numbers.Money(cost));
-        // Clears an earlier warning (the body colour of our light windows); never turned red here.
-        if (Environment().game != nullptr && Environment().Game().Money() >= cost) textPrice->color = Palette::Body();
+        // Clears an earlier warning (back to the body text of the look); never turned red here.
+        if (Environment().game != nullptr && Environment().Game().Money() >= cost) Themed(*textPrice, StyleSlot::TextBody);
     }
     AdaptAutoSizeElements();
 }
@@ -123,13 +124,13 @@ void ChangeSharesDialogBehavior::ExecuteTransaction() {
     const std::int64_t parsed = ParsedField();
     const std::int64_t cost = PurchasePrice(Change());
     if (game.Money() < cost) {
-        if (textPrice != nullptr) textPrice->color = Palette::Negative();
+        if (textPrice != nullptr) Fixed(*textPrice, Colors::ColorNegative());
         return;
     }
     if (!stock.SetMyShares(parsed)) {
         GetScene().GetLog().Error("The holding of " + stock.shortName +
                                   " is stored with another type and was not changed; nothing was paid");
-        if (textPrice != nullptr) textPrice->color = Palette::Negative();
+        if (textPrice != nullptr) Fixed(*textPrice, Colors::ColorNegative());
         return;
     }
     traded_ = true;

@@ -4,6 +4,7 @@
 #include "cityview/city_view_manager.h"
 #include "cityview/interface_scale.h"
 #include "cityview/plot_behavior.h"
+#include "ui/building_window_behavior.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "features/opportunity_reward.h"
@@ -29,6 +30,8 @@
 #include "ui/stock_exchange_parts.h"
 #include "ui/window_area.h"
 #include "ui/two_choice_dialog_behavior.h"
+
+#include <cmath>
 
 namespace bm::ui {
 
@@ -134,7 +137,6 @@ void CityInterface::Start() {
     // In interface units from the first frame, as the presenter sizes it every frame after.
     if (const DeviceInfo* device = scene_.GetServices().Find<DeviceInfo>()) {
         SetCanvasSize(InterfaceCanvasSize(*device));
-        previousPortrait_ = device->Portrait();
     }
     if (menu_ == nullptr) InstantiateMenu();
     // Every panel of the scene reads right to left from the first frame on; windows follow as
@@ -154,21 +156,21 @@ void CityInterface::Update(double deltaSeconds) {
     } else {
         LayoutPanels();
     }
-    if (device == nullptr) return;
-    sinceOrientationCheck_ += deltaSeconds;
-    if (sinceOrientationCheck_ < kOrientationCheckSeconds) return;
-    sinceOrientationCheck_ = 0.0;
-    // While a window is open the orientation the menu was built for still counts.
-    if (windows_->WindowOpened()) return;
-    const bool portrait = device->Portrait();
-    if (previousPortrait_ && portrait == *previousPortrait_) return;
-    previousPortrait_ = portrait;
-    ReloadMenu();
 }
 
 void CityInterface::SetCanvasSize(Vec2 size) {
     canvas_->Ui().size = size;
     LayoutPanels();
+    const Vec2 before = fittedCanvasSize_;
+    fittedCanvasSize_ = size;
+    if (std::abs(before.x - size.x) < 0.5f && std::abs(before.y - size.y) < 0.5f) return;
+    // A new interface scale or window size: the open windows fit the new area again (they fit
+    // themselves only when they open).
+    for (const auto& child : container_->Children()) {
+        auto* window = child->IsDestroyed() ? nullptr : child->GetBehavior<BuildingWindowBehavior>();
+        if (window == nullptr || !window->Started() || window->IsClosing()) continue;
+        window->RefitToArea();
+    }
 }
 
 void CityInterface::LayoutPanels() {

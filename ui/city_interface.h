@@ -52,12 +52,9 @@ public:
 
     // The first frame: the canvas takes the screen's size and the menu comes up.
     void Start();
-    // Every frame: the open-window bookkeeping, the canvas following the screen, and every
-    // 0.5 s the screen's orientation: with no window open a turn (on the desktop, the window's
-    // aspect crossing between landscape and portrait) rebuilds the menu, closed, in the layout
-    // of the new orientation; a turn while a window is open counts once the windows are closed.
+    // Every frame: the open-window bookkeeping and the canvas following the screen. (The
+    // interface manager watches the screen's orientation and calls ReloadMenu on a turn.)
     void Update(double deltaSeconds);
-    static constexpr double kOrientationCheckSeconds = 0.5;
     // The presenter's canvas, in interface units.
     void SetCanvasSize(Vec2 size);
 
@@ -150,9 +147,9 @@ private:
     BuildingListViewBehavior* buildingListPortrait_ = nullptr;
     BuildingListViewBehavior* buildingListLandscape_ = nullptr;
     Menu* menu_ = nullptr;
-    double sinceOrientationCheck_ = 0.0;
-    // The orientation the menu was last built for; none before the first check.
-    std::optional<bool> previousPortrait_;
+    // The canvas size the open windows were last fitted to (the presenter may size the canvas
+    // before the interface's own update sees it).
+    Vec2 fittedCanvasSize_;
 };
 
 }  // namespace bm::ui

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "platform/audio.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/opportunities_list.h"
 #include "ui/text_placeholders.h"
@@ -40,7 +41,7 @@ T& TopCentred(T& widget, float centre, float top, float width, float height) {
 Button& AddTab(Node& parent, std::string name, float centre, std::string caption) {
     Button& tab = TopCentred(AddTextButton(parent, std::move(name), {}, std::move(caption)), centre, kPadding,
                              (kColumnWidth - kPadding) / 2, kTabHeight);
-    tab.colors.normalColor = Palette::Header();
+    Themed(tab, StyleSlot::AccentColor);
     Image& bar = AddWidget<Image>(tab.GetNode(), "Selected", {0.0f, 0.0f, 0.0f, 8.0f});
     bar.anchorMax = {1.0f, 0.0f};
     bar.color = Color::White();
@@ -69,7 +70,7 @@ Node& BuildClickingPage(Node& holder, CityScene& scene, const WindowEnvironment&
         .bold = true;
     TopCentred(AddText(node, "multiplierCounter", {}, "", 30.0f, TextAlignment::MiddleCenter), 0.0f, 95.0f,
                kColumnWidth, 50.0f);
-    TopCentred(AddText(node, "boosterCounter", {}, "", 30.0f, TextAlignment::MiddleCenter, Palette::Positive()), 0.0f,
+    TopCentred(AddText(node, "boosterCounter", {}, "", 30.0f, TextAlignment::MiddleCenter, Colors::ColorPositive()), 0.0f,
                145.0f, kColumnWidth, 50.0f);
     Button& tap = TopCentred(AddWidget<Button>(node, "buttonTap", {}), 0.0f, 210.0f, kTapSize, kTapSize);
     tap.colors.normalColor = Color::Clear();
@@ -82,7 +83,7 @@ Node& BuildClickingPage(Node& holder, CityScene& scene, const WindowEnvironment&
     multiplier.Caption()->wrap = true;
     Button& booster =
         TopCentred(AddTextButton(node, "buttonBuyBooster", {}, ""), (half + kPadding) / 2, buttonsTop, half, kButtonHeight);
-    booster.colors.normalColor = Palette::Positive();
+    Fixed(booster, Colors::ColorPositive());
     booster.Caption()->wrap = true;
     node.AddBehavior<ClickerBehavior>(scene, environment);
     return node;

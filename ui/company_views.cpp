@@ -344,7 +344,7 @@ void InventoryViewBehavior::Fill() {
     float top = 0.0f;
     for (std::size_t i = 0; i < company.products.size(); ++i) {
         const Product& product = company.products[i];
-        Panel& row = AddWidget<Panel>(list.GetNode(), "Row" + std::to_string(i), {}, Colors::ItemForeground());
+        Panel& row = Themed(AddWidget<Panel>(list.GetNode(), "Row" + std::to_string(i), {}), StyleSlot::ButtonBackground);
         PlaceFromTop(row, 0.0f, top, kRowWidth - 2 * kRowPadding, kRowHeight);
         row.GetNode().AddBehavior<InventoryItemBehavior>(product.productId);
         AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, 560.0f, kRowHeight, product.nameId);

@@ -249,7 +249,11 @@ void AddProductWindowBehavior::FillUserInterface() {
 void AddProductWindowBehavior::HighlightPreset(std::size_t index) {
     highlighted_ = index;
     for (std::size_t i = 0; i < presets_.size(); ++i) {
-        presets_[i]->colors.normalColor = i == index ? Colors::Primary() : Colors::ItemForeground();
+        if (i == index) {
+            Fixed(*presets_[i], Colors::Primary());
+        } else {
+            Themed(*presets_[i], StyleSlot::ButtonBackground);
+        }
     }
 }
 

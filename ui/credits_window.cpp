@@ -7,10 +7,13 @@
 #include "localization/translation_manager.h"
 #include "localization/utf8_text.h"
 #include "platform/device_info.h"
+#include "platform/installation_id.h"
+#include "platform/runtime_info.h"
 #include "platform/input.h"
 #include "platform/save_store.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
+#include "ui/rainbow_text.h"
 #include "ui/settings_window.h"
 #include "ui/text_placeholders.h"
 #include "ui/user_interface_manager.h"
@@ -79,12 +82,11 @@ void CreditsWindowBehavior::Start() {
     text = Find<Text>(GetNode(), "text");
     if (text != nullptr) {
         std::string filled = text->GetText();
-        const auto* device = scene_.GetServices().Find<DeviceInfo>();
         FillPlaceholderInPlace(filled, scene_.ApplicationVersion(), 1);
-        FillPlaceholderInPlace(filled, "com.brightmill.game", 2);
-        FillPlaceholderInPlace(filled, device != nullptr ? device->applicationVersion : "", 3);
+        FillPlaceholderInPlace(filled, kApplicationId, 2);
+        FillPlaceholderInPlace(filled, DescribeRuntime(scene_.GetServices().Find<RuntimeInfo>()), 3);
         FillPlaceholderInPlace(filled, "Linux", 4);
-        FillPlaceholderInPlace(filled, scene_.GetSettingsStore().GetString("installationId", ""), 6);
+        FillPlaceholderInPlace(filled, EnsureInstallationId(scene_.GetSettingsStore()), 6);
         FillPlaceholderInPlace(filled, GetAllTranslationAuthors(), 7);
         MakePageBreakInPlace(filled);
         text->SetText(std::move(filled));
@@ -197,6 +199,10 @@ Node& BuildDebugWindow(Node& container, const WindowEnvironment& environment) {
     AddTextButton(secret.GetNode(), "buttonChangeMoney", {2 * kPadding + kHalf, bottom(1), kHalf, kRowHeight},
                   "Set money");
     AddTextButton(secret.GetNode(), "buttonRating", {kPadding, bottom(2), kHalf, kRowHeight}, "Rating window");
+    // The hidden window announces itself in drifting colours.
+    if (Node* title = skeleton.window.FindDescendant("textTitle")) {
+        if (auto* text = title->GetBehavior<Text>()) title->AddBehavior<RainbowText>(*text);
+    }
     skeleton.window.AddBehavior<DebugWindowBehavior>(CityOf(skeleton.scroll), environment);
     return skeleton.window;
 }

@@ -194,7 +194,7 @@ Node& BuildDailyRewardWindow(Node& container, const WindowEnvironment& environme
     Text& prize = AddText(area, "textPrize", {columnX, top - 3 * kTextHeight - kPadding, columnWidth, 2 * kTextHeight},
                           "", 34.0f, TextAlignment::MiddleCenter);
     prize.bold = true;
-    prize.color = Palette::Accent();
+    Themed(prize, StyleSlot::AccentColor);
     AddTextButton(area, "buttonTurn", {columnX + (columnWidth - 320.0f) * 0.5f, wheelY + 60.0f, 320.0f, kButtonHeight},
                   texts.Translate("TurnWheel"), "Images/Wheel/Turn");
 

@@ -138,8 +138,7 @@ void ContainerBehavior::SetBottomOffsetForBanner(float bannerHeight) {
     for (const auto& child : container.Children()) {
         if (child->IsDestroyed()) continue;
         if (auto* window = child->GetBehaviorInDescendants<BuildingWindowBehavior>()) {
-            window->ResetToDefaultFrame();
-            window->AdaptWindowSize();
+            window->RefitToArea();
             break;
         }
     }

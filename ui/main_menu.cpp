@@ -132,12 +132,12 @@ Menu& InstantiateMenu(Node& menuParent, MenuTarget& target) {
         const Rect place =
             landscape ? Rect{-step, 0.0f, kButtonSize, kButtonSize} : Rect{0.0f, step, kButtonSize, kButtonSize};
         Button& item = AddWidget<Button>(menu, std::string(name), place);
-        item.colors.normalColor = Palette::Accent();
+        Themed(item, StyleSlot::AccentColor);
         Image& icon = AddWidget<Image>(item.GetNode(), "Icon", {}, "Images/Menu/" + std::string(name));
         Stretch(icon.GetNode(), {18.0f, 18.0f}, {18.0f, 18.0f});
     }
     Button& button = AddWidget<Button>(menu, std::string(kMenuButtonName), {0.0f, 0.0f, kButtonSize, kButtonSize});
-    button.colors.normalColor = Palette::Accent();
+    Themed(button, StyleSlot::AccentColor);
     Image& icon = AddWidget<Image>(button.GetNode(), "Icon", {}, "Images/Menu/MenuButton");
     Stretch(icon.GetNode(), {18.0f, 18.0f}, {18.0f, 18.0f});
     return menu.AddBehavior<Menu>(target);

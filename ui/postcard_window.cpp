@@ -1,9 +1,12 @@
 #include "ui/postcard_window.h"
 
 #include "cityview/city_scene.h"
+#include "cityview/postcard_maker.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "platform/clipboard.h"
+#include "saving/save_load_manager.h"
 #include "services/rating.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
@@ -20,11 +23,17 @@ constexpr float kPictureWidth = 1000.0f;
 constexpr float kPictureHeight = kPictureWidth * 900.0f / 1600.0f;
 constexpr float kRowHeight = 70.0f;
 constexpr float kButtonHeight = 90.0f;
+constexpr float kSavedMessageSeconds = 6.0f;
 
 template <class T>
 T* Find(const Node& root, std::string_view name) {
     Node* node = root.FindDescendant(name);
     return node == nullptr ? nullptr : node->GetBehavior<T>();
+}
+
+PostCardMaker* MakerOf(const CityScene& scene) {
+    Node* node = scene.Find(kPostCardMakerName);
+    return node == nullptr ? nullptr : node->GetBehavior<PostCardMaker>();
 }
 
 }  // namespace
@@ -33,11 +42,17 @@ void PostCardWindowBehavior::Start() {
     const Node& window = GetNode();
     postCardImage = Find<Image>(window, "postCardImage");
     invitationCode = Find<Text>(window, "invitationCode");
+    textPostcardFile = Find<Text>(window, "textPostcardFile");
+    buttonOpenFolder = Find<Button>(window, "buttonOpenFolder");
     const TextSource& texts = Environment().Texts();
     if (invitationCode != nullptr) {
         invitationCode->SetText(FillPlaceholder(texts.Translate("InvitationCode"), texts.FormatNumber(0), 0));
     }
     if (auto* invite = Find<Button>(window, "buttonInviteFriends")) invite->AddListener([this] { InviteFriends(); });
+    if (buttonOpenFolder != nullptr) buttonOpenFolder->AddListener([this] { OpenPostcardFolder(); });
+    if (postCardImage != nullptr) {
+        if (PostCardMaker* maker = MakerOf(CityOf(*this))) maker->MakePostcard(*postCardImage);
+    }
     BuildingWindowBehavior::Start();
 }
 
@@ -48,28 +63,86 @@ std::string PostCardWindowBehavior::ShareText() const {
 
 std::string PostCardWindowBehavior::InviteFriends() {
     CityScene& scene = CityOf(*this);
-    Clipboard* clipboard = scene.GetServices().Find<Clipboard>();
-    if (clipboard == nullptr) {
-        scene.GetLog().Warning("Share: nothing could take the invitation");
-        return {};
+    auto* sheet = scene.GetServices().Find<ShareSheet>();
+    if (sheet == nullptr) {
+        Clipboard* clipboard = scene.GetServices().Find<Clipboard>();
+        if (clipboard == nullptr) {
+            scene.GetLog().Warning("Share: nothing could take the invitation");
+            return {};
+        }
+        clipboard->SetText(ShareText());
+        scene.GetLog().Info("Share result: " + std::string(kShareResultShared));
+        return std::string(kShareResultShared);
     }
-    clipboard->SetText(ShareText());
-    scene.GetLog().Info("Share result: " + std::string(kShareResultShared));
-    return std::string(kShareResultShared);
+    const TextSource& texts = Environment().Texts();
+    std::optional<CapturedPicture> picture;
+    if (PostCardMaker* maker = MakerOf(scene)) picture = maker->MakePostcardForSharing();
+    ShareRequest request;
+    request.picture = picture ? &*picture : nullptr;
+    request.subject = texts.Translate("ShareSubject");
+    request.title = texts.Translate("ShareTitle");
+    request.text = ShareText();
+    if (const auto& city = scene.Persistence().cityProperties) request.cityName = city->name;
+    request.localUnixSeconds = scene.GetClock().Now().LocalSeconds();
+    const ShareResult shared = sheet->Share(request);
+    if (!shared.problem.empty()) scene.GetLog().Warning("Share: " + shared.problem);
+    scene.GetLog().Info("Share result: " + shared.result);
+    if (!shared.pictureFile.empty()) {
+        postcardFile_ = shared.pictureFile;
+        const std::string where = postcardFile_.string();
+        if (textPostcardFile != nullptr) {
+            textPostcardFile->SetText(where);
+            textPostcardFile->GetNode().SetActive(true);
+        }
+        if (buttonOpenFolder != nullptr) buttonOpenFolder->GetNode().SetActive(true);
+        if (auto* windows = scene.GetServices().Find<WindowManager>()) {
+            windows->ShowPlayerMessage(texts.Translate("PostcardSavedTitle"),
+                                       FillPlaceholder(texts.Translate("PostcardSavedMessage"), where, 0),
+                                       kSavedMessageSeconds);
+        }
+    }
+    return shared.result;
 }
 
-void PostCardWindowBehavior::Close() { GetNode().Destroy(); }
+bool PostCardWindowBehavior::OpenPostcardFolder() {
+    if (postcardFile_.empty()) return false;
+    auto* sheet = CityOf(*this).GetServices().Find<ShareSheet>();
+    return sheet != nullptr && sheet->OpenFolder(postcardFile_.parent_path());
+}
+
+void PostCardWindowBehavior::OnDestroy() {
+    if (postCardImage != nullptr) {
+        if (PostCardMaker* maker = MakerOf(CityOf(*this))) maker->ReleasePostcard(*postCardImage);
+    }
+    BuildingWindowBehavior::OnDestroy();
+}
+
+void PostCardWindowBehavior::Close() {
+    GetNode().Destroy();
+}
 
 Node& BuildPostCardWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {
     const TextSource& texts = environment.Texts();
-    WindowSkeleton skeleton = BuildWindowSkeleton(container, std::string(kPostCardWindowName), texts.Translate("ShareTitle"));
+    WindowSkeleton skeleton =
+        BuildWindowSkeleton(container, std::string(kPostCardWindowName), texts.Translate("ShareTitle"));
     Node& content = skeleton.content;
-    const float height = kPictureHeight + kRowHeight + kButtonHeight + 4 * kPadding;
+    const float height = kPictureHeight + 2 * kRowHeight + kButtonHeight + 5 * kPadding;
     content.Ui().size.y = height;
     const float pictureY = height - kPadding - kPictureHeight;
     // An empty picture until the renderer puts the postcard on it.
     AddWidget<Image>(content, "postCardImage", {kPadding, pictureY, kPictureWidth, kPictureHeight});
-    AddText(content, "invitationCode", {kPadding, pictureY - kPadding - kRowHeight, kPictureWidth, kRowHeight}, "");
+    const float codeY = pictureY - kPadding - kRowHeight;
+    AddText(content, "invitationCode", {kPadding, codeY, kPictureWidth, kRowHeight}, "");
+    // Where the shared postcard was kept, and a button showing its folder: shown once it is.
+    const float fileY = codeY - kPadding - kRowHeight;
+    const float buttonWidth = 300.0f;
+    Text& file = AddText(content, "textPostcardFile",
+                         {kPadding, fileY, kPictureWidth - buttonWidth - kPadding, kRowHeight}, "", 22.0f);
+    file.GetNode().SetActive(false);
+    Button& open = AddTextButton(content, "buttonOpenFolder",
+                                 {kPadding + kPictureWidth - buttonWidth, fileY, buttonWidth, kRowHeight},
+                                 texts.Translate("PostcardOpenFolder"));
+    open.GetNode().SetActive(false);
     AddTextButton(content, "buttonInviteFriends", {kPadding, kPadding, kPictureWidth, kButtonHeight},
                   texts.Translate("PostcardInviteFriends"));
     skeleton.window.AddBehavior<PostCardWindowBehavior>(environment);

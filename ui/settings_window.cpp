@@ -13,7 +13,10 @@
 #include "saving/settings_properties.h"
 #include "ui/city_interface.h"
 #include "ui/clicker_window.h"
+#include "ui/colors.h"
 #include "ui/credits_window.h"
+#include "ui/desktop_settings_section.h"
+#include "cityview/desktop_settings.h"
 #include "ui/layout.h"
 #include "ui/text_placeholders.h"
 #include "ui/user_interface_manager.h"
@@ -171,6 +174,10 @@ void SettingsWindowBehavior::SetQuality() {
     const std::int32_t level = std::clamp(qualityDropdown->Value(), 0, kQualityLevels - 1);
     CityScene& scene = scene_;
     scene_.GetScheduler().Delay(&GetNode(), kChoiceDelaySeconds, [&scene, level] {
+        if (auto* desktop = scene.GetServices().Find<DesktopSettings>()) {
+            desktop->SetQualityLevel(level);
+            return;
+        }
         if (auto* device = scene.GetServices().Find<DeviceInfo>()) device->qualityLevel = level;
         scene.GetSettingsStore().SetInt(std::string(kQualityLevelSetting), level);
     });
@@ -244,8 +251,9 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kSettingsWindowName), texts.Translate("SettingsWindowTitle"));
-    constexpr int kRowCount = 10;
-    Rows rows{skeleton.content, kRowCount * (kRowHeight + kPadding) + kPadding};
+    const bool desktop = CityOf(skeleton.scroll).GetServices().Find<DesktopSettings>() != nullptr;
+    const int rowCount = 10 + (desktop ? kDesktopSettingsRows : 0);
+    Rows rows{skeleton.content, static_cast<float>(rowCount) * (kRowHeight + kPadding) + kPadding};
     skeleton.content.Ui().size.y = rows.height;
 
     Panel& gameplay = AddWidget<Panel>(skeleton.content, "GameplaySettings", {});
@@ -263,20 +271,23 @@ Node& BuildSettingsWindow(Node& container, const WindowEnvironment& environment,
     AddText(skeleton.content, "textTheme", rows.Left(), texts.Translate("Theme"));
     AddWidget<Dropdown>(skeleton.content, "themeDropdown", rows.Right());
     ++rows.row;
+    if (desktop && AddDesktopSettingsSection(skeleton.content, texts, rows.Bottom() + kRowHeight + kPadding, kWidth,
+                                             kRowHeight, kPadding)) {
+        rows.row += kDesktopSettingsRows;
+    }
     AddTextButton(skeleton.content, "buttonAccentColor", rows.Left(), texts.Translate("AccentColor"));
     AddTextButton(skeleton.content, "buttonCredits", rows.Right(), texts.Translate("Credits"));
     ++rows.row;
     AddTextButton(skeleton.content, "buttonCommunity", rows.Left(), texts.Translate("Community"));
     Button& reset = AddTextButton(skeleton.content, "buttonResetProgress", rows.Right(),
                                   texts.Translate("ResetProgressConfirmationTitle"));
-    reset.colors.normalColor = Palette::Negative();
+    Fixed(reset, Colors::ColorNegative());
     ++rows.row;
     InputField& code = AddWidget<InputField>(skeleton.content, "inputCode", rows.Left());
     code.placeholder = texts.Translate("EnterCode");
     AddTextButton(skeleton.content, "buttonSubmitCode", rows.Right(), texts.Translate("Okay"));
     ++rows.row;
-    AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter,
-            Palette::Body());
+    AddText(skeleton.content, "productInformation", rows.Whole(), "", 24.0f, TextAlignment::MiddleCenter);
 
     CityScene& scene = CityOf(skeleton.scroll);
     auto& window = skeleton.window.AddBehavior<SettingsWindowBehavior>(scene, environment);

@@ -33,14 +33,14 @@ void StatusScreen::SetStatus(Status currentStatus) {
 }
 
 StatusScreen& BuildStatusScreen(Node& parent, const TextSource& texts, Rect rect, std::string name) {
-    Panel& panel = AddWidget<Panel>(parent, std::move(name), rect, Palette::Window());
+    Panel& panel = Themed(AddWidget<Panel>(parent, std::move(name), rect), StyleSlot::WindowBackground);
     Node& node = panel.GetNode();
     StatusScreen& status = node.AddBehavior<StatusScreen>(texts);
     const float pictureSize = std::min(kPictureSize, std::max(rect.height - kTextHeight - kGap, 0.0f));
     const float top = (rect.height + pictureSize + kGap + kTextHeight) * 0.5f;
     status.picture = &AddWidget<Image>(node, "picture",
                                        {(rect.width - pictureSize) * 0.5f, top - pictureSize, pictureSize, pictureSize});
-    status.picture->color = Palette::Accent();
+    Themed(*status.picture, StyleSlot::AccentColor);
     status.text = &AddText(node, "text", {0.0f, top - pictureSize - kGap - kTextHeight, rect.width, kTextHeight}, "",
                            28.0f, TextAlignment::MiddleCenter);
     status.SetStatus(StatusScreen::Status::None);

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "features/stock_data.h"
 #include "saving/save_load_manager.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/stock_exchange_window.h"
@@ -43,7 +44,7 @@ Node& BuildRow(Node& content, std::size_t number, float y) {
     Button& row = AddWidget<Button>(content, "Row" + std::to_string(number), {});
     AnchorTopStretch(row);
     SetOffsets(row.GetNode(), {kPadding, y - (kStockRowHeight - 4.0f)}, {-kPadding, y});
-    row.colors.normalColor = Color::Gray(0.93f);
+    Themed(row, StyleSlot::ButtonBackground);
     Node& node = row.GetNode();
     const auto addText = [&node](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax,
                                  TextAlignment alignment) -> Text& {
@@ -52,7 +53,7 @@ Node& BuildRow(Node& content, std::size_t number, float y) {
         text.anchorMax = anchorMax;
         SetOffsets(text.GetNode(), offsetMin, offsetMax);
         text.alignment = alignment;
-        text.color = Palette::Body();
+        Themed(text, StyleSlot::ButtonText);
         text.wrap = false;
         return text;
     };
@@ -74,7 +75,7 @@ void StockItemBehavior::FillUserInterface(const Stock& stock) {
     if (textName != nullptr) textName->SetText(stock.name);
     if (textChangeToday != nullptr) {
         textChangeToday->SetText(texts.Percent(stock.changeToday));
-        textChangeToday->color = stock.changeToday >= 0.0f ? Palette::Positive() : Palette::Negative();
+        Fixed(*textChangeToday, stock.changeToday >= 0.0f ? Colors::ColorPositive() : Colors::ColorNegative());
     }
 }
 
@@ -209,7 +210,7 @@ Node& BuildStockExchangeListWindow(Node& container, const WindowEnvironment& env
     Text& status = AddWidget<Text>(window, "textStatus", {});
     Stretch(status.GetNode(), {kPadding, 0.0f}, {kPadding, kListTop});
     status.alignment = TextAlignment::MiddleCenter;
-    status.color = Palette::Body();
+    Themed(status, StyleSlot::TextBody);
     status.GetNode().SetActive(false);
 
     auto& behavior = window.AddBehavior<StockExchangeListWindowBehavior>(environment);

@@ -7,6 +7,7 @@
 #include "platform/browser.h"
 #include "platform/config.h"
 #include "ui/change_shares_dialog.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/window_manager.h"
@@ -22,7 +23,7 @@ constexpr float kButtonHeight = 90.0f;
 
 
 Color ChangeColor(float change) {
-    return change >= 0.0f ? Palette::Positive() : Palette::Negative();
+    return change >= 0.0f ? Colors::ColorPositive() : Colors::ColorNegative();
 }
 
 }  // namespace

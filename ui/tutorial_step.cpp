@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
+#include "ui/colors.h"
 #include "ui/city_interface.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
@@ -150,7 +151,7 @@ Node& BuildTutorialInstruction(Node& container, TutorialManager& manager, CitySc
         next.pivot = {1.0f, 0.5f};
         next.GetNode().Ui().position = {-kPadding, 0.0f};
         next.GetNode().Ui().size = {220.0f, 100.0f};
-        next.colors.normalColor = Palette::Positive();
+        Fixed(next, Colors::ColorPositive());
     }
     auto& behavior = instruction.AddBehavior<TutorialStep>(manager, scene, step);
     if (withButton) {

@@ -5,8 +5,10 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "platform/device_info.h"
 #include "platform/night_mode.h"
 #include "platform/save_store.h"
+#include "ui/city_interface.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 #include "ui/window_manager.h"
@@ -60,8 +62,8 @@ Color Mix(Color a, Color b, float t) {
 
 UserInterfaceManager::UserInterfaceManager(CityScene& scene, const WindowManager& windows)
     : scene_(scene),
-      windows_(windows),
-      applied_{Palette::Window(), Palette::Accent(), Palette::HeaderText(), Palette::Body()} {
+      windows_(windows) {
+    for (std::size_t slot = 0; slot < kStyleSlotCount; ++slot) applied_[slot] = StartColor(static_cast<StyleSlot>(slot));
     scene_.GetServices().Register<UserInterfaceManager>(this);
     const std::string key(kAccentColorSetting);
     accentColorWhite = defaultAccentColor;
@@ -75,39 +77,75 @@ UserInterfaceManager::UserInterfaceManager(CityScene& scene, const WindowManager
 UserInterfaceManager::~UserInterfaceManager() { scene_.GetServices().Unregister<UserInterfaceManager>(this); }
 
 void UserInterfaceManager::Start() {
+    if (const auto now = ScreenOrientationNow()) currentScreenOrientation = previousScreenOrientation = *now;
     scene_.GetScheduler().Repeat(&GetNode(), 0.0, kOperatingSystemCheckSeconds,
                                  [this] { CheckOperatingSystemThemeChanged(); });
+    scene_.GetScheduler().Repeat(&GetNode(), 0.0, kScreenRotationCheckSeconds, [this] { CheckScreenRotated(); });
+}
+
+std::optional<ScreenOrientation> UserInterfaceManager::ScreenOrientationNow() const {
+    const auto* device = scene_.GetServices().Find<DeviceInfo>();
+    if (device == nullptr) return std::nullopt;
+    return device->Portrait() ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+
+void UserInterfaceManager::CheckScreenRotated() {
+    if (windows_.WindowOpened()) {
+        SetAutoScreenRotation(false);
+    } else {
+        SetAutoScreenRotation(true);
+        if (const auto now = ScreenOrientationNow()) currentScreenOrientation = *now;
+    }
+    if (currentScreenOrientation == previousScreenOrientation) return;
+    OnScreenRotated();
+    previousScreenOrientation = currentScreenOrientation;
+}
+
+void UserInterfaceManager::OnScreenRotated() {
+    if (windows_.WindowOpened()) return;
+    if (auto* interface = scene_.GetServices().Find<CityInterface>()) interface->ReloadMenu();
 }
 
 void UserInterfaceManager::Update(double /*deltaSeconds*/) { RestyleWindows(); }
 
 void UserInterfaceManager::RestyleWindows() {
-    for (const auto& window : windows_.Container().Children()) {
-        if (!window->IsDestroyed()) Restyle(*window);
-    }
-    applied_ = {windowBackground, accentColorMaterial, accentColorForegroundMaterial, textBodyGradient.topLeft};
+    Node* canvas = windows_.Container().Parent();
+    Restyle(canvas != nullptr ? *canvas : windows_.Container());
+    for (std::size_t slot = 1; slot < kStyleSlotCount; ++slot) applied_[slot] = SlotColor(static_cast<StyleSlot>(slot));
 }
 
 void UserInterfaceManager::Restyle(Node& node) {
-    const auto take = [](Color& color, Color template_, Color applied, Color now) {
-        if (color == template_ || color == applied) color = now;
-    };
-    if (auto* panel = node.GetBehavior<Panel>()) {
-        if (panel->color == Palette::Window() || panel->color == applied_.window) {
-            panel->color = windowBackground;
-        } else {
-            take(panel->color, Palette::Header(), applied_.accent, accentColorMaterial);
+    if (node.IsDestroyed()) return;
+    // Every interface node carries one widget.
+    if (auto* widget = node.GetBehavior<Widget>(); widget != nullptr && widget->style != StyleSlot::None) {
+        if (Color* color = StyledColor(*widget)) {
+            const auto slot = static_cast<std::size_t>(widget->style);
+            if (*color == applied_[slot] || *color == StartColor(widget->style)) {
+                *color = SlotColor(widget->style);
+            } else {
+                // The game gave it a colour of its own (a warning, a highlight): that stays.
+                widget->style = StyleSlot::None;
+            }
         }
-    } else if (auto* text = node.GetBehavior<Text>()) {
-        if (text->color == Palette::Body() || text->color == applied_.body) {
-            text->color = textBodyGradient.topLeft;
-        } else {
-            take(text->color, Palette::HeaderText(), applied_.accentForeground, accentColorForegroundMaterial);
-        }
-    } else if (auto* button = node.GetBehavior<Button>()) {
-        take(button->colors.normalColor, Palette::Accent(), applied_.accent, accentColorMaterial);
     }
     for (const auto& child : node.Children()) Restyle(*child);
+}
+
+Color UserInterfaceManager::SlotColor(StyleSlot slot) const {
+    switch (slot) {
+    case StyleSlot::None: break;
+    case StyleSlot::WindowBackground: return windowBackground;
+    case StyleSlot::ButtonBackground: return buttonBackground;
+    case StyleSlot::ButtonForeground: return buttonForeground;
+    case StyleSlot::TextEdit: return textEdit;
+    case StyleSlot::AccentColor: return accentColorMaterial;
+    case StyleSlot::AccentColorForeground: return accentColorForegroundMaterial;
+    case StyleSlot::Header: return headerGradient.topLeft;
+    case StyleSlot::TextBody: return textBodyGradient.topLeft;
+    case StyleSlot::ButtonText: return buttonTextGradient.topLeft;
+    case StyleSlot::AccentColorText: return accentColorTextGradient.topLeft;
+    }
+    return Color::White();
 }
 
 void UserInterfaceManager::SetSelectedTheme(std::int32_t theme) {

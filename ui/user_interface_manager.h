@@ -2,7 +2,10 @@
 
 #include "engine/behavior.h"
 #include "ui/color.h"
+#include "ui/widget.h"
+#include "ui/window_parts.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -18,6 +21,12 @@ class Scene;
 namespace bm::ui {
 
 class WindowManager;
+
+inline constexpr std::size_t kStyleSlotCount = static_cast<std::size_t>(StyleSlot::AccentColorText) + 1;
+
+// The screen's four ways up. On the desktop the window's aspect gives it: taller than wide is
+// Portrait, otherwise LandscapeLeft.
+enum class ScreenOrientation : std::uint8_t { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 // The looks the player can choose; the automatic one follows the operating system's night mode.
 enum class Theme : std::int32_t { WhiteMode = 0, DarkMode = 1, AutomaticMode = 2 };
@@ -47,6 +56,7 @@ Color Mix(Color a, Color b, float t);
 class UserInterfaceManager final : public Behavior {
 public:
     static constexpr double kOperatingSystemCheckSeconds = 1.0;
+    static constexpr double kScreenRotationCheckSeconds = 0.5;
 
     UserInterfaceManager(CityScene& scene, const WindowManager& windows);
     ~UserInterfaceManager() override;
@@ -79,14 +89,30 @@ public:
 
     static UserInterfaceManager* FindUserInterfaceManager(Scene& scene);
 
-    // Gives the window container's elements the slots' colours: window frames the window
-    // background, title bars and accent buttons the accent, their white texts the accent's
-    // foreground, body texts the body colour. An element is recognised by its template colour
-    // or the colour last given to its kind; every other colour stays. Allocates nothing.
+    // Every 0.5 s: while a window is open the screen may not turn and the orientation the
+    // menu was built for still counts; with none open it may, and the screen's orientation is
+    // taken. A change rebuilds the menu (OnScreenRotated).
+    void CheckScreenRotated();
+    // Whether the screen may turn by itself (all four ways, or none).
+    void SetAutoScreenRotation(bool enable) { autoScreenRotation = enable; }
+    // The menu is rebuilt, closed, in the layout of the new orientation (never under a window).
+    void OnScreenRotated();
+    // The orientation of the device's screen now; none without device facts.
+    std::optional<ScreenOrientation> ScreenOrientationNow() const;
+
+    ScreenOrientation currentScreenOrientation = ScreenOrientation::Portrait;
+    ScreenOrientation previousScreenOrientation = ScreenOrientation::Portrait;
+    bool autoScreenRotation = true;
+
+    // Writes every slot's colour into the interface's themed widgets (windows, dialogs, strips,
+    // panels and the menu: everything on the canvas). A themed widget whose colour was set by
+    // the game since (a warning, a highlight) keeps it and leaves its slot. Allocates nothing.
     void RestyleWindows();
+    // The colour a slot holds now (a text style's plain colour for the four text slots).
+    Color SlotColor(StyleSlot slot) const;
 
     // The accent of the window templates, "#2973D9FF".
-    Color defaultAccentColor = {0.16f, 0.45f, 0.85f, 1.0f};
+    Color defaultAccentColor = WhiteLook::Accent();
 
     // Slots.
     Color windowBackground;
@@ -101,12 +127,12 @@ public:
     TextGradient accentColorTextGradient;
 
     // Palettes.
-    Color windowBackgroundColorWhite = {0.97f, 0.97f, 0.98f, 1.0f};
-    Color buttonBackgroundColorWhite = Color::White();
-    Color buttonForegroundColorWhite = {0.13f, 0.13f, 0.15f, 1.0f};
-    Color headerColorWhite = {0.10f, 0.10f, 0.12f, 1.0f};
-    Color textBodyColorWhite = {0.13f, 0.13f, 0.15f, 1.0f};
-    Color textEditColorWhite = {0.93f, 0.93f, 0.94f, 1.0f};
+    Color windowBackgroundColorWhite = WhiteLook::WindowBackground();
+    Color buttonBackgroundColorWhite = WhiteLook::ButtonBackground();
+    Color buttonForegroundColorWhite = WhiteLook::ButtonForeground();
+    Color headerColorWhite = WhiteLook::Header();
+    Color textBodyColorWhite = WhiteLook::TextBody();
+    Color textEditColorWhite = WhiteLook::TextEdit();
     Color accentColorWhite;
     Color windowBackgroundColorDark = {0.12f, 0.12f, 0.14f, 1.0f};
     Color buttonBackgroundColorDark = {0.18f, 0.18f, 0.21f, 1.0f};
@@ -120,18 +146,12 @@ public:
     bool darkMode = false;
 
 private:
-    // The colours last given to the windows, by kind.
-    struct AppliedLook {
-        Color window;
-        Color accent;
-        Color accentForeground;
-        Color body;
-    };
     void Restyle(Node& node);
 
     CityScene& scene_;
     const WindowManager& windows_;
-    AppliedLook applied_;
+    // The colour each slot last gave the widgets (by StyleSlot value).
+    std::array<Color, kStyleSlotCount> applied_{};
     std::set<std::string, std::less<>> loggedFailures_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "platform/save_store.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/window_environment.h"
@@ -11,6 +12,7 @@
 #include "ui/text_placeholders.h"
 #include "ui/window_parts.h"
 
+#include <optional>
 #include <vector>
 
 namespace bm::ui {
@@ -25,7 +27,8 @@ struct Row {
     std::string name;
     std::string label;
     std::string value;
-    Color color = Palette::Body();
+    // None: the body text of the look.
+    std::optional<Color> color;
 };
 
 constexpr MoneySource kReportedSources[] = {
@@ -45,7 +48,7 @@ std::vector<Row> ReportRows(const TextSource& texts, const WelcomeBackReport& re
         if (amount == 0) continue;
         const std::string key(MoneySourceKey(source));
         rows.push_back({"text" + key, texts.Translate(key), texts.FormatMoney(amount, true),
-                        amount < 0 ? Palette::Negative() : Palette::Positive()});
+                        Colors::ForAmount(amount)});
     }
     const auto count = [&](LedgerEvent event, const char* name, const char* key) {
         if (const std::int64_t n = report.book.Of(event); n != 0) {
@@ -105,7 +108,13 @@ Node& BuildWelcomeBackWindow(Node& container, const WindowEnvironment& environme
         Text& label = AddAutoSizeLabel(skeleton.content, row.name + "Label", top, kRowHeight, row.label, row.value);
         if (Node* value = label.GetNode().FindChild("Value")) {
             value->SetName(row.name);
-            if (auto* valueText = value->GetBehavior<Text>()) valueText->color = row.color;
+            if (auto* valueText = value->GetBehavior<Text>()) {
+                if (row.color) {
+                    Fixed(*valueText, *row.color);
+                } else {
+                    Themed(*valueText, StyleSlot::TextBody);
+                }
+            }
         }
         labels.push_back(&label);
         top += kRowHeight;

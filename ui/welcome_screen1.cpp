@@ -1,5 +1,6 @@
 // The greeting page: the first thing a new player sees.
 #include "engine/node.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/welcome_screens.h"
 #include "ui/window_parts.h"
@@ -40,23 +41,20 @@ void WelcomeScreen1Behavior::Continue() {
 
 Node& BuildWelcomeScreen1(Node& container, const WindowEnvironment& environment) {
     const TextSource& texts = environment.Texts();
-    Panel& frame = AddWidget<Panel>(container, std::string(kWelcomeScreen1Name), {}, Palette::Header());
+    Panel& frame = Themed(AddWidget<Panel>(container, std::string(kWelcomeScreen1Name), {}), StyleSlot::AccentColor);
     Node& page = frame.GetNode();
     frame.pivot = {0.5f, 0.5f};
     // A little past the container on every side, so the frame's rounded corners lie off screen.
     Stretch(page, {-30.0f, -30.0f}, {-30.0f, -30.0f});
-    Middle(AddText(page, "textTitle", {}, texts.Translate("WelcomeTitle"), 64.0f, TextAlignment::MiddleCenter,
-                   Color::White()),
+    Middle(Themed(AddText(page, "textTitle", {}, texts.Translate("WelcomeTitle"), 64.0f, TextAlignment::MiddleCenter), StyleSlot::AccentColorText),
            300.0f, 1000.0f, 140.0f)
         .bold = true;
-    Middle(AddText(page, "textWelcome1", {}, texts.Translate("WelcomeText1"), 36.0f, TextAlignment::MiddleCenter,
-                   Color::White()),
+    Middle(Themed(AddText(page, "textWelcome1", {}, texts.Translate("WelcomeText1"), 36.0f, TextAlignment::MiddleCenter), StyleSlot::AccentColorText),
            120.0f, 900.0f, 130.0f);
-    Middle(AddText(page, "textWelcome2", {}, texts.Translate("WelcomeText2"), 36.0f, TextAlignment::MiddleCenter,
-                   Color::White()),
+    Middle(Themed(AddText(page, "textWelcome2", {}, texts.Translate("WelcomeText2"), 36.0f, TextAlignment::MiddleCenter), StyleSlot::AccentColorText),
            -40.0f, 900.0f, 170.0f);
     Button& next = Middle(AddTextButton(page, "buttonContinue", {}, texts.Translate("Continue")), -280.0f, 520.0f, 120.0f);
-    next.colors.normalColor = Palette::Positive();
+    Fixed(next, Colors::ColorPositive());
     page.AddBehavior<WelcomeScreen1Behavior>(environment);
     return page;
 }

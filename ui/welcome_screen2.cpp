@@ -6,6 +6,7 @@
 #include "saving/city_properties.h"
 #include "saving/name_validation.h"
 #include "saving/save_load_manager.h"
+#include "ui/colors.h"
 #include "ui/layout.h"
 #include "ui/utf8_cut.h"
 #include "ui/welcome_screens.h"
@@ -179,16 +180,14 @@ void WelcomeScreen2Behavior::Continue() {
 Node& BuildWelcomeScreen2(Node& container, CityScene& scene, const WindowEnvironment& environment,
                           std::function<void()> onFounded) {
     const TextSource& texts = environment.Texts();
-    Panel& frame = AddWidget<Panel>(container, std::string(kWelcomeScreen2Name), {}, Palette::Header());
+    Panel& frame = Themed(AddWidget<Panel>(container, std::string(kWelcomeScreen2Name), {}), StyleSlot::AccentColor);
     Node& page = frame.GetNode();
     frame.pivot = {0.5f, 0.5f};
     // A little past the container on every side, so the frame's rounded corners lie off screen.
     Stretch(page, {-kOverhang, -kOverhang}, {-kOverhang, -kOverhang});
-    AddText(page, "textTitle", {}, texts.Translate("FoundCityTitle"), 56.0f, TextAlignment::MiddleCenter,
-            Color::White())
+    Themed(AddText(page, "textTitle", {}, texts.Translate("FoundCityTitle"), 56.0f, TextAlignment::MiddleCenter), StyleSlot::AccentColorText)
         .bold = true;
-    AddText(page, "textFoundCity", {}, texts.Translate("FoundCityText"), 32.0f, TextAlignment::MiddleCenter,
-            Color::White());
+    Themed(AddText(page, "textFoundCity", {}, texts.Translate("FoundCityText"), 32.0f, TextAlignment::MiddleCenter), StyleSlot::AccentColorText);
     InputField& input = AddWidget<InputField>(page, "cityNameInput", {});
     input.placeholder = texts.Translate("CityNamePlaceholder");
     Button& map = AddWidget<Button>(page, "worldMap", {});
@@ -203,7 +202,7 @@ Node& BuildWelcomeScreen2(Node& container, CityScene& scene, const WindowEnviron
     marker.GetNode().Ui().size = {kMarkerSize, kMarkerSize};
     marker.enabled = false;
     Button& next = AddTextButton(page, "buttonContinue", {}, texts.Translate("Continue"));
-    next.colors.normalColor = Palette::Positive();
+    Fixed(next, Colors::ColorPositive());
     page.AddBehavior<FoundingPageLayout>();
     auto& behavior = page.AddBehavior<WelcomeScreen2Behavior>(scene, environment);
     behavior.onFounded = std::move(onFounded);

@@ -5,6 +5,7 @@
 #include "localization/translate.h"
 #include "ui/color.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,24 @@ enum class WidgetKind : std::uint8_t {
 
 std::string_view WidgetKindName(WidgetKind kind);
 
+// Which of the interface manager's style slots gives a widget its colour (a panel's, a text's
+// or an image's colour, a button's normal colour). The manager writes the slot's colour into
+// the widget every frame, so a theme or accent change shows at once; None keeps the widget's
+// own colour.
+enum class StyleSlot : std::uint8_t {
+    None,
+    WindowBackground,
+    ButtonBackground,
+    ButtonForeground,
+    TextEdit,
+    AccentColor,
+    AccentColorForeground,
+    Header,
+    TextBody,
+    ButtonText,
+    AccentColorText,
+};
+
 // One element of the interface. Every interface element is a scene node carrying exactly one
 // widget behaviour; the node gives it its name, its place among its siblings (later siblings
 // draw above earlier ones), its visibility (the node's active flag) and its placement:
@@ -46,6 +65,7 @@ public:
     Vec2 pivot{0.0f, 0.0f};
     // A disabled widget is not drawn and does not react, but its children still are and do.
     bool enabled = true;
+    StyleSlot style = StyleSlot::None;
 
 protected:
     explicit Widget(WidgetKind kind) : kind_(kind) {}
@@ -100,6 +120,10 @@ public:
     void Invalidate() { ++revision_; }
 
     Color color = Color::Black();
+    // Set: the text blends its four corners' colours (top left, top right, bottom left, bottom
+    // right) across its lines instead of showing `color`.
+    bool gradient = false;
+    std::array<Color, 4> corners{};
     float fontSize = 28.0f;
     bool bold = false;
     bool wrap = true;

@@ -19,6 +19,40 @@ void AnchorTopStretch(Widget& widget) {
 
 }  // namespace
 
+Color StartColor(StyleSlot slot) {
+    switch (slot) {
+    case StyleSlot::None: break;
+    case StyleSlot::WindowBackground: return WhiteLook::WindowBackground();
+    case StyleSlot::ButtonBackground: return WhiteLook::ButtonBackground();
+    case StyleSlot::ButtonForeground:
+    case StyleSlot::ButtonText: return WhiteLook::ButtonForeground();
+    case StyleSlot::TextEdit: return WhiteLook::TextEdit();
+    case StyleSlot::AccentColor: return WhiteLook::Accent();
+    case StyleSlot::AccentColorForeground:
+    case StyleSlot::AccentColorText: return Color::White();
+    case StyleSlot::Header: return WhiteLook::Header();
+    case StyleSlot::TextBody: return WhiteLook::TextBody();
+    }
+    return Color::White();
+}
+
+Color* StyledColor(Widget& widget) {
+    switch (widget.Kind()) {
+    case WidgetKind::Panel: return &static_cast<Panel&>(widget).color;
+    case WidgetKind::Text: return &static_cast<Text&>(widget).color;
+    case WidgetKind::Image: return &static_cast<Image&>(widget).color;
+    case WidgetKind::Button: return &static_cast<Button&>(widget).colors.normalColor;
+    default: return nullptr;
+    }
+}
+
+Text& AddText(Node& parent, std::string name, Rect rect, std::string text, float fontSize, TextAlignment alignment) {
+    Text& label = AddWidget<Text>(parent, std::move(name), rect, std::move(text));
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    return Themed(label, StyleSlot::TextBody);
+}
+
 Text& AddText(Node& parent, std::string name, Rect rect, std::string text, float fontSize, TextAlignment alignment,
               Color color) {
     Text& label = AddWidget<Text>(parent, std::move(name), rect, std::move(text));
@@ -30,12 +64,12 @@ Text& AddText(Node& parent, std::string name, Rect rect, std::string text, float
 
 Button& AddTextButton(Node& parent, std::string name, Rect rect, std::string caption, std::string iconPath) {
     Button& button = AddWidget<Button>(parent, std::move(name), rect);
-    button.colors.normalColor = Palette::Accent();
+    Themed(button, StyleSlot::AccentColor);
     Node& node = button.GetNode();
     Text& text = AddWidget<Text>(node, "Text", {}, std::move(caption));
     Stretch(text.GetNode(), {10.0f, 0.0f}, {10.0f, 0.0f});
     text.alignment = TextAlignment::MiddleCenter;
-    text.color = Color::White();
+    Themed(text, StyleSlot::AccentColorText);
     text.bold = true;
     text.wrap = false;
     if (!iconPath.empty()) {
@@ -51,7 +85,7 @@ Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, st
     Text& labelText = AddWidget<Text>(parent, std::move(name), {}, std::move(label));
     labelText.wrap = false;
     labelText.alignment = TextAlignment::MiddleLeft;
-    labelText.color = Palette::Body();
+    Themed(labelText, StyleSlot::TextBody);
     Node& labelNode = labelText.GetNode();
     labelText.anchorMin = {0.0f, 1.0f};
     labelText.anchorMax = {1.0f, 1.0f};
@@ -60,7 +94,7 @@ Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, st
     valueText.wrap = false;
     valueText.bold = true;
     valueText.alignment = TextAlignment::MiddleRight;
-    valueText.color = Palette::Body();
+    Themed(valueText, StyleSlot::TextBody);
     valueText.anchorMin = {1.0f, 0.0f};
     valueText.anchorMax = {1.0f, 1.0f};
     valueText.pivot = {1.0f, 0.5f};
@@ -69,20 +103,20 @@ Text& AddAutoSizeLabel(Node& parent, std::string name, float y, float height, st
 }
 
 WindowSkeleton BuildWindowSkeleton(Node& container, std::string name, std::string title) {
-    Panel& frame = AddWidget<Panel>(container, std::move(name), {}, Palette::Window());
+    Panel& frame = Themed(AddWidget<Panel>(container, std::move(name), {}), StyleSlot::WindowBackground);
     Node& window = frame.GetNode();
     window.AddTag(kWindowTag);
     frame.pivot = {0.5f, 1.0f};
     Stretch(window, {10.0f, 10.0f}, {10.0f, 10.0f});
 
-    Panel& header = AddWidget<Panel>(window, "Header", {}, Palette::Header());
+    Panel& header = Themed(AddWidget<Panel>(window, "Header", {}), StyleSlot::AccentColor);
     AnchorTopStretch(header);
     header.GetNode().Ui().size = {0.0f, kWindowHeaderHeight};
     Node& headerNode = header.GetNode();
     Text& titleText = AddWidget<Text>(headerNode, "textTitle", {}, std::move(title));
     Stretch(titleText.GetNode(), {kPadding, 0.0f}, {kWindowHeaderHeight + kPadding, 0.0f});
     titleText.alignment = TextAlignment::MiddleLeft;
-    titleText.color = Palette::HeaderText();
+    Themed(titleText, StyleSlot::AccentColorText);
     titleText.bold = true;
     titleText.fontSize = 32.0f;
     titleText.wrap = false;
@@ -103,7 +137,7 @@ WindowSkeleton BuildWindowSkeleton(Node& container, std::string name, std::strin
 }
 
 Node& BuildTwoChoiceDialog(Node& parent) {
-    Panel& frame = AddWidget<Panel>(parent, std::string(kTwoChoiceDialogName), {}, Palette::Window());
+    Panel& frame = Themed(AddWidget<Panel>(parent, std::string(kTwoChoiceDialogName), {}), StyleSlot::WindowBackground);
     Node& dialog = frame.GetNode();
     dialog.AddTag(kWindowTag);
     frame.anchorMin = {0.0f, 0.5f};
@@ -111,13 +145,13 @@ Node& BuildTwoChoiceDialog(Node& parent) {
     frame.pivot = {0.5f, 1.0f};
     SetOffsets(dialog, {40.0f, -300.0f}, {-40.0f, 300.0f});
 
-    Panel& header = AddWidget<Panel>(dialog, "Header", {}, Palette::Header());
+    Panel& header = Themed(AddWidget<Panel>(dialog, "Header", {}), StyleSlot::AccentColor);
     AnchorTopStretch(header);
     header.GetNode().Ui().size = {0.0f, kWindowHeaderHeight};
     Text& title = AddWidget<Text>(header.GetNode(), "textTitle", {});
     Stretch(title.GetNode(), {kPadding, 0.0f}, {kPadding, 0.0f});
     title.alignment = TextAlignment::MiddleCenter;
-    title.color = Palette::HeaderText();
+    Themed(title, StyleSlot::AccentColorText);
     title.bold = true;
     title.fontSize = 32.0f;
     title.wrap = false;
@@ -134,7 +168,7 @@ Node& BuildTwoChoiceDialog(Node& parent) {
     Text& question = AddWidget<Text>(content, "textQuestion", {});
     Stretch(question.GetNode(), {kPadding, kDialogContentBase - 10.0f}, {kPadding, 10.0f});
     question.alignment = TextAlignment::TopCenter;
-    question.color = Palette::Body();
+    Themed(question, StyleSlot::TextBody);
 
     const auto addRowButton = [&](std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
                                   Vec2 offsetMax) -> Button& {
@@ -148,15 +182,21 @@ Node& BuildTwoChoiceDialog(Node& parent) {
     const float rowTop = kPadding + kButtonHeight;
     addRowButton("buttonYes", {0.0f, 0.0f}, {0.5f, 0.0f}, rowLow, {-kPadding / 2.0f, rowTop});
     Button& no = addRowButton("buttonNo", {0.5f, 0.0f}, {1.0f, 0.0f}, {kPadding / 2.0f, kPadding}, {-kPadding, rowTop});
-    no.colors.normalColor = Color::Gray(0.55f);
+    no.style = StyleSlot::None;
+    no.colors.normalColor = kSecondChoiceColor;
+    if (Text* caption = no.Caption()) {
+        caption->style = StyleSlot::None;
+        caption->color = Color::White();
+    }
     Button& universal = addRowButton("buttonUniversal", {0.0f, 0.0f}, {1.0f, 0.0f}, rowLow, {-kPadding, rowTop});
     universal.GetNode().SetActive(false);
     return dialog;
 }
 
 Node& BuildPlayerMessage(Node& parent, bool withButton) {
-    Panel& frame = AddWidget<Panel>(parent, std::string(withButton ? kPlayerMessageWithButtonName : kPlayerMessageName),
-                                    {}, Palette::Header());
+    Panel& frame = Themed(
+        AddWidget<Panel>(parent, std::string(withButton ? kPlayerMessageWithButtonName : kPlayerMessageName), {}),
+        StyleSlot::AccentColor);
     Node& strip = frame.GetNode();
     strip.AddTag(kWindowTag);
     frame.anchorMin = {0.0f, 0.0f};
@@ -170,26 +210,26 @@ Node& BuildPlayerMessage(Node& parent, bool withButton) {
     SetOffsets(title.GetNode(), {kPadding, -60.0f}, {-textRight, -10.0f});
     title.bold = true;
     title.fontSize = 30.0f;
-    title.color = Palette::HeaderText();
+    Themed(title, StyleSlot::AccentColorText);
     title.wrap = false;
     Text& description = AddWidget<Text>(strip, "textDescription", {});
     Stretch(description.GetNode(), {kPadding, 10.0f}, {textRight, 60.0f});
-    description.color = Palette::HeaderText();
+    Themed(description, StyleSlot::AccentColorText);
     description.fontSize = 24.0f;
     if (withButton) {
         Button& button = AddTextButton(strip, "button", {}, {});
-        button.colors.normalColor = Color::White();
+        Themed(button, StyleSlot::AccentColorForeground);
         button.anchorMin = button.anchorMax = {1.0f, 0.5f};
         button.pivot = {1.0f, 0.5f};
         button.GetNode().Ui().position = {-kPadding, 0.0f};
         button.GetNode().Ui().size = {220.0f, kButtonHeight};
-        if (Text* caption = button.Caption()) caption->color = Palette::Accent();
+        if (Text* caption = button.Caption()) Themed(*caption, StyleSlot::AccentColor);
     }
     return strip;
 }
 
 Node& BuildCriticalError(Node& parent) {
-    Panel& frame = AddWidget<Panel>(parent, std::string(kCriticalErrorName), {}, Palette::Error());
+    Panel& frame = AddWidget<Panel>(parent, std::string(kCriticalErrorName), {}, kCriticalErrorColor);
     Node& panel = frame.GetNode();
     panel.AddTag(kWindowTag);
     Stretch(panel, {10.0f, 10.0f}, {10.0f, 10.0f});
@@ -208,7 +248,7 @@ Node& BuildCriticalError(Node& parent) {
 }
 
 Node& BuildDarkPane(Node& parent) {
-    Panel& pane = AddWidget<Panel>(parent, std::string(kDarkPaneName), {}, Palette::DarkPane());
+    Panel& pane = AddWidget<Panel>(parent, std::string(kDarkPaneName), {}, kDarkPaneColor);
     Node& node = pane.GetNode();
     node.AddTag(kDarkPaneTag);
     Stretch(node);

@@ -88,7 +88,7 @@ void RowCursor::FitParent(float bottomPadding) const {
 Button& AddListRow(Node& list, std::size_t index, float top, float height, float width) {
     Button& row = AddWidget<Button>(list, "Row" + std::to_string(index), {});
     PlaceFromTop(row, 0.0f, top, width, height);
-    row.colors.normalColor = Colors::ItemForeground();
+    Themed(row, StyleSlot::ButtonBackground);
     return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cityview/traffic/traffic_types.h"
 #include "engine/behavior.h"
+#include "engine/math_types.h"
 
 #include <cstdint>
 
@@ -15,6 +16,18 @@ public:
 
     Target target;
     double timer = 0.0;
+};
+
+// A turn point: a car that drives into the trigger is put at the turn position (keeping its
+// height), takes the turn's rotation and heads on for the turn's target.
+class CarTurnBehavior : public Behavior {
+public:
+    CarTurnBehavior(std::int32_t triggerId, Vec3 position, Quat rotation, Target next)
+        : trigger(triggerId), turnPosition(position), turnRotation(rotation), target(next) {}
+    std::int32_t trigger;
+    Vec3 turnPosition;
+    Quat turnRotation;
+    Target target;
 };
 
 // A trigger at the edge of the map: a car that drives into it is taken off the street.

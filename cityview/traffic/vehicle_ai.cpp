@@ -108,8 +108,21 @@ void VehicleAI::PlaceOnNetwork(float waypointAnticipation) {
     }
 }
 
+void VehicleAI::TakeTurn(Vec3 at, Quat rotation, Target target) {
+    PhysicsWorld::Pose pose = Pose();
+    const float speed = Length(context_.physics.GetVelocity(body_));
+    pose.position = {at.x, pose.position.y, at.z};
+    pose.rotation = rotation;
+    context_.physics.Teleport(body_, pose);
+    const Vec3 heading = rotation.Rotate({0.0f, 0.0f, 1.0f});
+    context_.physics.SetVelocity(body_, {heading.x * speed, 0.0f, heading.z * speed});
+    if (currentTarget.segment != target.segment) previousSegment = currentTarget.segment;
+    currentTarget = target;
+    futureTarget = FollowingTarget(currentTarget);
+}
+
 void VehicleAI::Step(double deltaSeconds) {
-    if (!ValidTarget(currentTarget)) return;
+    if (manualControl || !ValidTarget(currentTarget)) return;
     CheckWaypoint();
     DriveStep(deltaSeconds);
 }
@@ -147,28 +160,38 @@ void VehicleAI::CheckWaypoint() {
 std::optional<VehicleAI::Obstacle> VehicleAI::FindObstacle() const {
     const PhysicsWorld::Pose pose = Pose();
     const Vec3 anchor = pose.position + pose.rotation.Rotate(raycastAnchor);
-    std::int32_t mask = PhysicsWorld::kVehicleGroup;
-    for (const std::string& layer : context_.trafficSystem.collisionLayers) {
-        if (layer == "Static") mask |= PhysicsWorld::kStaticGroup;
-    }
+    const auto& layers = context_.trafficSystem.collisionLayers;
+    const bool statics = std::find(layers.begin(), layers.end(), "Static") != layers.end();
     // Nothing within the rays' reach: no ray can hit.
     const float reach = raycastLength + 0.5f;
-    if (!context_.physics.AnyInBox(anchor - Vec3{reach, reach, reach}, anchor + Vec3{reach, reach, reach}, mask,
-                                   body_)) {
-        return std::nullopt;
-    }
-    const float half = static_cast<float>(raysNumber) * 0.5f * raySpacing;
-    for (float angle = -half; angle <= half + 1e-3f; angle += raySpacing) {
-        const Vec3 direction = (pose.rotation * Quat::FromEulerDegrees({0.0f, angle, 0.0f})).Rotate({0.0f, 0.0f, 1.0f});
-        const auto hit = context_.physics.RayTest(anchor, anchor + direction * raycastLength, mask, body_);
-        if (!hit || hit->distance > 1000.0f) continue;
-        Obstacle obstacle;
-        obstacle.distance = hit->distance;
-        if (hit->vehicle) {
-            const auto found = context_.carsByBody.find(*hit->vehicle);
-            if (found != context_.carsByBody.end()) obstacle.car = found->second;
+    const Vec3 low = anchor - Vec3{reach, reach, reach};
+    const Vec3 high = anchor + Vec3{reach, reach, reach};
+    context_.carGrid.Near(low, high, body_, nearCars_);
+    const bool staticsNear = statics && context_.physics.AnyInBox(low, high, PhysicsWorld::kStaticGroup, body_);
+    if (nearCars_.empty() && !staticsNear) return std::nullopt;
+    if (rayFan_.empty() || rayFanNumber_ != raysNumber || rayFanSpacing_ != raySpacing) {
+        // The rays' directions in the car's space, from the leftmost: they change only with the settings.
+        rayFan_.clear();
+        rayFanNumber_ = raysNumber;
+        rayFanSpacing_ = raySpacing;
+        const float half = static_cast<float>(raysNumber) * 0.5f * raySpacing;
+        for (float angle = -half; angle <= half + 1e-3f; angle += raySpacing) {
+            rayFan_.push_back(Quat::FromEulerDegrees({0.0f, angle, 0.0f}).Rotate({0.0f, 0.0f, 1.0f}));
         }
-        return obstacle;
+    }
+    for (const Vec3& local : rayFan_) {
+        const Vec3 direction = pose.rotation.Rotate(local);
+        std::optional<Obstacle> closest;
+        for (const CarGrid::Box* box : nearCars_) {
+            const auto distance = CarGrid::RayHit(*box, anchor, direction, raycastLength);
+            if (distance && (!closest || *distance < closest->distance)) closest = Obstacle{box->car, *distance};
+        }
+        if (staticsNear) {
+            const auto hit =
+                context_.physics.RayTest(anchor, anchor + direction * raycastLength, PhysicsWorld::kStaticGroup, body_);
+            if (hit && (!closest || hit->distance < closest->distance)) closest = Obstacle{nullptr, hit->distance};
+        }
+        if (closest && closest->distance <= 1000.0f) return closest;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cityview/traffic/car_grid.h"
 #include "cityview/traffic/traffic_types.h"
 #include "cityview/traffic/wheel_drive.h"
 #include "engine/behavior.h"
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace bm {
 class Random;
@@ -25,6 +27,8 @@ struct TrafficContext {
     Random& random;
     // Every car on the street by its physics body, for the rays that hit one.
     const std::unordered_map<PhysicsWorld::BodyId, VehicleAI*>& carsByBody;
+    // Every car's box as of this frame's steering, for the obstacle rays.
+    const CarGrid& carGrid;
 };
 
 // One car's driver: follows the waypoints of its segments, brakes for what its rays see and
@@ -52,8 +56,11 @@ public:
     bool calculatedThisFrame = false;
     // Set when the car was given its targets (spawned or loaded); else it finds its place.
     bool hasTarget = false;
+    // Driven by hand (the developer's test controls): the driver leaves the wheel alone.
+    bool manualControl = false;
 
     PhysicsWorld::BodyId Body() const { return body_; }
+    PhysicsWorld& Physics() const { return context_.physics; }
     WheelDrive& Drive() { return drive_; }
     const WheelDrive& Drive() const { return drive_; }
     float InitialMaxSpeed() const { return initialMaxSpeed_; }
@@ -65,6 +72,9 @@ public:
 
     // Called by the manager when the car joins the street: takes its place on the network.
     void PlaceOnNetwork(float waypointAnticipation);
+    // A turn point took the car: it stands at x and z of `at` (keeping its height), facing as
+    // `rotation` says, keeps its speed along the new heading and heads for `target`.
+    void TakeTurn(Vec3 at, Quat rotation, Target target);
     // One step of the driver: the waypoint check, then the drive.
     void Step(double deltaSeconds);
     // After the physics step: how long the car has stood still. True once it has stood for
@@ -97,6 +107,10 @@ private:
     WheelDrive drive_;
     float initialMaxSpeed_ = 50.0f;
     std::optional<Vec3> lastPosition_;
+    mutable std::vector<const CarGrid::Box*> nearCars_;
+    mutable std::vector<Vec3> rayFan_;
+    mutable std::int32_t rayFanNumber_ = 0;
+    mutable float rayFanSpacing_ = 0.0f;
     double stationarySeconds_ = 0.0;
 };
 

@@ -1,6 +1,8 @@
 #include "cityview/traffic/vehicle_manager.h"
 
+#include "cityview/city_camera_behavior.h"
 #include "cityview/city_scene.h"
+#include "cityview/environment_sounds.h"
 #include "cityview/city_view_manager.h"
 #include "cityview/scene_data.h"
 #include "cityview/traffic/traffic_scene_objects.h"
@@ -8,10 +10,14 @@
 #include "engine/log.h"
 #include "engine/model_library.h"
 #include "engine/node.h"
+#include "platform/audio.h"
 #include "platform/device_info.h"
+#include "platform/input.h"
 #include "platform/save_store.h"
 #include "saving/record_codec.h"
 #include "saving/save_load_manager.h"
+#include "saving/settings_properties.h"
+#include "ui/user_interface_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +62,7 @@ VehicleManager::VehicleManager(CityScene& scene, Options options)
 VehicleManager::~VehicleManager() {
     // Cars are destroyed with the scene's nodes; they must not call back into a manager that is gone.
     for (VehicleAI* car : allCarsInScene_) car->onDestroyed = nullptr;
+    for (EngineVoice& voice : engineVoices_) Silence(voice);
     scene_.GetServices().Unregister<VehicleManager>(this);
 }
 
@@ -128,6 +135,18 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
         trafficNode_->CreateChild("DestroyCarWall").AddBehavior<DestroyCarWallBehavior>(state.trigger);
         wallTriggers_.push_back(std::move(state));
     }
+    for (const SceneCarTurn& turn : layout.carTurns) {
+        TurnTrigger entry;
+        entry.state.trigger = physics_->AddTrigger(turn.position + Vec3{0.0f, 1.0f, 0.0f},
+                                                   {turn.size.x * 0.5f, 1.5f, turn.size.z * 0.5f});
+        entry.position = turn.turnPosition;
+        entry.rotation = Quat::FromEulerDegrees({0.0f, turn.turnRotationY, 0.0f});
+        entry.target = Target{turn.segment, turn.waypoint};
+        Node& node = trafficNode_->CreateChild("CarTurn");
+        node.World().position = turn.position;
+        node.AddBehavior<CarTurnBehavior>(entry.state.trigger, entry.position, entry.rotation, entry.target);
+        turnTriggers_.push_back(std::move(entry));
+    }
     for (const SceneCarSpawn& spawn : layout.carSpawns) {
         Node& node = trafficNode_->CreateChild("CarSpawn");
         node.World().position = spawn.position;
@@ -151,6 +170,8 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
                 Node& light = trafficNode_->CreateChild("TrafficLight");
                 light.World().position = end + right * kLightSideOffset - along * kLightBackOffset;
                 light.World().rotation = Quat::FromEulerDegrees({0.0f, std::atan2(along.x, along.z) * 57.29578f, 0.0f});
+                // Drawn like the cars: every light of a colour in one instanced call.
+                light.AddTag(kMovingModelTag);
                 light.AddBehavior<RedLightStatus>(group, static_cast<std::int32_t>(i));
                 light.SetModel(RedLightStatus::kGreenModel);
             }
@@ -169,7 +190,7 @@ VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pos
     node.AddTag(VehicleAI::kTag);
     node.AddTag(kMovingModelTag);
     node.SetModel(model.model);
-    auto& car = node.AddBehavior<VehicleAI>(TrafficContext{network_, *physics_, random_, carsByBody_}, body, model.drive);
+    auto& car = node.AddBehavior<VehicleAI>(TrafficContext{network_, *physics_, random_, carsByBody_, carGrid_}, body, model.drive);
     car.prefabIndex = prefabIndex;
     car.raycastAnchor = {0.0f, 0.0f, model.shape.halfExtents.z + 0.1f};
     car.currentTarget = currentTarget;
@@ -201,6 +222,11 @@ VehicleAI& VehicleManager::CreateCar(std::int32_t prefabIndex, PhysicsWorld::Pos
 }
 
 void VehicleManager::OnCarGone(VehicleAI& car) {
+    testControls_.Forget(car);
+    for (EngineVoice& voice : engineVoices_) {
+        if (voice.car == &car) Silence(voice);
+    }
+    std::erase_if(engineVoices_, [](const EngineVoice& voice) { return voice.car == nullptr; });
     for (Intersection& intersection : network_.intersections) intersection.Forget(car);
     carsByBody_.erase(car.Body());
     allCarsInScene_.erase(std::remove(allCarsInScene_.begin(), allCarsInScene_.end(), &car), allCarsInScene_.end());
@@ -271,8 +297,21 @@ void VehicleManager::SpawnCars(double deltaSeconds) {
     }
 }
 
+void VehicleManager::BuildCarGrid() {
+    gridBoxes_.clear();
+    for (VehicleAI* car : allCarsInScene_) {
+        const PhysicsWorld::Pose pose = car->Pose();
+        // A body the physics lost (not a number) would fall in no cell; no ray can meet it anyway.
+        if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.z)) continue;
+        gridBoxes_.push_back({car, car->Body(), pose.position, pose.rotation,
+                              cars[static_cast<std::size_t>(car->prefabIndex)].shape.halfExtents});
+    }
+    carGrid_.Build(gridBoxes_);
+}
+
 void VehicleManager::StepCars(double deltaSeconds) {
     if (allCarsInScene_.empty()) return;
+    BuildCarGrid();
     if (calculateAllCarsEachFrame) {
         for (VehicleAI* car : allCarsInScene_) car->Step(deltaSeconds);
         return;
@@ -324,6 +363,16 @@ void VehicleManager::HandleTriggers() {
         }
         state.inside = scratch_;
     }
+    for (TurnTrigger& turn : turnTriggers_) {
+        physics_->VehiclesInTrigger(turn.state.trigger, scratch_);
+        for (const PhysicsWorld::BodyId body : scratch_) {
+            if (std::find(turn.state.inside.begin(), turn.state.inside.end(), body) != turn.state.inside.end()) continue;
+            const auto car = carsByBody_.find(body);
+            if (car == carsByBody_.end() || car->second->manualControl) continue;
+            car->second->TakeTurn(turn.position, turn.rotation, turn.target);
+        }
+        turn.state.inside = scratch_;
+    }
     for (TriggerState& wall : wallTriggers_) {
         physics_->VehiclesInTrigger(wall.trigger, scratch_);
         for (const PhysicsWorld::BodyId body : scratch_) {
@@ -353,6 +402,11 @@ void VehicleManager::Update(double deltaSeconds) {
     sceneSeconds_ += deltaSeconds;
     for (Intersection& intersection : network_.intersections) intersection.Update(deltaSeconds);
     ShowLights();
+    if (const auto* input = scene_.GetServices().Find<InputState>();
+        input != nullptr && scene_.GetSettingsStore().GetInt(std::string(ui::kDeveloperSetting), 0) == 1) {
+        testControls_.Frame(*input, deltaSeconds);
+    }
+    UpdateEngineSounds();
     if (!carsActive_) return;
     SpawnCars(deltaSeconds);
     // An empty street has nothing to simulate: a long frame (a benchmark's, a slow machine's)
@@ -395,6 +449,173 @@ void VehicleManager::Save() {
     if (const auto records = GetAllVehicleTrafficProperties()) {
         scene_.GetSettingsStore().SetString(std::string(kVehicleTrafficPropertiesSetting), EncodeList(*records));
     }
+}
+
+std::size_t VehicleManager::EngineBand(float speedKmh) {
+    if (speedKmh < kEngineBandSpeeds[0]) return 0;
+    return speedKmh < kEngineBandSpeeds[1] ? 1 : 2;
+}
+
+std::size_t VehicleManager::NextEngineBand(std::size_t current, float speedKmh) {
+    const std::size_t band = EngineBand(speedKmh);
+    if (band > current && speedKmh < kEngineBandSpeeds[current] + kEngineBandMargin) return current;
+    if (band < current && speedKmh > kEngineBandSpeeds[current - 1] - kEngineBandMargin) return current;
+    return band;
+}
+
+std::vector<AudioSource*> VehicleManager::GetAllCarAudios() const {
+    std::vector<AudioSource*> sources;
+    for (const EngineVoice& voice : engineVoices_) sources.push_back(voice.source.get());
+    return sources;
+}
+
+const VehicleAI* VehicleManager::CarOfAudio(const AudioSource* source) const {
+    for (const EngineVoice& voice : engineVoices_) {
+        if (voice.source.get() == source) return voice.car;
+    }
+    return nullptr;
+}
+
+bool VehicleManager::EnvironmentSoundsOn() const {
+    const auto& settings = scene_.Persistence().settingsProperties;
+    return settings && settings->playEnvironmentSounds && scene_.Hub().EnvironmentSoundsEnabled();
+}
+
+void VehicleManager::Silence(EngineVoice& voice) {
+    if (voice.source == nullptr) return;
+    voice.source->Stop();
+    if (auto* sounds = scene_.GetServices().Find<EnvironmentSounds>()) sounds->Remove(voice.source.get());
+    voice.source.reset();
+    voice.car = nullptr;
+}
+
+void VehicleManager::GiveVoice(VehicleAI& car, std::size_t band, float volume) {
+    const std::string_view clip = kEngineClips[band];
+    const auto file = scene_.Assets().Resolve(clip);
+    const std::string path = file ? file->string() : std::string(clip);
+    AudioDevice* device = scene_.GetServices().Find<AudioDevice>();
+    EngineVoice voice;
+    voice.car = &car;
+    voice.band = band;
+    voice.source =
+        device != nullptr ? device->CreateEnvironmentVoice(path) : SilentAudioDevice().CreateEnvironmentVoice(path);
+    voice.source->SetVolume(volume);
+    voice.source->Play();
+    if (auto* sounds = scene_.GetServices().Find<EnvironmentSounds>()) {
+        // Heard from the car's first part (a wheel), as the camera measures car sounds.
+        Node* node = &car.GetNode();
+        sounds->Add({node->Name(),
+                     [node] {
+                         return node->Children().empty() ? node->WorldPosition()
+                                                         : node->Children().front()->WorldPosition();
+                     },
+                     voice.source.get(), true});
+    }
+    engineVoices_.push_back(std::move(voice));
+}
+
+void VehicleManager::UpdateEngineSounds() {
+    const auto* camera = scene_.GetServices().Find<CityViewCameraBehavior>();
+    const std::optional<Vec3> view = ViewPoint();
+    // Nobody to hear them (no camera, sounds off, the street switched off): every voice goes.
+    if (camera == nullptr || !view || !carsActive_ || !EnvironmentSoundsOn()) {
+        for (EngineVoice& voice : engineVoices_) Silence(voice);
+        engineVoices_.clear();
+        return;
+    }
+    std::vector<std::pair<float, VehicleAI*>> heard;
+    for (VehicleAI* car : allCarsInScene_) {
+        if (car->GetNode().IsDestroyed()) continue;
+        const Vec3 at = car->Pose().position;
+        const float distance = Length(Vec3{at.x - view->x, 0.0f, at.z - view->z});
+        if (distance <= kEngineHearingDistance) heard.emplace_back(distance, car);
+    }
+    const std::size_t count = std::min(heard.size(), kEngineVoices);
+    std::partial_sort(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(count), heard.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    heard.resize(count);
+    const auto speedOf = [](const VehicleAI& car) {
+        const Vec3 v = car.Physics().GetVelocity(car.Body());
+        return car.Drive().GetSpeedUnit(Length(v));
+    };
+    // Voices of cars no longer among the nearest, or whose speed changed the clip, go; their
+    // volume carries over to the new clip.
+    struct Kept {
+        VehicleAI* car;
+        float volume;
+        std::size_t band;
+    };
+    std::vector<Kept> kept;
+    for (EngineVoice& voice : engineVoices_) {
+        const bool near = std::any_of(heard.begin(), heard.end(), [&](const auto& h) { return h.second == voice.car; });
+        if (near && NextEngineBand(voice.band, speedOf(*voice.car)) == voice.band) continue;
+        if (near) kept.push_back({voice.car, voice.source->Volume(), NextEngineBand(voice.band, speedOf(*voice.car))});
+        Silence(voice);
+    }
+    std::erase_if(engineVoices_, [](const EngineVoice& voice) { return voice.car == nullptr; });
+    const float startVolume = CityCamera::GetVehicleVolumeBasedOnZoom(camera->Camera().orthographicSize);
+    for (const auto& [distance, car] : heard) {
+        const bool voiced = std::any_of(engineVoices_.begin(), engineVoices_.end(),
+                                        [car = car](const EngineVoice& voice) { return voice.car == car; });
+        if (voiced) continue;
+        float volume = startVolume;
+        std::size_t band = EngineBand(speedOf(*car));
+        for (const Kept& k : kept) {
+            if (k.car == car) {
+                volume = k.volume;
+                band = k.band;
+            }
+        }
+        GiveVoice(*car, band, volume);
+    }
+}
+
+std::optional<Vec3> VehicleManager::ViewPoint() const {
+    const auto* camera = scene_.GetServices().Find<CityViewCameraBehavior>();
+    if (camera == nullptr) return std::nullopt;
+    const CityCamera& view = camera->Camera();
+    const Vec3 forward = view.Forward();
+    if (forward.y > -1e-4f) return std::nullopt;
+    return view.position + forward * (-view.position.y / forward.y);
+}
+
+VehicleAI* VehicleManager::CarNearestToView() const {
+    VehicleAI* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    const std::optional<Vec3> view = ViewPoint();
+    for (VehicleAI* car : allCarsInScene_) {
+        if (car->GetNode().IsDestroyed()) continue;
+        if (!view) return car;
+        const Vec3 at = car->Pose().position;
+        const float distance = Length(Vec3{at.x - view->x, 0.0f, at.z - view->z});
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = car;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+std::int32_t VehicleManager::FillStreets(std::int32_t count) {
+    if (cars.empty() || trafficNode_ == nullptr) return 0;
+    std::int32_t placed = 0;
+    // Eight places along every lane, taken lane by lane: the first pass puts one car in the
+    // middle of each lane's first eighth, the next pass the second eighth, and so on.
+    for (float along = 0.0625f; placed < count && along < 1.0f; along += 0.125f) {
+        for (const Segment& segment : network_.segments) {
+            if (placed >= count || segment.waypoints.size() < 2) continue;
+            const Vec3 a = segment.waypoints.front();
+            const Vec3 b = segment.waypoints.back();
+            const Vec3 d = b - a;
+            const std::int32_t index = placed % static_cast<std::int32_t>(cars.size());
+            const float ride = RideHeight(cars[static_cast<std::size_t>(index)].shape);
+            const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+            CreateCar(index, {a + d * along + Vec3{0.0f, ride, 0.0f}, Quat::FromEulerDegrees({0.0f, yaw, 0.0f})},
+                      {segment.id, static_cast<std::int32_t>(segment.waypoints.size() - 1)}, std::nullopt);
+            ++placed;
+        }
+    }
+    return placed;
 }
 
 void VehicleManager::SetCarsActive(bool active) {

@@ -4,6 +4,7 @@
 #include "cityview/city_scene.h"
 #include "cityview/city_view_persistence_hooks.h"
 #include "cityview/city_view_manager.h"
+#include "cityview/desktop_settings.h"
 #include "cityview/plot_behavior.h"
 #include "economy/building_properties.h"
 #include "economy/math_utils.h"
@@ -104,6 +105,28 @@ TEST_F(SessionFixture, TheCameraComesBackWhereThePlayerLeftIt) {
     EXPECT_TRUE(again->Camera()->TopdownViewEnabled());
     EXPECT_TRUE(camera.IsTopdown());
     EXPECT_FLOAT_EQ(camera.farClipPlane, 30.0f * 150.0f) << "clipping follows the restored zoom";
+}
+
+// The graphics quality, the interface's size and the number forms chosen in one run are what the
+// next run starts with (the quality used to fall back to the default at every start).
+TEST_F(SessionFixture, TheDesktopSwitchesOfOneRunCountFromTheNextStart) {
+    {
+        auto session = Launch();
+        DesktopSettings* desktop = session->City().GetServices().Find<DesktopSettings>();
+        ASSERT_EQ(desktop, &session->Desktop());
+        desktop->SetQualityLevel(4);
+        desktop->SetInterfaceScale(150);
+        desktop->SetNumberNotation(NumberNotation::Short);
+    }
+    auto again = Launch();
+    const DeviceInfo& device = again->Device();
+    EXPECT_EQ(device.qualityLevel, 4);
+    EXPECT_FLOAT_EQ(device.interfaceScale, 1.5f);
+    EXPECT_EQ(MathUtils::FindMathUtils(again->City()).FormatMoney(std::int64_t{2'500'000}), "$2.5M");
+    again->Settings().SetInt(kQualityLevelKey, 40);
+    again->Settings().Flush();
+    again.reset();
+    EXPECT_EQ(Launch()->Device().qualityLevel, 5) << "a stored level beyond the last is the last";
 }
 
 TEST_F(SessionFixture, AHeadlessLaunchHasNoCameraAndLeavesTheSavedOneAlone) {

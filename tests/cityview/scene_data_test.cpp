@@ -74,6 +74,12 @@ TEST(SceneDataParse, MalformedInputNamesFileLineAndProblem) {
         {"spawn past the lane", kPlot + "\n" + kLane0 + "\n" + kLane1 + "\n" +
                                     R"~({"type":"carSpawn","x":0,"z":0,"rotationY":90,"lane":1,"waypoint":2})~",
          4, "\"waypoint\" 2 is past the end of lane 1"},
+        {"turn past the lane", kPlot + "\n" + kLane0 + "\n" + kLane1 + "\n" +
+                                   R"~({"type":"carTurn","x":0,"z":0,"sizeX":4,"sizeZ":4,"turnX":1,"turnZ":1,"turnRotationY":90,"lane":0,"waypoint":5})~",
+         4, "\"waypoint\" 5 is past the end of lane 0"},
+        {"turn to no lane", kPlot + "\n" + kLane0 + "\n" + kLane1 + "\n" +
+                                R"~({"type":"carTurn","x":0,"z":0,"sizeX":4,"sizeZ":4,"turnX":1,"turnZ":1,"turnRotationY":90,"lane":7,"waypoint":0})~",
+         4, "\"lane\" names lane 7, but there are 2 lanes"},
         {"junction of unknown kind",
          kPlot + "\n" + R"~({"type":"intersection","id":0,"kind":"ROUNDABOUT","x":0,"z":0,"sizeX":10,"sizeZ":10,"priority":[],"lights1":[],"lights2":[]})~",
          2, "\"kind\" must be \"STOP\" or \"TRAFFIC_LIGHT\""},
@@ -112,6 +118,7 @@ TEST(SceneDataParse, ReadsEveryRecordKind) {
 )~" + kLane0 + "\n" + kLane1 + R"~(
 {"type":"intersection","id":0,"kind":"TRAFFIC_LIGHT","x":10,"z":0,"sizeX":10,"sizeZ":10,"priority":[],"lights1":[0],"lights2":[1]}
 {"type":"carSpawn","x":1,"z":2,"rotationY":90,"lane":1,"waypoint":1}
+{"type":"carTurn","x":4,"z":5,"sizeX":6,"sizeZ":3,"turnX":-2,"turnZ":7,"turnRotationY":135,"lane":0,"waypoint":1}
 {"type":"runway","index":0,"runwayStart":{"position":[16,0.2,-8],"rotationY":270},"runwayEnd":{"position":[-16,0.2,-8],"rotationY":270},"landingPosition":{"position":[-150,45,-8],"rotationY":90},"touchdownPosition":{"position":[-12,0.2,-8],"rotationY":90}}
 {"type":"parkingSpot","index":0,"position":[1,0.2,2],"rotationY":180}
 )~";
@@ -139,6 +146,11 @@ TEST(SceneDataParse, ReadsEveryRecordKind) {
     ASSERT_EQ(data.carSpawns.size(), 1u);
     EXPECT_EQ(data.carSpawns[0].segment, 1);
     EXPECT_EQ(data.carSpawns[0].waypoint, 1);
+    ASSERT_EQ(data.carTurns.size(), 1u);
+    EXPECT_EQ(data.carTurns[0].size, (Vec3{6, 0, 3}));
+    EXPECT_EQ(data.carTurns[0].turnPosition, (Vec3{-2, 0, 7}));
+    EXPECT_EQ(data.carTurns[0].turnRotationY, 135.0f);
+    EXPECT_EQ(data.carTurns[0].waypoint, 1);
     ASSERT_EQ(data.runways.size(), 1u);
     EXPECT_EQ(data.runways[0].landingPosition.position, (Vec3{-150, 45, -8}));
     EXPECT_EQ(data.runways[0].runwayStart.rotationY, 270.0f);

@@ -3,6 +3,10 @@
 #include "cityview/traffic/vehicle_ai.h"
 #include "cityview/traffic/vehicle_manager.h"
 #include "economy/building_properties.h"
+#include "cityview/city_camera_behavior.h"
+#include "cityview/environment_sounds.h"
+#include "platform/audio.h"
+#include "platform/input.h"
 #include "saving/record_codec.h"
 #include "economy/string_extensions.h"
 #include "support/city_fixture.h"
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace bm {
 namespace {
@@ -252,6 +257,129 @@ TEST_F(TrafficTest, AStoredCarListThatIsNotReadableStartsAnEmptyStreetAndStillRu
         Build(Crossing(SceneIntersectionType::Stop));
         EXPECT_TRUE(manager->loaded) << c.what;
         EXPECT_EQ(manager->AllCarsInScene().size(), c.cars) << c.what;
+    }
+}
+
+TEST_F(TrafficTest, InDeveloperModeTheArrowKeysDriveACarAndSpaceSwitchesTheStreetOffAndOn) {
+    Build(Crossing(SceneIntersectionType::Stop));
+    VehicleAI& car = CarOn(1, {-58.0f, 0.0f, 0.0f}, 90.0f, 1);
+    VehicleAI& other = CarOn(0, {0.0f, 0.0f, -58.0f}, 0.0f, 1);
+    InputState input;
+    world.scene->GetServices().Register<InputState>(&input);
+    const auto hold = [&](InputKey key, bool held) { input.keyHeld[static_cast<int>(key)] = held; };
+    const auto press = [&](InputKey key) {
+        input.keyWentDown[static_cast<int>(key)] = true;
+        Run(1.0 / 60.0);
+        input.EndFrame();
+    };
+
+    // Reverse: a car left to its driver would go forward (east, +x).
+    hold(InputKey::Down, true);
+    Run(1.0);
+    EXPECT_FALSE(car.manualControl) << "not without the developer setting";
+    world.settings.SetInt("developer", 1);
+    const float startX = car.Pose().position.x;
+    Run(4.0);
+    EXPECT_TRUE(car.manualControl);
+    EXPECT_LT(car.Pose().position.x, startX - 0.5f) << "the driven car backs up";
+    EXPECT_FALSE(other.manualControl);
+    hold(InputKey::Down, false);
+
+    // Space with no arrow held: every car off, then on again; the junction keeps its lists.
+    press(InputKey::Space);
+    EXPECT_FALSE(manager->CarsActive());
+    EXPECT_FALSE(car.GetNode().IsActiveSelf());
+    EXPECT_FALSE(car.manualControl) << "the switch hands the car back to its driver";
+    const Vec3 parked = other.Pose().position;
+    Run(1.0);
+    EXPECT_EQ(other.Pose().position.z, parked.z) << "switched-off cars do not move";
+    press(InputKey::Space);
+    EXPECT_TRUE(manager->CarsActive());
+    EXPECT_TRUE(other.GetNode().IsActiveSelf());
+
+    // Driven again, then left alone: it goes back to its driver after a few seconds.
+    hold(InputKey::Up, true);
+    Run(0.5);
+    EXPECT_TRUE(manager->TestControls().DrivenCar() != nullptr);
+    hold(InputKey::Up, false);
+    Run(TrafficTestControls::kReleaseSeconds + 0.5);
+    EXPECT_EQ(manager->TestControls().DrivenCar(), nullptr);
+    EXPECT_FALSE(car.manualControl);
+}
+
+TEST_F(TrafficTest, TheCarsNearestTheViewHaveEngineVoicesWhileEnvironmentSoundsAreOn) {
+    Build(Crossing(SceneIntersectionType::Stop));
+    auto& camera = world.scene->CreateNode("Camera").AddBehavior<CityViewCameraBehavior>();
+    world.scene->StartPending();
+    // Looking at (0, 0, -40) on lane 0.
+    camera.Camera().position = Vec3{0.0f, 0.0f, -40.0f} - camera.Camera().Forward() * 200.0f;
+    auto& settings = world.Persistence().settingsProperties.emplace();
+    settings.playEnvironmentSounds = true;
+    std::vector<VehicleAI*> byDistance;
+    for (const float z : {-40.0f, -48.0f, -30.0f, -56.0f, -20.0f, -10.0f}) byDistance.push_back(&CarOn(0, {0.0f, 0.0f, z}, 0.0f, 2));
+    CarOn(1, {60.0f, 0.0f, 0.0f}, 90.0f, 8);  // beyond hearing
+
+    Run(1.0 / 60.0);
+    const auto voices = manager->GetAllCarAudios();
+    ASSERT_EQ(voices.size(), VehicleManager::kEngineVoices);
+    std::set<const VehicleAI*> voiced;
+    for (const AudioSource* voice : voices) {
+        voiced.insert(manager->CarOfAudio(voice));
+        EXPECT_TRUE(voice->IsPlaying());
+        EXPECT_NE(voice->Clip().find("CarEngineIdle"), std::string::npos) << "standing cars idle";
+    }
+    // The four nearest to (0, 0, -40): 0, 8, 10 and 16 away; those 20 and 30 away stay silent.
+    EXPECT_EQ(voiced, (std::set<const VehicleAI*>{byDistance[0], byDistance[1], byDistance[2], byDistance[3]}));
+    EXPECT_EQ(world.scene->GetServices().Find<EnvironmentSounds>()->Entries().size(), VehicleManager::kEngineVoices);
+
+    // Driving off, the voice of the car under the view changes its clip with the speed.
+    Run(5.0);
+    bool cruising = false;
+    for (const AudioSource* voice : manager->GetAllCarAudios()) {
+        cruising |= voice->Clip().find("CarEngineCruise") != std::string::npos;
+    }
+    EXPECT_TRUE(cruising);
+
+    settings.playEnvironmentSounds = false;
+    Run(1.0 / 60.0);
+    EXPECT_TRUE(manager->GetAllCarAudios().empty());
+    EXPECT_TRUE(world.scene->GetServices().Find<EnvironmentSounds>()->Entries().empty());
+}
+
+TEST_F(TrafficTest, ATurnPointPutsTheCarOnItsTurnAndSendsItToTheTurnsTarget) {
+    SceneData layout = Crossing(SceneIntersectionType::Stop);
+    // On lane 0 south of the junction: take the car over to lane 1, west of the junction, heading east.
+    layout.carTurns = {SceneCarTurn{{0.0f, 0.0f, -40.0f}, {6.0f, 0.0f, 6.0f}, {-50.0f, 0.0f, 0.0f}, 90.0f, 1, 1}};
+    Build(layout);
+    VehicleAI& car = CarOn(0, {0.0f, 0.0f, -56.0f}, 0.0f, 1);
+    bool turned = false;
+    Run(8.0, [&] {
+        if (!turned && car.currentTarget.segment == 1) {
+            turned = true;
+            const PhysicsWorld::Pose pose = car.Pose();
+            EXPECT_NEAR(pose.position.x, -50.0f, 0.5f);
+            EXPECT_NEAR(pose.position.z, 0.0f, 0.5f);
+            EXPECT_NEAR(pose.position.y, 0.9f, 0.3f) << "the car keeps its height";
+            EXPECT_EQ(car.currentTarget, (Target{1, 1}));
+            EXPECT_EQ(car.futureTarget, (Target{1, 2}));
+            EXPECT_EQ(car.previousSegment, 0);
+        }
+    });
+    ASSERT_TRUE(turned);
+    EXPECT_GT(car.Pose().position.x, -45.0f) << "it drove on east along lane 1";
+    EXPECT_LT(std::abs(car.Pose().position.z), 1.5f);
+}
+
+TEST(VehicleManagerEngineTest, TheEngineClipFollowsTheSpeedWithoutFlickeringAtTheBounds) {
+    struct Case {
+        std::size_t current;
+        float kmh;
+        std::size_t next;
+    };
+    const Case cases[] = {{0, 0.0f, 0}, {0, 5.0f, 0}, {0, 6.5f, 1}, {1, 3.0f, 1}, {1, 1.0f, 0},
+                          {1, 25.0f, 1}, {1, 27.0f, 2}, {2, 23.0f, 2}, {2, 10.0f, 1}, {0, 40.0f, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(VehicleManager::NextEngineBand(c.current, c.kmh), c.next) << c.current << " at " << c.kmh;
     }
 }
 

@@ -196,6 +196,71 @@ TEST(MathUtilsGerman, UsesTheCultureAndTheGermanSuffixes) {
     EXPECT_EQ(math.GetCurrencySymbol(), "\u20AC");
 }
 
+// The player's notation reaches every amount the formatting writes; small amounts, percents and
+// durations keep their usual form.
+TEST(MathUtilsNotation, EveryAmountFollowsTheChosenNotation) {
+    TranslationFixture english(UnitWordsTable(), "en-US");
+    TranslationFixture german(UnitWordsTable(), "de-DE");
+    enum class Kind { Money, MoneyFloat, Number, NumberFloat, MoneySuffix };
+    struct Case {
+        MathUtils* math;
+        NumberNotation notation;
+        Kind kind;
+        double value;
+        std::string_view text;
+    };
+    MathUtils* en = english.math.get();
+    MathUtils* de = german.math.get();
+    using N = NumberNotation;
+    const Case cases[] = {
+        {en, N::Default, Kind::Money, 1'234'567, "$1,234,567"},
+        {en, N::Short, Kind::Money, 1'234'567, "$1.2M"},
+        {en, N::Short, Kind::Money, -1'234'567, "-$1.2M"},
+        {en, N::Short, Kind::Money, 999, "$999"},
+        {en, N::Short, Kind::Money, 12'345, "$12.3K"},
+        {en, N::Scientific, Kind::Money, 1'239'999, "$1.23e6"},  // truncated, never more than held
+        {en, N::Scientific, Kind::Money, 999'999, "$999,999"},
+        {en, N::Scientific, Kind::Money, -2'500'000'000, "-$2.50e9"},
+        {en, N::Short, Kind::MoneyFloat, 2.68, "$2.68"},
+        {en, N::Short, Kind::MoneyFloat, 12'345.6, "$12.3K"},
+        {en, N::Scientific, Kind::MoneyFloat, 4'560'000.5, "$4.56e6"},
+        {en, N::Short, Kind::Number, 1'234, "1.23K"},
+        {en, N::Short, Kind::Number, -42, "-42"},
+        {en, N::Scientific, Kind::Number, 4'560'000'000'000'000'000.0, "4.56e18"},
+        {en, N::Short, Kind::NumberFloat, 12'345.5, "12,345.5"},  // prefills a price input: exact
+        {en, N::Scientific, Kind::NumberFloat, 2'000'000, "2,000,000.0"},
+        {en, N::Scientific, Kind::MoneySuffix, 1'234'567, "$1.23e6"},
+        {en, N::Short, Kind::MoneySuffix, 1'234'567, "$1.2M"},
+        {de, N::Short, Kind::Money, 1'234'567, "1,2 Mio.\u00A0\u20AC"},
+        {de, N::Scientific, Kind::Number, 1'234'567, "1,23e6"},
+    };
+    for (const Case& c : cases) {
+        c.math->SetNumberNotation(c.notation);
+        std::string text;
+        switch (c.kind) {
+            case Kind::Money:
+                text = c.math->FormatMoney(static_cast<std::int64_t>(c.value));
+                break;
+            case Kind::MoneyFloat:
+                text = c.math->FormatMoney(c.value);
+                break;
+            case Kind::Number:
+                text = c.math->FormatNumber(static_cast<std::int64_t>(c.value));
+                break;
+            case Kind::NumberFloat:
+                text = c.math->FormatNumber(static_cast<float>(c.value), 1);
+                break;
+            case Kind::MoneySuffix:
+                text = c.math->FormatMoneyWithSuffix(static_cast<std::int64_t>(c.value));
+                break;
+        }
+        EXPECT_EQ(text, c.text) << c.value << " in notation " << static_cast<int>(c.notation);
+    }
+    en->SetNumberNotation(N::Scientific);
+    EXPECT_EQ(en->FormatPercent(12'345'678.0f, false, 0), "12,345,678%");
+    EXPECT_EQ(en->ConvertSecondsToTime(3'725, false, 0), "1 Hour 2 Minutes 5 Seconds");
+}
+
 // Under Arabic every value is put in drawing order for the left-to-right renderer: Arabic
 // runs come out reversed (and shaped), while digits, Latin words and the number of a suffix keep
 // reading left to right. Reversing the whole text turned 197,737,962 into 269,737,791.

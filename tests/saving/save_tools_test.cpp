@@ -146,6 +146,29 @@ TEST(SaveInspectTest, ReportsValuesTheGameCannotUse) {
     EXPECT_EQ(document["problems"][0], "money: is stored as float, but the game keeps int64 under this key");
 }
 
+// Beside the raw stored settings, the desktop switches as the next start takes them.
+TEST(SaveInspectTest, ShowsTheDesktopSwitchesAsTheNextStartTakesThem) {
+    const std::vector<StoredSetting> settings = {
+        {"desktop.interfaceScalePercent", SettingType::Int, std::int32_t{500}},
+        {"desktop.frameCap", SettingType::Int, std::int32_t{0}},
+        {"desktop.numberNotation", SettingType::Int, std::int32_t{2}},
+        {"windowMaximised", SettingType::Int, std::int32_t{1}},
+        {"qualityLevel", SettingType::Int, std::int32_t{-4}},
+        {"desktop.vsync", SettingType::Text, std::string("off")},
+    };
+    std::vector<std::string> problems;
+    const nlohmann::json document = nlohmann::json::parse(cli::InspectDocument({}, settings, problems));
+    EXPECT_EQ(document["storedSettings"]["desktop.interfaceScalePercent"], 500);
+    const nlohmann::json& desktop = document["desktopSettings"];
+    EXPECT_EQ(desktop["interfaceScalePercent"], 200);
+    EXPECT_EQ(desktop["frameCap"], 0);
+    EXPECT_EQ(desktop["numberNotation"], "Scientific");
+    EXPECT_EQ(desktop["maximised"], true) << "a window stored before the keys moved";
+    EXPECT_EQ(desktop["qualityLevel"], "GraphicsLevel0");
+    EXPECT_EQ(desktop["vsync"], true) << "text where a number belongs counts as missing";
+    EXPECT_EQ(desktop["lowPowerWhenUnfocused"], true);
+}
+
 TEST(SaveExportTest, RefusesAFolderThatIsMissingOrAFile) {
     test::TempDirectory folder;
     test::WriteWholeFile(folder / "file", "x");

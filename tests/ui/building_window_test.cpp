@@ -85,7 +85,7 @@ TEST_F(BuildingWindowTest, FillsTheBaseFieldsFromTheBuildingRecord) {
     EXPECT_EQ(Window().FindDescendant("textBuildingType")->GetBehavior<Text>()->GetText(), "<RealEstate>");
     const Button* upgrade = Window().FindDescendant("buttonUpgrade")->GetBehavior<Button>();
     EXPECT_TRUE(upgrade->interactable);
-    EXPECT_EQ(upgrade->colors.normalColor, Palette::Accent());
+    EXPECT_EQ(upgrade->colors.normalColor, WhiteLook::Accent());
     EXPECT_EQ(Window().GetBehaviorInDescendants<ScrollView>()->verticalNormalizedPosition, 1.0f);
 }
 

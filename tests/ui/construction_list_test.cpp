@@ -6,6 +6,7 @@
 #include "platform/memory_analytics.h"
 #include "saving/save_load_manager.h"
 #include "ui/building_item.h"
+#include "ui/colors.h"
 #include "ui/construction_effects.h"
 #include "ui/layout.h"
 #include "ui/player_message.h"
@@ -173,7 +174,7 @@ TEST_F(ConstructionListTest, RequirementsGateThePlacement) {
     Select("Shop");
     EXPECT_FALSE(Hub().buildMode) << "a shop needs a residential building first";
     EXPECT_EQ(Strip()->requirements->GetText(), "ShopRequirements");
-    EXPECT_EQ(Strip()->requirements->color, Palette::Negative());
+    EXPECT_EQ(Strip()->requirements->color, Colors::ColorNegative());
 
     world.PlaceBuilding("Plot (3)", "Homes", BuildingType::RealEstate);
     Select("Shop");

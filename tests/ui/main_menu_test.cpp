@@ -1,6 +1,7 @@
 #include "ui/main_menu.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
+#include "ui/user_interface_manager.h"
 
 #include "city_ui_fixture.h"
 #include "ui_fixture.h"
@@ -172,10 +173,15 @@ TEST(MenuOnTurningTest, ATurnWhileAWindowIsOpenWaitsForTheWindowsToClose) {
     city.Turn(1280, 720);
     city.Frames(10);
     EXPECT_TRUE(city.CityMenu().open) << "not rebuilt behind the window";
+    auto& look = *UserInterfaceManager::FindUserInterfaceManager(city.City());
+    EXPECT_FALSE(look.autoScreenRotation) << "the screen may not turn under a window";
+    EXPECT_EQ(look.currentScreenOrientation, ScreenOrientation::Portrait) << "the menu's orientation still counts";
     window.Destroy();
     city.Frames(6);
     EXPECT_FALSE(city.CityMenu().open);
     EXPECT_EQ(city.MenusUnderTheParent(), 1);
+    EXPECT_TRUE(look.autoScreenRotation);
+    EXPECT_EQ(look.previousScreenOrientation, ScreenOrientation::LandscapeLeft);
 }
 
 }  // namespace

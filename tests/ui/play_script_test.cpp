@@ -118,6 +118,22 @@ TEST_F(PlayScriptTest, ABadLineStopsTheScriptWithCodeFourNamingIt) {
         {"menu OpenBuildingList\nslide BuildingListPortrait/buttonClose 1\n",
          "line 2: cannot slide the Button BuildingListPortrait/buttonClose"},
         {"menu OpenBuildingList\nslide BuildingListPortrait/buttonClose\n", "line 2: slide needs a widget and a value"},
+        {"menu OpenSettings\nwait 0.5\nchoose SettingsWindow/themeDropdown 3\n",
+         "line 3: the list SettingsWindow/themeDropdown has options 0 to 2, not \"3\""},
+        {"menu OpenSettings\nwait 0.5\nchoose SettingsWindow/themeDropdown -1\n", "line 3: the list"},
+        {"menu OpenSettings\nwait 0.5\nchoose SettingsWindow/themeDropdown\n", "line 3: choose needs two arguments"},
+        {"menu OpenSettings\nwait 0.5\nchoose SettingsWindow/buttonCredits 0\n",
+         "line 3: cannot choose in the Button SettingsWindow/buttonCredits"},
+        {"menu OpenSettings\nwait 0.5\ncolor SettingsWindow/themeDropdown #FF0000FF\n",
+         "line 3: cannot pick a colour in the Dropdown SettingsWindow/themeDropdown"},
+        {"color SettingsWindow/colorPalette #GG0000\n", "line 1: color needs #RRGGBBAA or #RRGGBB, not \"#GG0000\""},
+        {"color SettingsWindow/colorPalette #FF00000\n", "line 1: color needs #RRGGBBAA"},
+        {"key Q 1\n", "line 1: no key \"Q\""},
+        {"key Z 0\n", "line 1: key needs a number of seconds above 0"},
+        {"key Z\n", "line 1: key needs two arguments"},
+        {"hold forever\n", "line 1: hold needs a number of seconds"},
+        {"hold 90000\n", "line 1: hold needs a number of seconds"},
+        {"night dusk\n", "line 1: night needs on or off, not \"dusk\""},
     };
     for (const Case& c : cases) {
         err.str({});
@@ -127,6 +143,8 @@ TEST_F(PlayScriptTest, ABadLineStopsTheScriptWithCodeFourNamingIt) {
         EXPECT_TRUE(out.str().empty());
         // The next case starts from a city without open panel or windows.
         Panel().CloseWindow();
+        while (interface->Windows().CloseTopmostWindow()) {
+        }
         Run(1.0);
     }
 }

@@ -6,7 +6,11 @@
 #include "platform/input.h"
 #include "platform/night_mode.h"
 #include "saving/save_keys.h"
+#include "ui/building_list_view_behavior.h"
+#include "ui/colors.h"
 #include "ui/credits_window.h"
+#include "ui/main_menu.h"
+#include "ui/window_parts.h"
 #include "ui/settings_window.h"
 #include "ui/two_choice_dialog_behavior.h"
 #include "ui/user_interface_manager.h"
@@ -126,6 +130,30 @@ TEST_F(SettingsWindowTest, ChoosingAThemeClosesTheWindowReopensItHalfASecondLate
               Manager().accentColorDark);
     LoseFocus();
     EXPECT_EQ(settings.GetInt(std::string(kThemeSetting), -1), 1);
+}
+
+TEST_F(SettingsWindowTest, TheLookReachesTheMenuAndTheStripsAndAWarningColourStays) {
+    Launch();
+    OpenSettings();
+    auto& credits = static_cast<Button&>(Driver().Get(kSettingsWindowName, "buttonCredits"));
+    // A colour the game gives a themed element (a warning) is its own from then on.
+    Fixed(credits, Colors::ColorNegative());
+    Manager().SetSelectedTheme(1);
+    Frame();
+    Node& menu = Interface().GetMenu()->GetNode();
+    EXPECT_EQ(menu.FindDescendant(kMenuButtonName)->GetBehavior<Button>()->colors.normalColor,
+              Manager().accentColorDark);
+    Node& strip = Interface().BuildingListPortrait().GetNode();
+    EXPECT_EQ(strip.FindDescendant("Header")->GetBehavior<Panel>()->color, Manager().accentColorDark);
+    EXPECT_EQ(credits.colors.normalColor, Colors::ColorNegative());
+    EXPECT_EQ(static_cast<Text&>(Driver().Get(kSettingsWindowName, "textMusic")).color, Manager().textBodyColorDark);
+    // And back, without a frame of the other look left anywhere.
+    Manager().SetSelectedTheme(0);
+    Frame();
+    EXPECT_EQ(menu.FindDescendant(kMenuButtonName)->GetBehavior<Button>()->colors.normalColor,
+              Manager().accentColorWhite);
+    EXPECT_EQ(Driver().FindWindow(kSettingsWindowName)->GetBehavior<Panel>()->color,
+              Manager().windowBackgroundColorWhite);
 }
 
 TEST(StoredLook, ThemeAndAccentAreAppliedAtLoadAndBadValuesFallBack) {

@@ -4,6 +4,7 @@
 #include "platform/http_client.h"
 #include "support/fake_http_client.h"
 #include "ui/change_shares_dialog.h"
+#include "ui/colors.h"
 #include "ui/stock_exchange_list_window.h"
 #include "ui/stock_exchange_parts.h"
 #include "ui/stock_exchange_window.h"
@@ -157,7 +158,7 @@ TEST_F(StockWindowsTest, ATradeThePlayerCannotPayIsRefusedInRed) {
     EXPECT_EQ(city.Money(), 10'000);
     EXPECT_EQ(StockAt(1).GetMyShares(), 0);
     EXPECT_TRUE(Open(kDialog));
-    EXPECT_EQ(Dialog().textPrice->color, ui::Palette::Negative());
+    EXPECT_EQ(Dialog().textPrice->color, ui::Colors::ColorNegative());
 }
 
 TEST_F(StockWindowsTest, AListReplacedUnderTheDetailOrTheDialogIsNeverReadOutside) {

@@ -1,0 +1,48 @@
+# Opens the settings window of a prepared city (theme "Automatic" in its stored settings) under
+# Xvfb twice, the desktop light and then dark (BRIGHTMILL_COLOR_SCHEME), and screenshots it:
+# OUT_light.png and OUT_dark.png. Both must show the window; the dark one must be darker.
+# Variables: BINARY, CHECKER, COMPARER, XVFB_RUN, CITY (save template), OUT, WORK.
+file(REMOVE_RECURSE "${WORK}")
+string(TIMESTAMP now "%s" UTC)
+file(READ "${CITY}" city)
+string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
+string(REPLACE "\"settings\": {" "\"settings\": {\n    \"theme\": {\"type\": \"int\", \"value\": 2}," city "${city}")
+
+foreach(scheme light dark)
+  set(work "${WORK}/${scheme}")
+  set(shot "${OUT}_${scheme}.png")
+  file(MAKE_DIRECTORY "${work}/data" "${work}/home")
+  file(REMOVE "${shot}")
+  file(WRITE "${work}/city.json" "${city}")
+  # HOME and the XDG folders point into WORK: the player's own files (and GTK's) are never read.
+  set(isolated ${CMAKE_COMMAND} -E env HOME=${work}/home XDG_DATA_HOME=${work}/home/data
+      XDG_CONFIG_HOME=${work}/home/config XDG_STATE_HOME=${work}/home/state BRIGHTMILL_COLOR_SCHEME=${scheme})
+  execute_process(COMMAND ${isolated} "${BINARY}" save import "${work}/city.json" --data-dir "${work}/data"
+                  RESULT_VARIABLE import_result OUTPUT_VARIABLE import_output ERROR_VARIABLE import_output)
+  if(NOT import_result EQUAL 0)
+    message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
+  endif()
+  execute_process(
+    COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
+            "${BINARY}" --data-dir "${work}/data" --window 1280x720 --screenshot "${shot}" --after 5
+            --tap Menu/MenuButton --tap Menu/OpenSettings --print-windows
+    RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_errors TIMEOUT 90)
+  message("${scheme}: ${run_output}")
+  if(NOT run_result EQUAL 0)
+    message("${run_errors}")
+    message(FATAL_ERROR "brightmill exited with ${run_result}")
+  endif()
+  if(NOT run_output MATCHES "Open windows: [^\n]*SettingsWindow")
+    message("${run_errors}")
+    message(FATAL_ERROR "the settings window did not open (${scheme})")
+  endif()
+  execute_process(COMMAND "${CHECKER}" "${shot}" 1280 720 RESULT_VARIABLE check_result)
+  if(NOT check_result EQUAL 0)
+    message(FATAL_ERROR "the screenshot ${shot} failed the check")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${COMPARER}" "${OUT}_light.png" "${OUT}_dark.png" RESULT_VARIABLE compare_result)
+if(NOT compare_result EQUAL 0)
+  message(FATAL_ERROR "the settings window is not darker in the dark look")
+endif()
