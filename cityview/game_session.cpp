@@ -90,6 +90,10 @@ GameSession::~GameSession() {
     invitationDatabase_.reset();
     scene_.reset();
     hooks_.reset();
+    // A daily copy still reading the save holds the database open: the game's own connection,
+    // closing beside it, could not merge its write-ahead log into the file, and the last
+    // session would stay in the log alone. The copy ends first; the stores close after it.
+    backups_.reset();
 }
 
 void GameSession::StartLoading() {

@@ -19,26 +19,30 @@ struct Shared {
     bm::Log log;
     std::unique_ptr<bm::Culture> english = bm::CreateCulture("en-US", log);
     std::unique_ptr<bm::Culture> arabic = bm::CreateCulture("ar-EG", log);
+    std::unique_ptr<bm::ArabicShaper> shaper = bm::CreateArabicShaper();
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Shared shared;  // cultures are costly to make; they hold no state between inputs
+    // Cultures and the shaper are costly to make; they hold no state between inputs.
+    static Shared shared;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const auto shaper = bm::CreateArabicShaper();
-    for (const bm::Culture* culture : {shared.english.get(), shared.arabic.get()}) {
-        bm::DatabaseParser parser(*shaper);
-        parser.ParseText(text);
-        std::vector<std::string> ids;
-        for (const bm::Language& language : parser.translationDatabase.languages) {
-            for (const bm::TranslationObject& entry : language.TranslationObjects()) {
-                if (ids.size() < 8) ids.push_back(entry.id);
-            }
+    // One parse serves both cultures: the table does not depend on the device's language.
+    bm::DatabaseParser parser(*shared.shaper);
+    parser.ParseText(text);
+    std::vector<std::string> ids;
+    for (const bm::Language& language : parser.translationDatabase.languages) {
+        for (const bm::TranslationObject& entry : language.TranslationObjects()) {
+            if (ids.size() < 8) ids.push_back(entry.id);
         }
-        ids.push_back("SuffixMillion");
-        bm::TranslationManager translations(std::move(parser.translationDatabase), shared.log, *culture);
+    }
+    ids.push_back("SuffixMillion");
+    for (const bm::Culture* culture : {shared.english.get(), shared.arabic.get()}) {
+        bm::TranslationManager translations(
+            culture == shared.arabic.get() ? std::move(parser.translationDatabase) : parser.translationDatabase,
+            shared.log, *culture);
         try {
             for (const std::string& id : ids) {
                 const std::string found = translations.GetTranslatedText(id);

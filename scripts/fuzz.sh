@@ -2,8 +2,11 @@
 # Builds the libFuzzer targets (clang, Address + UB sanitizers), cuts small seeds from the
 # shipped assets and runs each target for RUNS executions (default 10 million):
 #   bash scripts/fuzz.sh [RUNS] [TARGET...]
-# Corpora grow in build/fuzz/corpus/TARGET; a finding is written to build/fuzz/findings/ and
-# the run stops. Each target's line of the summary gives its executions and its speed.
+# FUZZ_JOBS=N (default 1) splits each target's RUNS over N processes at once that share one
+# corpus; they run at the lowest priority (nice 19), so a shared machine keeps its other work.
+# Corpora grow in build/fuzz/corpus/TARGET, so runs of a target add up; a finding is written
+# to build/fuzz/findings/. Each target's line of the summary gives its executions (all
+# processes together), its speed per process and whether it ran clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10000000}"
@@ -51,16 +54,30 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for binary in "$build"/fuzz/*_fuzz; do targets+=("$(basename "$binary")"); done
 fi
+jobs="${FUZZ_JOBS:-1}"
+# UBSan reports stop the run like any other finding (by default it would print and go on).
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$seeds/$target"
-  log="$build/$target.log"
-  if "$build/fuzz/$target" -runs="$runs" -max_len=4096 -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$build/findings/$target-" "$build/corpus/$target" "$seeds/$target" > "$log" 2>&1; then
+  logs="$build/logs/$target"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  split=()
+  [ "$jobs" -le 1 ] || split=(-jobs="$jobs" -workers="$jobs")
+  if (cd "$logs" && nice -n 19 "../../fuzz/$target" -runs=$(( (runs + jobs - 1) / jobs )) "${split[@]}" \
+        -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="../../findings/$target-" \
+        "../../corpus/$target" "../../seeds/$target" > run.log 2>&1); then
     result=clean
   else
-    result="FINDING (see $log and $build/findings/)"
+    result="FINDING (see $logs and $build/findings/)"
   fi
-  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-  echo "$target: $executions executions, $speed per second: $result"
+  [ "$jobs" -gt 1 ] || mv "$logs/run.log" "$logs/fuzz-0.log"
+  if grep -q '==ERROR\|runtime error:\|deadly signal\|Sanitizer' "$logs"/fuzz-*.log; then
+    result="FINDING (see $logs and $build/findings/)"
+  fi
+  executions=$( (grep -ho 'stat::number_of_executed_units: *[0-9]*' "$logs"/fuzz-*.log || true) |
+               awk '{ sum += $2 } END { print sum + 0 }')
+  speed=$( (grep -ho 'stat::average_exec_per_sec: *[0-9]*' "$logs"/fuzz-*.log || true) |
+          awk '{ sum += $2; n++ } END { print n ? int(sum / n) : "?" }')
+  echo "$target: $executions executions, $speed per second and process: $result"
 done

@@ -5,8 +5,8 @@
 # construction panel never overlaps a menu button. Screenshots stay in WORK.
 # Variables: BINARY, XVFB_RUN, CITY (save template), WINDOW_EVENTS, PANEL_EVENTS, COUNTER_CHECK, WORK.
 file(REMOVE_RECURSE "${WORK}")
-set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
-    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+include(${CMAKE_CURRENT_LIST_DIR}/gui_test_helpers.cmake)
+brightmill_isolated(isolated "${WORK}")
 file(READ "${CITY}" city_template)
 
 function(rect_of line name out)
@@ -43,14 +43,7 @@ function(run_case culture size events tag out)
   file(MAKE_DIRECTORY "${work}/data")
   # Saved just now for every case: the whole run takes minutes, and a city left for more than a
   # minute greets the player with its welcome-back report.
-  string(TIMESTAMP now "%s" UTC)
-  string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city_template}")
-  file(WRITE "${WORK}/city.json" "${city}")
-  execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${work}/data"
-                  RESULT_VARIABLE import_result ERROR_VARIABLE import_output)
-  if(NOT import_result EQUAL 0)
-    message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
-  endif()
+  brightmill_import_city("${city_template}" "${work}/data" ${isolated})
   execute_process(
     COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 ${size}x24"
             "${BINARY}" --data-dir "${work}/data" --culture ${culture} --window ${size} --events "${events}"

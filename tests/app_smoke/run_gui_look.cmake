@@ -3,9 +3,8 @@
 # OUT_light.png and OUT_dark.png. Both must show the window; the dark one must be darker.
 # Variables: BINARY, CHECKER, COMPARER, XVFB_RUN, CITY (save template), OUT, WORK.
 file(REMOVE_RECURSE "${WORK}")
-string(TIMESTAMP now "%s" UTC)
+include(${CMAKE_CURRENT_LIST_DIR}/gui_test_helpers.cmake)
 file(READ "${CITY}" city)
-string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
 string(REPLACE "\"settings\": {" "\"settings\": {\n    \"theme\": {\"type\": \"int\", \"value\": 2}," city "${city}")
 
 foreach(scheme light dark)
@@ -13,15 +12,9 @@ foreach(scheme light dark)
   set(shot "${OUT}_${scheme}.png")
   file(MAKE_DIRECTORY "${work}/data" "${work}/home")
   file(REMOVE "${shot}")
-  file(WRITE "${work}/city.json" "${city}")
-  # HOME and the XDG folders point into WORK: the player's own files (and GTK's) are never read.
-  set(isolated ${CMAKE_COMMAND} -E env HOME=${work}/home XDG_DATA_HOME=${work}/home/data
-      XDG_CONFIG_HOME=${work}/home/config XDG_STATE_HOME=${work}/home/state BRIGHTMILL_COLOR_SCHEME=${scheme})
-  execute_process(COMMAND ${isolated} "${BINARY}" save import "${work}/city.json" --data-dir "${work}/data"
-                  RESULT_VARIABLE import_result OUTPUT_VARIABLE import_output ERROR_VARIABLE import_output)
-  if(NOT import_result EQUAL 0)
-    message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
-  endif()
+  # GTK's settings are never read either: HOME and the XDG folders point into WORK.
+  brightmill_isolated(isolated "${work}" BRIGHTMILL_COLOR_SCHEME=${scheme})
+  brightmill_import_city("${city}" "${work}/data" ${isolated})
   execute_process(
     COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
             "${BINARY}" --data-dir "${work}/data" --window 1280x720 --screenshot "${shot}" --after 5

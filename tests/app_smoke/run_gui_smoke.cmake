@@ -5,20 +5,11 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
 file(REMOVE "${OUT}")
-# HOME and the XDG folders point into WORK: the player's own files are never read or written.
-set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
-    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+include(${CMAKE_CURRENT_LIST_DIR}/gui_test_helpers.cmake)
+brightmill_isolated(isolated "${WORK}")
 
-# Last online now: a later calendar day would open the daily reward window over the city.
-string(TIMESTAMP now "%s" UTC)
 file(READ "${CITY}" city)
-string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
-file(WRITE "${WORK}/city.json" "${city}")
-execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${WORK}/data"
-                RESULT_VARIABLE import_result OUTPUT_VARIABLE import_output ERROR_VARIABLE import_output)
-if(NOT import_result EQUAL 0)
-  message(FATAL_ERROR "the prepared save was not imported (${import_result}):\n${import_output}")
-endif()
+brightmill_import_city("${city}" "${WORK}/data" ${isolated})
 
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"

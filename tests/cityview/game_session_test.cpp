@@ -308,6 +308,24 @@ TEST_F(SessionFixture, QuittingAfterPlayingOnWithoutFocusSavesThatPlay) {
     EXPECT_EQ(std::get<DateTime>(stored->value).unixSeconds, 1'700'000'010) << "the quit saved at its own moment";
 }
 
+// The daily copy of the save runs beside the launch; a session that ends while it still reads
+// must not leave its last writes in the write-ahead log alone.
+TEST_F(SessionFixture, AnEndedSessionLeavesItsSaveMergedEvenWhileTheDailyCopyRan) {
+    Launch()->OnApplicationQuit();
+    std::filesystem::path wal = dataDirectory / "brightmill.db";
+    wal += "-wal";
+    for (int day = 1; day <= 6; ++day) {
+        clock.Advance(86'400.0);
+        Launch()->OnApplicationQuit();  // the launch starts the day's copy; the quit saves
+        EXPECT_FALSE(std::filesystem::exists(wal)) << "day " << day;
+    }
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDirectory / "backups")) {
+        copies += entry.path().extension() == ".db" ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 6u);
+}
+
 TEST_F(SessionFixture, AnAchievementIsAnnouncedOnlyTheFirstTimeItIsUnlocked) {
     {
         auto session = Launch();

@@ -127,7 +127,8 @@ TEST_F(CityWindowTest, ShowsTheCityAndItsFoundingDayInTheCulturesShortForm) {
         EXPECT_EQ(window.textInhabitants->GetText(), "0");
         window.CloseWindow();
         Frames(10);
-        scene.reset();
+        // The scene goes at the next case's start, after this case's translations and
+        // formatting have left its services.
     }
 }
 

@@ -3,17 +3,10 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
 file(REMOVE "${OUT}")
-set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
-    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
-string(TIMESTAMP now "%s" UTC)
+include(${CMAKE_CURRENT_LIST_DIR}/../../app_smoke/gui_test_helpers.cmake)
+brightmill_isolated(isolated "${WORK}")
 file(READ "${CITY}" city)
-string(REPLACE "@LAST_TIME_ONLINE@" "${now}" city "${city}")
-file(WRITE "${WORK}/city.json" "${city}")
-execute_process(COMMAND ${isolated} "${BINARY}" save import "${WORK}/city.json" --data-dir "${WORK}/data"
-                RESULT_VARIABLE import_result ERROR_VARIABLE import_output)
-if(NOT import_result EQUAL 0)
-  message(FATAL_ERROR "the airport city was not imported (${import_result}):\n${import_output}")
-endif()
+brightmill_import_city("${city}" "${WORK}/data" ${isolated})
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
           "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --screenshot "${OUT}" --after 4 --tap "plot:Plot (110)" "AirportWindow/buttonClose"

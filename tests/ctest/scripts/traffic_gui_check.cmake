@@ -2,8 +2,8 @@
 # Variables: BINARY, XVFB_RUN, WORK.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
-set(isolated ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
-    XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+include(${CMAKE_CURRENT_LIST_DIR}/../../app_smoke/gui_test_helpers.cmake)
+brightmill_isolated(isolated "${WORK}")
 execute_process(
   COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
           "${BINARY}" --data-dir "${WORK}/data" --window 960x540 --bench-frames 20 --bench-cars 150
