@@ -423,10 +423,22 @@ void InterfacePresenter::RunOptionList(ui::Dropdown& dropdown, Rect rect) {
     ImGui::SetNextWindowSize(ImVec2(1.0f, 1.0f));
     ImGui::Begin("##optionHost", nullptr, kEditorFlags | ImGuiWindowFlags_NoInputs);
     if (editorJustOpened_) ImGui::OpenPopup("##options");
-    ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y + rect.height + 6.0f) * k));
+    // The list opens below its field, or above it when the screen has no room for it below.
+    const float fontUnits = std::clamp(rect.height * 0.45f, 12.0f, 34.0f);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float listHeight = static_cast<float>(dropdown.options.size()) *
+                                 (painter_.Points(fontUnits) + style.ItemSpacing.y) +
+                             2.0f * style.WindowPadding.y;
+    const float below = (rect.y + rect.height + 6.0f) * k;
+    const bool opensUp = below + listHeight > ImGui::GetIO().DisplaySize.y && (rect.y - 6.0f) * k >= listHeight;
+    if (opensUp) {
+        ImGui::SetNextWindowPos(ImVec2(rect.x * k, (rect.y - 6.0f) * k), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+    } else {
+        ImGui::SetNextWindowPos(ImVec2(rect.x * k, below));
+    }
     ImGui::SetNextWindowSizeConstraints(ImVec2(rect.width * k, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("##options")) {
-        UseInterfaceFont(std::clamp(rect.height * 0.45f, 12.0f, 34.0f));
+        UseInterfaceFont(fontUnits);
         for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             if (ImGui::Selectable(dropdown.options[i].c_str(), static_cast<std::int32_t>(i) == dropdown.Value())) {

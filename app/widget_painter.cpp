@@ -468,7 +468,9 @@ void WidgetPainter::PaintField(const ui::WidgetFrame& frame, std::string_view te
                            Points(focused || invalid ? theme.fieldBorder * 1.4f : theme.fieldBorder));
     const float fontSize = std::clamp(rect.height * 0.45f, 12.0f, 34.0f);
     const float inset = rect.height * 0.3f;
-    if (!focused && !text.empty()) {
+    // A text field being edited shows its text in the editor; an open list keeps the chosen
+    // option in its header.
+    if ((!focused || chevron) && !text.empty()) {
         PaintLabel(
             text,
             {rect.x + inset, rect.y, rect.width - 2.0f * inset - (chevron ? rect.height * 0.6f : 0.0f), rect.height},

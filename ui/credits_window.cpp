@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "localization/translation_manager.h"
-#include "localization/utf8_text.h"
 #include "platform/device_info.h"
 #include "platform/installation_id.h"
 #include "platform/runtime_info.h"
@@ -67,9 +66,10 @@ std::string GetAllTranslationAuthors(const TranslationManager& translations) {
         const TranslationObject* credit = language.FindTranslationObject("TranslationAuthorship");
         if (credit == nullptr) continue;
         std::string text = credit->text;
-        if (language.languageName == "Arabic") {
-            // The table keeps the Arabic column mirrored.
-            text = translations.SystemLanguage() == "Arabic" ? std::string(kArabicCredit) : ReverseCharacters(text);
+        // The table keeps the Arabic column shaped and in drawing order, as every other Arabic
+        // text is shown; an Arabic device credits the team by its own name, shaped the same way.
+        if (language.languageName == "Arabic" && translations.IsRightToLeft()) {
+            text = translations.ToDrawingOrder(kArabicCredit);
         }
         lines += "\xE2\x80\xA2" + language.languageName + ": " + text + "\n";
     }

@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "platform/clipboard.h"
 #include "saving/save_load_manager.h"
+#include "services/invitations.h"
 #include "services/rating.h"
 #include "ui/clicker_window.h"
 #include "ui/layout.h"
@@ -19,7 +20,8 @@ namespace bm::ui {
 namespace {
 
 constexpr float kPadding = 20.0f;
-constexpr float kPictureWidth = 1000.0f;
+constexpr float kContentWidth = 1000.0f;
+constexpr float kPictureWidth = 840.0f;
 constexpr float kPictureHeight = kPictureWidth * 900.0f / 1600.0f;
 constexpr float kRowHeight = 70.0f;
 constexpr float kButtonHeight = 90.0f;
@@ -46,7 +48,12 @@ void PostCardWindowBehavior::Start() {
     buttonOpenFolder = Find<Button>(window, "buttonOpenFolder");
     const TextSource& texts = Environment().Texts();
     if (invitationCode != nullptr) {
-        invitationCode->SetText(FillPlaceholder(texts.Translate("InvitationCode"), texts.FormatNumber(0), 0));
+        // The player's code is the user id their friends' links carry; an old city without one
+        // shows no code rather than a made-up one.
+        const auto& city = CityOf(*this).Persistence().cityProperties;
+        const bool known = city && services::IsUserId(city->userId);
+        invitationCode->SetText(known ? FillPlaceholder(texts.Translate("InvitationCode"), city->userId, 0) : "");
+        invitationCode->GetNode().SetActive(known);
     }
     if (auto* invite = Find<Button>(window, "buttonInviteFriends")) invite->AddListener([this] { InviteFriends(); });
     if (buttonOpenFolder != nullptr) buttonOpenFolder->AddListener([this] { OpenPostcardFolder(); });
@@ -91,7 +98,8 @@ std::string PostCardWindowBehavior::InviteFriends() {
         postcardFile_ = shared.pictureFile;
         const std::string where = postcardFile_.string();
         if (textPostcardFile != nullptr) {
-            textPostcardFile->SetText(where);
+            // The file's name beside the folder button: a whole path would not fit the row.
+            textPostcardFile->SetText(postcardFile_.filename().string());
             textPostcardFile->GetNode().SetActive(true);
         }
         if (buttonOpenFolder != nullptr) buttonOpenFolder->GetNode().SetActive(true);
@@ -126,25 +134,32 @@ Node& BuildPostCardWindow(Node& container, const WindowEnvironment& environment,
     WindowSkeleton skeleton =
         BuildWindowSkeleton(container, std::string(kPostCardWindowName), texts.Translate("ShareTitle"));
     Node& content = skeleton.content;
-    const float height = kPictureHeight + 2 * kRowHeight + kButtonHeight + 5 * kPadding;
+    // Short enough for a 16:9 screen to show it whole, with its buttons clear of the message
+    // strip at the bottom of the screen.
+    const float height = kPictureHeight + kRowHeight + kButtonHeight + 4 * kPadding;
     content.Ui().size.y = height;
     const float pictureY = height - kPadding - kPictureHeight;
     // An empty picture until the renderer puts the postcard on it.
-    AddWidget<Image>(content, "postCardImage", {kPadding, pictureY, kPictureWidth, kPictureHeight});
-    const float codeY = pictureY - kPadding - kRowHeight;
-    AddText(content, "invitationCode", {kPadding, codeY, kPictureWidth, kRowHeight}, "");
-    // Where the shared postcard was kept, and a button showing its folder: shown once it is.
-    const float fileY = codeY - kPadding - kRowHeight;
-    const float buttonWidth = 300.0f;
-    Text& file = AddText(content, "textPostcardFile",
-                         {kPadding, fileY, kPictureWidth - buttonWidth - kPadding, kRowHeight}, "", 22.0f);
+    AddWidget<Image>(content, "postCardImage",
+                     {kPadding + (kContentWidth - kPictureWidth) / 2, pictureY, kPictureWidth, kPictureHeight});
+    // The code on the left; the name of the kept postcard on the right once it is kept.
+    const float rowY = pictureY - kPadding - kRowHeight;
+    const float codeWidth = 420.0f;
+    AddText(content, "invitationCode", {kPadding, rowY, codeWidth, kRowHeight}, "");
+    const float fileWidth = kContentWidth - codeWidth - kPadding;
+    Text& file = AddText(content, "textPostcardFile", {kPadding + codeWidth + kPadding, rowY, fileWidth, kRowHeight},
+                         "", 22.0f);
+    file.alignment = TextAlignment::MiddleRight;
     file.GetNode().SetActive(false);
+    // The invitation and, once the postcard is kept, a button showing its folder.
+    const float folderWidth = 300.0f;
+    AddTextButton(content, "buttonInviteFriends",
+                  {kPadding, kPadding, kContentWidth - folderWidth - kPadding, kButtonHeight},
+                  texts.Translate("PostcardInviteFriends"));
     Button& open = AddTextButton(content, "buttonOpenFolder",
-                                 {kPadding + kPictureWidth - buttonWidth, fileY, buttonWidth, kRowHeight},
+                                 {kPadding + kContentWidth - folderWidth, kPadding, folderWidth, kButtonHeight},
                                  texts.Translate("PostcardOpenFolder"));
     open.GetNode().SetActive(false);
-    AddTextButton(content, "buttonInviteFriends", {kPadding, kPadding, kPictureWidth, kButtonHeight},
-                  texts.Translate("PostcardInviteFriends"));
     skeleton.window.AddBehavior<PostCardWindowBehavior>(environment);
     return skeleton.window;
 }

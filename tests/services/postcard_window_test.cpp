@@ -23,8 +23,9 @@ TEST(PostCardWindowTest, OpensFromTheMenuWithAnEmptyPictureAndSharesTheTextThrou
     ASSERT_NE(postcard, nullptr);
     ASSERT_NE(postcard->postCardImage, nullptr);
     EXPECT_EQ(postcard->postCardImage->picture, "");
-    // No translations loaded: the key stands for the text.
-    EXPECT_EQ(ui.Driver().ReadText("PostCardWindow", "invitationCode"), "InvitationCode");
+    // A city without a user id has no code to show, and none is made up.
+    EXPECT_EQ(ui.Driver().ReadText("PostCardWindow", "invitationCode"), "");
+    EXPECT_FALSE(postcard->invitationCode->GetNode().IsActiveSelf());
 
     // Nothing to take the text: no result.
     EXPECT_EQ(postcard->InviteFriends(), "");

@@ -94,7 +94,7 @@ struct PostcardTest : ::testing::Test, test::FirstLaunchWorld {
         assets.SetOverride("Translation",
                            "\"Key\",\"English\"\n\"PostcardTitle\",\"Greetings from <var>\"\n"
                            "\"PostcardEstablished\",\"Founded <var>\"\n\"ShareText\",\"Come and play: <var>\"\n"
-                           "\"PostcardSavedMessage\",\"Saved as <var>\"\n");
+                           "\"PostcardSavedMessage\",\"Saved as <var>\"\n\"InvitationCode\",\"Code: <var>\"\n");
         // A device whose clock runs hours ahead of UTC still shows the founding day.
         clock.SetUtcOffset(-9 * 3600);
         CityScene& created = Create(Plots());
@@ -176,6 +176,9 @@ TEST_F(PostcardTest, TheWindowSharesThePostcardFileAndOffersItsFolder) {
     auto* postcard = window->GetBehavior<ui::PostCardWindowBehavior>();
     EXPECT_EQ(postcard->postCardImage->picture, "fake:1");
     EXPECT_FALSE(postcard->buttonOpenFolder->GetNode().IsActiveSelf());
+    // The code friends' links carry is the player's user id.
+    EXPECT_EQ(postcard->invitationCode->GetText(), "Code: abcdefgh");
+    EXPECT_TRUE(postcard->invitationCode->GetNode().IsActiveSelf());
 
     ASSERT_TRUE(Driver().Click("PostCardWindow", "buttonInviteFriends"));
     ASSERT_EQ(sheet.requests.size(), 1u);
@@ -183,12 +186,14 @@ TEST_F(PostcardTest, TheWindowSharesThePostcardFileAndOffersItsFolder) {
     EXPECT_EQ(sheet.requests[0].text, "Come and play: https://store.example/brightmill");
     EXPECT_EQ(sheet.requests[0].cityName, "Old Harbour");
     EXPECT_EQ(sheet.requests[0].localUnixSeconds, clock.UnixSeconds() - 9 * 3600);
-    EXPECT_EQ(postcard->textPostcardFile->GetText(), "/home/player/Pictures/Brightmill/Brightmill-Old-Harbour.png");
+    // The row names the file; the message says where it is.
+    EXPECT_EQ(postcard->textPostcardFile->GetText(), "Brightmill-Old-Harbour.png");
     EXPECT_TRUE(postcard->textPostcardFile->GetNode().IsActiveSelf());
     ASSERT_TRUE(postcard->buttonOpenFolder->GetNode().IsActiveSelf());
     const ui::Text* message = Interface().Windows().GetPlayerMessage().textDescription;
     ASSERT_NE(message, nullptr);
-    EXPECT_NE(message->GetText().find("Brightmill-Old-Harbour.png"), std::string::npos);
+    EXPECT_NE(message->GetText().find("/home/player/Pictures/Brightmill/Brightmill-Old-Harbour.png"),
+              std::string::npos);
     ASSERT_TRUE(Driver().Click("PostCardWindow", "buttonOpenFolder"));
     EXPECT_EQ(sheet.opened, (std::vector<std::filesystem::path>{"/home/player/Pictures/Brightmill"}));
     // Closing the window lets the postcard it showed go.

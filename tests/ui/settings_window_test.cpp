@@ -370,15 +370,21 @@ TEST(ColorCodes, ReadSixOrEightHexDigitsAndRefuseEverythingElse) {
 namespace bm::ui {
 namespace {
 
-TEST(TranslationAuthors, OneLinePerCreditedLanguageWithArabicInReadingOrder) {
+TEST(TranslationAuthors, OneLinePerCreditedLanguageWithArabicAsTheTableShowsIt) {
     const std::string table = test::TableRow({"Key", "English", "German", "Arabic"}) +
                               test::TableRow({"TranslationAuthorship", "Team A", "Team B", "cba"});
     test::TranslationFixture english(table, "en-US");
+    // The Arabic credit is drawn as the table keeps it (shaped, in drawing order), not turned
+    // back into reading order, which a left-to-right renderer shows backwards.
     EXPECT_EQ(GetAllTranslationAuthors(*english.translations),
-              "\xE2\x80\xA2" "English: Team A\n\xE2\x80\xA2" "German: Team B\n\xE2\x80\xA2" "Arabic: abc\n");
+              "\xE2\x80\xA2" "English: Team A\n\xE2\x80\xA2" "German: Team B\n\xE2\x80\xA2" "Arabic: cba\n");
     test::TranslationFixture arabic(table, "ar-EG");
     const std::string lines = GetAllTranslationAuthors(*arabic.translations);
-    EXPECT_EQ(lines.find("Arabic: abc"), std::string::npos);
+    EXPECT_EQ(lines.find("Arabic: cba"), std::string::npos);
+    // An Arabic device names the team in Arabic, shaped and ordered like its other texts.
+    const std::string ownName = "فريق برايتميل";
+    EXPECT_NE(lines.find("Arabic: " + arabic.translations->ToDrawingOrder(ownName)), std::string::npos);
+    EXPECT_EQ(lines.find("Arabic: " + ownName), std::string::npos);
     EXPECT_NE(lines.find("German: Team B\n"), std::string::npos);
     // The table keeps what it stores.
     EXPECT_EQ(arabic.translations->GetTranslationDatabase().languages[2].FindTranslationObject("TranslationAuthorship")->text,
