@@ -1,6 +1,7 @@
 #include "platform/notifications.h"
 
 #include "engine/log.h"
+#include "platform/program_path.h"
 #include "platform/user_timers.h"
 
 #include <spawn.h>
@@ -8,39 +9,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 
 extern char** environ;
 
 namespace bm {
-
-namespace {
-
-// The program's full path when it is an executable file in one of PATH's folders.
-std::string FindOnPath(std::string_view program) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return {};
-    std::string_view folders(path);
-    while (!folders.empty()) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        if (!folder.empty()) {
-            std::error_code error;
-            const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-            const auto status = std::filesystem::status(candidate, error);
-            if (!error && std::filesystem::is_regular_file(status) &&
-                (status.permissions() & std::filesystem::perms::others_exec) != std::filesystem::perms::none) {
-                return candidate.string();
-            }
-        }
-        if (colon == std::string_view::npos) break;
-        folders.remove_prefix(colon + 1);
-    }
-    return {};
-}
-
-}  // namespace
 
 NotifySendPresenter::~NotifySendPresenter() { CollectFinished(true); }
 
