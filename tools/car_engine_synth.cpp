@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "noise.h"
 #include "wav_file.h"
 
 namespace {
@@ -28,23 +29,6 @@ struct Engine {
     double level;    // overall loudness
 };
 
-std::vector<double> Noise(int count, std::uint32_t seed) {
-    std::vector<double> out(static_cast<std::size_t>(count));
-    std::uint32_t state = seed;
-    double a = 0.0;
-    double b = 0.0;
-    for (double& sample : out) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        const double white = static_cast<double>(state) / 4294967295.0 * 2.0 - 1.0;
-        a += 0.08 * (white - a);
-        b += 0.08 * (a - b);
-        sample = b * 5.0;
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +42,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0x9E3779B9u;
     for (const Engine& engine : engines) {
         const int fade = kRate / 5;
-        const std::vector<double> noise = Noise(kSamples + fade, seed += 0x61C88647u);
+        const std::vector<double> noise = noise::Rumble(kSamples + fade, seed += 0x61C88647u, 0.08, 5.0);
         std::vector<double> values(kSamples);
         for (int i = 0; i < kSamples; ++i) {
             const double t = static_cast<double>(i) / kRate;

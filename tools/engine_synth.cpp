@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "noise.h"
 #include "wav_file.h"
 
 namespace {
@@ -16,24 +17,6 @@ constexpr int kRate = 22050;
 constexpr int kSeconds = 2;
 constexpr int kSamples = kRate * kSeconds;
 constexpr double kPi = 3.14159265358979;
-
-// Noise from a fixed seed, low-passed twice: the rumble.
-std::vector<double> Rumble(int count) {
-    std::vector<double> out(static_cast<std::size_t>(count));
-    std::uint32_t state = 0x2545F491u;
-    double a = 0.0;
-    double b = 0.0;
-    for (double& sample : out) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        const double white = static_cast<double>(state) / 4294967295.0 * 2.0 - 1.0;
-        a += 0.06 * (white - a);
-        b += 0.06 * (a - b);
-        sample = b * 6.0;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -44,7 +27,7 @@ int main(int argc, char** argv) {
     }
     // Extra noise past the end, cross-faded into the start, so the loop point does not click.
     const int fade = kRate / 4;
-    const std::vector<double> noise = Rumble(kSamples + fade);
+    const std::vector<double> noise = noise::Rumble(kSamples + fade, 0x2545F491u, 0.06, 6.0);
     std::vector<std::int16_t> pcm(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         const double t = static_cast<double>(i) / kRate;
