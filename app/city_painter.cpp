@@ -4,14 +4,16 @@
 #include "cityview/city_camera.h"
 #include "cityview/scene_data.h"
 #include "cityview/scene_ray_cast.h"
+#include "cityview/traffic/vehicle_ai.h"
+#include "engine/hidden_faces.h"
 #include "engine/model_library.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
 #include <cstdio>
 #include <exception>
+#include <map>
+#include <utility>
 
 namespace bm::app {
 namespace {
@@ -111,8 +113,8 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
             const Vec2 ac = c - a;
             const Vec2 bc = c - b;
             const float twiceArea = std::abs(ab.x * ac.y - ab.y * ac.x);
-            const float longest = std::sqrt(std::max({ab.x * ab.x + ab.y * ab.y, ac.x * ac.x + ac.y * ac.y,
-                                                      bc.x * bc.x + bc.y * bc.y}));
+            const float longest =
+                std::sqrt(std::max({ab.x * ab.x + ab.y * ab.y, ac.x * ac.x + ac.y * ac.y, bc.x * bc.x + bc.y * bc.y}));
             // The triangle's height over its longest side: how wide it is at its widest.
             if (longest > 0.0f && twiceArea / longest < kMinFacePixels) continue;
         }
@@ -147,8 +149,8 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
         }
     }
     if (!node.Model().empty()) {
-        const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
-                              std::abs(scale.z - 1.0f) < 1e-3f;
+        const bool unscaled =
+            std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f && std::abs(scale.z - 1.0f) < 1e-3f;
         const Mesh* mesh = nullptr;
         const bool moving = node.HasTag(kMovingModelTag);
         if (unscaled && !moving && IsStaticModel(node.Model())) {
@@ -278,9 +280,29 @@ void CityPainter::DrawStaticCity() {
         for (const StaticCell& cell : staticCells_) renderer_.Forget(cell.key);
         staticCells_.clear();
         ++staticGeneration_;
+        // The whole still city in world space, so that faces hidden behind other buildings'
+        // (or their own building's) nearer faces are left out: the view never shows them.
+        std::vector<Vec3> world;
+        std::vector<std::uint32_t> indices;
+        for (const StaticPiece& piece : staticPieces_) {
+            const auto base = static_cast<std::uint32_t>(world.size());
+            for (const Vec3& v : piece.front->positions) world.push_back(piece.rotation.Rotate(v) + piece.position);
+            for (std::uint32_t index : piece.front->indices) indices.push_back(base + index);
+        }
+        const float cellSize = 1.0f / std::exp2(static_cast<float>(detailBucket_) / 4.0f);
+        const std::vector<bool> hidden =
+            HiddenTriangles(world, indices, {view_.right, view_.up, view_.forward}, cellSize);
         std::map<std::pair<int, int>, std::size_t> cellOf;
         constexpr float kCellSize = 64.0f;
+        std::size_t firstVertex = 0;
+        std::size_t firstTriangle = 0;
         for (const StaticPiece& piece : staticPieces_) {
+            const std::size_t pieceVertices = piece.front->positions.size();
+            const std::size_t pieceTriangles = piece.front->indices.size() / 3;
+            const std::size_t vertexBase = firstVertex;
+            const std::size_t triangleBase = firstTriangle;
+            firstVertex += pieceVertices;
+            firstTriangle += pieceTriangles;
             if (piece.front->indices.empty()) continue;
             const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
                                          static_cast<int>(std::floor(piece.position.z / kCellSize))};
@@ -295,8 +317,8 @@ void CityPainter::DrawStaticCity() {
             StaticCell& cell = staticCells_[it->second];
             Mesh& merged = cell.mesh;
             const auto base = static_cast<std::uint32_t>(merged.positions.size());
-            for (std::size_t v = 0; v < piece.front->positions.size(); ++v) {
-                const Vec3 p = piece.rotation.Rotate(piece.front->positions[v]) + piece.position;
+            for (std::size_t v = 0; v < pieceVertices; ++v) {
+                const Vec3 p = world[vertexBase + v];
                 merged.positions.push_back(p);
                 cell.bounds.min = {std::min(cell.bounds.min.x, p.x), std::min(cell.bounds.min.y, p.y),
                                    std::min(cell.bounds.min.z, p.z)};
@@ -305,7 +327,12 @@ void CityPainter::DrawStaticCity() {
             }
             for (const Vec3& n : piece.front->normals) merged.normals.push_back(piece.rotation.Rotate(n));
             merged.colors.insert(merged.colors.end(), piece.front->colors.begin(), piece.front->colors.end());
-            for (std::uint32_t index : piece.front->indices) merged.indices.push_back(base + index);
+            for (std::size_t t = 0; t < pieceTriangles; ++t) {
+                if (hidden[triangleBase + t]) continue;
+                for (std::size_t corner = 0; corner < 3; ++corner) {
+                    merged.indices.push_back(base + piece.front->indices[t * 3 + corner]);
+                }
+            }
         }
     }
     for (const StaticCell& cell : staticCells_) {
@@ -313,8 +340,16 @@ void CityPainter::DrawStaticCity() {
     }
 }
 
-void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
+void CityPainter::DrawMovingShadows() {
+    DrawMoving(movingShadows_, true);
+    renderer_.DrawShadowStream(carShadows_);
+    carShadows_.positions.clear();
+    carShadows_.indices.clear();
+}
+
+void CityPainter::PaintShadows(const Node& node, Vec3 parentScale, bool onCar) {
     if (Skipped(node)) return;
+    bool car = false;
     const Vec3 scale = Mul(parentScale, node.World().scale);
     if (!node.Model().empty() && InLayer(node)) {
         const Vec3 light = renderer_.LightDirection();
@@ -331,17 +366,33 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
         }
         const Mesh* mesh = nullptr;
         const bool onGround = std::abs(position.y) < 0.01f && !node.HasTag(kMovingModelTag);
-        const bool unscaled = std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f &&
-                              std::abs(scale.z - 1.0f) < 1e-3f;
+        const bool unscaled =
+            std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f && std::abs(scale.z - 1.0f) < 1e-3f;
         if (onGround && unscaled && IsStaticModel(node.Model())) {
             // Merged with the still city's other shadows, in view or not (DrawStaticShadows).
             if (MeshFor(node.Model(), mesh)) {
-                const ShadowShapes::Shape& shape = shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
+                const ShadowShapes::Shape& shape =
+                    shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
                 staticShadows_.push_back({&shape.mesh, {position.x, 0.0f, position.z}});
             }
         } else if (visible && MeshFor(node.Model(), mesh)) {
             if (node.HasTag(kMovingModelTag)) {
-                AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
+                car = node.HasTag(TrafficSimulation::VehicleAI::kTag) && unscaled;
+                if (car) {
+                    // A car's outline, wheels and all: a few triangles instead of the whole
+                    // model and its four wheels a second time.
+                    const Vec3 ahead = node.WorldRotation().Rotate({0.0f, 0.0f, 1.0f});
+                    const std::vector<Vec2>& outline = shadows_.Turning(*mesh, std::atan2(ahead.x, ahead.z), light);
+                    const auto base = static_cast<std::uint32_t>(carShadows_.positions.size());
+                    for (const Vec2 corner : outline) {
+                        carShadows_.positions.push_back({position.x + corner.x, 0.0f, position.z + corner.y});
+                    }
+                    for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
+                        carShadows_.indices.insert(carShadows_.indices.end(), {base, base + i, base + i + 1});
+                    }
+                } else if (!onCar) {
+                    AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
+                }
             } else if (onGround) {
                 const ShadowShapes::Shape& shape =
                     shadows_.For(node.Model(), *mesh, node.WorldRotation(), scale, light);
@@ -353,7 +404,7 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale) {
             }
         }
     }
-    for (const auto& child : node.Children()) PaintShadows(*child, scale);
+    for (const auto& child : node.Children()) PaintShadows(*child, scale, onCar || car);
 }
 
 void CityPainter::Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
@@ -416,7 +467,8 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
     }
     SetView(camera, size);
     // Zoom steps of a quarter octave: the faces kept change only when the zoom crosses one.
-    const float pixelsPerUnit = static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
+    const float pixelsPerUnit =
+        static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
     detailBucket_ = static_cast<int>(std::floor(std::log2(pixelsPerUnit) * 4.0f));
     renderer_.Begin(camera, size, palette_.sky);
     if (!hasLayout_) SetLayout(nullptr);
@@ -445,7 +497,7 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         staticShadows_.clear();
         PaintShadows(root, {1.0f, 1.0f, 1.0f});
         DrawStaticShadows();
-        DrawMoving(movingShadows_, true);
+        DrawMovingShadows();
         renderer_.EndShadows();
         // Kept the second frame in a row it looks the same: a panning camera pays no copies.
         if (layered && signing && stillSignature == lastStillSignature_) background_.Keep(stillSignature, size);
@@ -458,7 +510,7 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
         // Where a still shadow lies already, a car's fails the shared depth: nothing darkens twice.
         renderer_.BeginShadows();
         PaintShadows(root, {1.0f, 1.0f, 1.0f});
-        DrawMoving(movingShadows_, true);
+        DrawMovingShadows();
         renderer_.EndShadows();
         layer_ = Layer::All;
     }

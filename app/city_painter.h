@@ -99,9 +99,12 @@ private:
     // and every node that draws (model, place, turn, size, marking).
     std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
                             const PlotColor& plotColor, double timeSeconds, Layer layer = Layer::All) const;
-    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
-              Layer layer) const;
-    void PaintShadows(const Node& node, Vec3 parentScale);
+    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash, Layer layer) const;
+    // `onCar`: the node is part of a car whose outline shadow holds it (its wheels).
+    void PaintShadows(const Node& node, Vec3 parentScale, bool onCar = false);
+    // The moving models' shadows: instanced whole models, and the cars' outlines in one mesh.
+    void DrawMovingShadows();
+    Mesh carShadows_;
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
     bool InView(const Bounds& box) const;

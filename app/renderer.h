@@ -44,6 +44,8 @@ public:
     // The mesh once at every placement, in one draw call (many cars of one model).
     void DrawInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
     void DrawShadowInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
+    // Shadows made anew every frame (the cars'): `mesh` on the ground, streamed in one draw.
+    void DrawShadowStream(const Mesh& mesh);
     // Forgets an uploaded mesh (its content changed).
     void Forget(std::string_view key);
 
@@ -73,6 +75,8 @@ private:
     int shadowLocation_ = -1;
     int instancedLocation_ = -1;
     unsigned instanceBuffer_ = 0;
+    GpuMesh stream_;
+    std::vector<float> streamVertices_;
     Mat4 viewProjection_;
     Vec3 lightDirection_{-0.45f, -0.80f, 0.38f};
     std::map<std::string, GpuMesh, std::less<>> meshes_;
