@@ -123,13 +123,96 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
     return frontFaces_.emplace(cachedKey, std::move(front)).first->second;
 }
 
-void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds) {
+const Mesh& CityPainter::SmallMoving(const Node& node, std::string& key) {
+    const bool car = node.HasTag(TrafficSimulation::VehicleAI::kTag);
+    key = "small/" + node.Model() + "/" + std::to_string(detailBucket_);
+    if (auto found = smallMoving_.find(key); found != smallMoving_.end()) return found->second;
+    std::vector<ModelPart> parts = models_.Get(node.Model()).parts;
+    if (car) {
+        for (const auto& child : node.Children()) {
+            if (child->Model().empty() || !child->HasTag(kMovingModelTag) || !models_.Has(child->Model())) continue;
+            for (ModelPart part : models_.Get(child->Model()).parts) {
+                part.offset = part.offset + child->World().position;
+                parts.push_back(part);
+            }
+        }
+    }
+    const float pixels = std::exp2(static_cast<float>(detailBucket_) / 4.0f);
+    // Axis-aligned boxes, for the faces inside them.
+    std::vector<Bounds> boxes;
+    for (const ModelPart& part : parts) {
+        const bool square = part.shape == ModelPartShape::Box && part.rotationX == 0.0f &&
+                            std::fmod(std::abs(part.rotationY), 90.0f) == 0.0f;
+        boxes.push_back(square ? PartBounds(part) : Bounds{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}});
+    }
+    constexpr int kHeadings = 16;
+    Quat headings[kHeadings];
+    for (int h = 0; h < kHeadings; ++h) headings[h] = Quat::FromEulerDegrees({0.0f, h * 360.0f / kHeadings, 0.0f});
+    Mesh small;
+    Mesh piece;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        piece = Mesh{};
+        AppendPart(piece, parts[i]);
+        for (std::size_t t = 0; t + 2 < piece.indices.size(); t += 3) {
+            const std::uint32_t corner[3] = {piece.indices[t], piece.indices[t + 1], piece.indices[t + 2]};
+            const Vec3 normal = piece.normals[corner[2]];
+            // The camera looks down at the city: the undersides never show.
+            if (normal.y < -0.7f) continue;
+            const Vec3 a = piece.positions[corner[0]];
+            const Vec3 b = piece.positions[corner[1]];
+            const Vec3 c = piece.positions[corner[2]];
+            const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
+            // Inside another box: every corner in it or less than a quarter pixel out of it (a hub
+            // standing out of its tyre by a hair), the middle strictly in it (a face lying on the
+            // box's side would still show).
+            const float slack = 0.25f / pixels;
+            bool inside = false;
+            for (std::size_t j = 0; j < boxes.size() && !inside; ++j) {
+                const Bounds& box = boxes[j];
+                constexpr float e = 1e-3f;
+                const auto within = [&](Vec3 p, float margin) {
+                    return p.x >= box.min.x + margin && p.x <= box.max.x - margin && p.y >= box.min.y + margin &&
+                           p.y <= box.max.y - margin && p.z >= box.min.z + margin && p.z <= box.max.z - margin;
+                };
+                inside = j != i && within(a, -slack) && within(b, -slack) && within(c, -slack) && within(centre, e);
+            }
+            if (inside) continue;
+            float widest = 0.0f;
+            for (const Quat& heading : headings) {
+                const auto onScreen = [&](Vec3 p) {
+                    const Vec3 turned = heading.Rotate(p);
+                    return Vec2{Dot(turned, view_.right) * pixels, Dot(turned, view_.up) * pixels};
+                };
+                const Vec2 sa = onScreen(a);
+                const Vec2 ab = onScreen(b) - sa;
+                const Vec2 ac = onScreen(c) - sa;
+                const Vec2 bc = ac - ab;
+                const float longest = std::sqrt(
+                    std::max({ab.x * ab.x + ab.y * ab.y, ac.x * ac.x + ac.y * ac.y, bc.x * bc.x + bc.y * bc.y}));
+                if (longest > 0.0f) widest = std::max(widest, std::abs(ab.x * ac.y - ab.y * ac.x) / longest);
+            }
+            if (widest < kMinFacePixels) continue;
+            const auto base = static_cast<std::uint32_t>(small.positions.size());
+            for (const std::uint32_t index : corner) {
+                small.positions.push_back(piece.positions[index]);
+                small.normals.push_back(piece.normals[index]);
+                small.colors.push_back(piece.colors[index]);
+            }
+            small.indices.insert(small.indices.end(), {base, base + 1, base + 2});
+        }
+    }
+    return smallMoving_.emplace(key, std::move(small)).first->second;
+}
+
+void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
+                            bool folded) {
     if (Skipped(node)) return;
     const Vec3 scale = Mul(parentScale, node.World().scale);
     if (!InLayer(node)) {
         for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
         return;
     }
+    bool foldsChildren = false;
     if (plotColor && node.LocalBounds()) {
         // The ground holds every plot in its normal marking; others are painted over it.
         if (auto color = plotColor(node); color && !(*color == palette_.plotNormal)) {
@@ -148,7 +231,7 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
                            tint);
         }
     }
-    if (!node.Model().empty()) {
+    if (!node.Model().empty() && !folded) {
         const bool unscaled =
             std::abs(scale.x - 1.0f) < 1e-3f && std::abs(scale.y - 1.0f) < 1e-3f && std::abs(scale.z - 1.0f) < 1e-3f;
         const Mesh* mesh = nullptr;
@@ -165,7 +248,12 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             const auto box = WorldBounds(node);
             if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
                 const Quat rotation = node.WorldRotation();
-                if (moving) {
+                if (moving && foldMoving_) {
+                    std::string key;
+                    const Mesh& small = SmallMoving(node, key);
+                    AddMoving(movingModels_, key, small, Compose(node.WorldPosition(), rotation, scale));
+                    foldsChildren = node.HasTag(TrafficSimulation::VehicleAI::kTag);
+                } else if (moving) {
                     // Turning all the time: the whole model, no faces cached per turn, and every
                     // copy of one model in a single instanced draw after the walk.
                     AddMoving(movingModels_, node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
@@ -177,7 +265,9 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             }
         }
     }
-    for (const auto& child : node.Children()) PaintNode(*child, scale, plotColor, timeSeconds);
+    for (const auto& child : node.Children()) {
+        PaintNode(*child, scale, plotColor, timeSeconds, foldsChildren && child->HasTag(kMovingModelTag));
+    }
 }
 
 void CityPainter::AddMoving(MovingBatches& batches, const std::string& model, const Mesh& mesh, const Mat4& placement) {
@@ -390,6 +480,10 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale, bool onCar) {
                     for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
                         carShadows_.indices.insert(carShadows_.indices.end(), {base, base + i, base + i + 1});
                     }
+                } else if (!onCar && foldMoving_) {
+                    std::string key;
+                    const Mesh& small = SmallMoving(node, key);
+                    AddMoving(movingShadows_, key, small, Compose(position, node.WorldRotation(), scale));
                 } else if (!onCar) {
                     AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
                 }
@@ -470,6 +564,7 @@ void CityPainter::Paint(const Node& root, const CityCamera& camera, const Window
     const float pixelsPerUnit =
         static_cast<float>(size.pixelHeight) / (2.0f * std::max(camera.orthographicSize, 1e-3f));
     detailBucket_ = static_cast<int>(std::floor(std::log2(pixelsPerUnit) * 4.0f));
+    foldMoving_ = pixelsPerUnit < kFoldPixels;
     renderer_.Begin(camera, size, palette_.sky);
     if (!hasLayout_) SetLayout(nullptr);
     // The still city under the cars, kept as a picture with its depth: while only cars move,

@@ -94,7 +94,17 @@ private:
     }
     bool InLayer(const Node& node) const { return InLayer(node, layer_); }
 
-    void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
+    // `folded`: the node's model is drawn as part of its parent's (a car's wheel seen small).
+    void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
+                   bool folded = false);
+    // Moving models seen small (fewer than kFoldPixels pixels a unit): one mesh per model and
+    // zoom step, a car's wheels folded in (standing straight), and without the faces no heading
+    // shows: those underneath, inside another part of the model or thinner than a pixel at every
+    // heading. Closer, the models are drawn whole and the front wheels steer.
+    static constexpr float kFoldPixels = 12.0f;
+    const Mesh& SmallMoving(const Node& node, std::string& key);
+    bool foldMoving_ = false;
+    std::map<std::string, Mesh, std::less<>> smallMoving_;
     // Everything the picture (or one layer of it) depends on, hashed: the camera, the window,
     // and every node that draws (model, place, turn, size, marking).
     std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
