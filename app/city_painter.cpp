@@ -123,18 +123,16 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
     return frontFaces_.emplace(cachedKey, std::move(front)).first->second;
 }
 
-const Mesh& CityPainter::SmallMoving(const Node& node, std::string& key) {
-    const bool car = node.HasTag(TrafficSimulation::VehicleAI::kTag);
+const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
     key = "small/" + node.Model() + "/" + std::to_string(detailBucket_);
-    if (auto found = smallMoving_.find(key); found != smallMoving_.end()) return found->second;
+    if (auto found = smallCars_.find(key); found != smallCars_.end()) return found->second;
     std::vector<ModelPart> parts = models_.Get(node.Model()).parts;
-    if (car) {
-        for (const auto& child : node.Children()) {
-            if (child->Model().empty() || !child->HasTag(kMovingModelTag) || !models_.Has(child->Model())) continue;
-            for (ModelPart part : models_.Get(child->Model()).parts) {
-                part.offset = part.offset + child->World().position;
-                parts.push_back(part);
-            }
+    // The wheels where they stand, straight ahead (every car of a model has them at the same places).
+    for (const auto& child : node.Children()) {
+        if (child->Model().empty() || !child->HasTag(kMovingModelTag) || !models_.Has(child->Model())) continue;
+        for (ModelPart part : models_.Get(child->Model()).parts) {
+            part.offset = part.offset + child->World().position;
+            parts.push_back(part);
         }
     }
     const float pixels = std::exp2(static_cast<float>(detailBucket_) / 4.0f);
@@ -201,7 +199,7 @@ const Mesh& CityPainter::SmallMoving(const Node& node, std::string& key) {
             small.indices.insert(small.indices.end(), {base, base + 1, base + 2});
         }
     }
-    return smallMoving_.emplace(key, std::move(small)).first->second;
+    return smallCars_.emplace(key, std::move(small)).first->second;
 }
 
 void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
@@ -248,11 +246,11 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
             const auto box = WorldBounds(node);
             if ((!box || InView(*box)) && MeshFor(node.Model(), mesh)) {
                 const Quat rotation = node.WorldRotation();
-                if (moving && foldMoving_) {
+                if (moving && foldMoving_ && unscaled && node.HasTag(TrafficSimulation::VehicleAI::kTag)) {
                     std::string key;
-                    const Mesh& small = SmallMoving(node, key);
+                    const Mesh& small = SmallCar(node, key);
                     AddMoving(movingModels_, key, small, Compose(node.WorldPosition(), rotation, scale));
-                    foldsChildren = node.HasTag(TrafficSimulation::VehicleAI::kTag);
+                    foldsChildren = true;
                 } else if (moving) {
                     // Turning all the time: the whole model, no faces cached per turn, and every
                     // copy of one model in a single instanced draw after the walk.
@@ -480,10 +478,6 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale, bool onCar) {
                     for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
                         carShadows_.indices.insert(carShadows_.indices.end(), {base, base + i, base + i + 1});
                     }
-                } else if (!onCar && foldMoving_) {
-                    std::string key;
-                    const Mesh& small = SmallMoving(node, key);
-                    AddMoving(movingShadows_, key, small, Compose(position, node.WorldRotation(), scale));
                 } else if (!onCar) {
                     AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
                 }
