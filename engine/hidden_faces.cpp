@@ -103,6 +103,57 @@ struct ScreenTriangle {
     }
 };
 
+// A convex polygon of one plane on the screen (the triangles of a face's fan together), counter-
+// clockwise: what covers cells. Two triangles of a wall cover the cells along their shared edge
+// only together.
+struct ScreenPolygon {
+    std::vector<Projected> corner;
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+
+    void Across(float y, float slack, float& lo, float& hi) const {
+        lo = -std::numeric_limits<float>::infinity();
+        hi = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < corner.size(); ++i) {
+            const Projected& from = corner[i];
+            const Projected& to = corner[(i + 1) % corner.size()];
+            const float dx = to.x - from.x;
+            const float dy = to.y - from.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            const float k = dx * (y - from.y) + dy * from.x - slack * length;
+            if (dy > 0.0f) {
+                hi = std::min(hi, k / dy);
+            } else if (dy < 0.0f) {
+                lo = std::max(lo, k / dy);
+            } else if (k < 0.0f) {
+                lo = 1.0f;
+                hi = 0.0f;
+                return;
+            }
+        }
+    }
+};
+
+// Whether the corners turn one way all round (counter-clockwise), so the polygon is convex.
+bool ConvexCounterClockwise(const std::vector<Projected>& corners) {
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Projected& p0 = corners[i];
+        const Projected& p1 = corners[(i + 1) % n];
+        const Projected& p2 = corners[(i + 2) % n];
+        if ((p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x) < -1e-6f) return false;
+    }
+    return true;
+}
+
+bool SamePlane(const ScreenTriangle& one, const ScreenTriangle& other) {
+    const auto near = [](float x, float y) { return std::abs(x - y) <= 1e-3f * (1.0f + std::abs(x) + std::abs(y)); };
+    return near(one.a, other.a) && near(one.b, other.b) && near(one.c, other.c);
+}
+
 }  // namespace
 
 std::vector<bool> HiddenTriangles(const std::vector<Vec3>& positions, const std::vector<std::uint32_t>& indices,
@@ -144,30 +195,70 @@ std::vector<bool> HiddenTriangles(const std::vector<Vec3>& positions, const std:
                                                         project(indices[t * 3 + 2])});
     }
 
+    // The faces that cover: each fan of triangles of one plane (a face's polygon) as one polygon.
+    std::vector<ScreenPolygon> covers;
+    for (std::size_t t = 0; t < count;) {
+        if (triangles[t].flat) {
+            ++t;
+            continue;
+        }
+        std::vector<std::uint32_t> fan{indices[t * 3], indices[t * 3 + 1], indices[t * 3 + 2]};
+        std::size_t next = t + 1;
+        while (next < count && indices[next * 3] == fan.front() && indices[next * 3 + 1] == fan.back() &&
+               !triangles[next].flat && SamePlane(triangles[t], triangles[next])) {
+            fan.push_back(indices[next * 3 + 2]);
+            ++next;
+        }
+        ScreenPolygon polygon;
+        for (const std::uint32_t index : fan) polygon.corner.push_back(project(index));
+        float area = 0.0f;
+        for (std::size_t i = 0; i < polygon.corner.size(); ++i) {
+            const Projected& p = polygon.corner[i];
+            const Projected& q = polygon.corner[(i + 1) % polygon.corner.size()];
+            area += p.x * q.y - q.x * p.y;
+        }
+        if (area < 0.0f) std::reverse(polygon.corner.begin(), polygon.corner.end());
+        if (!ConvexCounterClockwise(polygon.corner)) {
+            // Not one convex face after all: each triangle covers on its own.
+            next = t + 1;
+            polygon.corner = {triangles[t].corner[0], triangles[t].corner[1], triangles[t].corner[2]};
+        }
+        polygon.a = triangles[t].a;
+        polygon.b = triangles[t].b;
+        polygon.c = triangles[t].c;
+        polygon.minY = std::numeric_limits<float>::infinity();
+        polygon.maxY = -polygon.minY;
+        for (const Projected& p : polygon.corner) {
+            polygon.minY = std::min(polygon.minY, p.y);
+            polygon.maxY = std::max(polygon.maxY, p.y);
+        }
+        covers.push_back(std::move(polygon));
+        t = next;
+    }
+
     // The nearest "farthest point" of the faces covering each whole cell.
     std::vector<float> cover(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                              std::numeric_limits<float>::infinity());
     const auto at = [&](int x, int y) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     };
-    for (const ScreenTriangle& tri : triangles) {
-        if (tri.flat) continue;
-        const int firstRow = std::max(static_cast<int>(std::ceil(tri.minY)), 0);
-        const int lastRow = std::min(static_cast<int>(std::floor(tri.maxY)) - 1, height - 1);
-        const float farX = tri.a > 0.0f ? 1.0f : 0.0f;
-        const float farY = tri.b > 0.0f ? 1.0f : 0.0f;
+    for (const ScreenPolygon& face : covers) {
+        const int firstRow = std::max(static_cast<int>(std::ceil(face.minY)), 0);
+        const int lastRow = std::min(static_cast<int>(std::floor(face.maxY)) - 1, height - 1);
+        const float farX = face.a > 0.0f ? 1.0f : 0.0f;
+        const float farY = face.b > 0.0f ? 1.0f : 0.0f;
         for (int row = firstRow; row <= lastRow; ++row) {
             float lo0 = 0.0f;
             float hi0 = 0.0f;
             float lo1 = 0.0f;
             float hi1 = 0.0f;
-            tri.Across(static_cast<float>(row), kEdgeSlack, lo0, hi0);
-            tri.Across(static_cast<float>(row + 1), kEdgeSlack, lo1, hi1);
+            face.Across(static_cast<float>(row), kEdgeSlack, lo0, hi0);
+            face.Across(static_cast<float>(row + 1), kEdgeSlack, lo1, hi1);
             const int first = std::max(static_cast<int>(std::ceil(std::max(lo0, lo1))), 0);
             const int last = std::min(static_cast<int>(std::floor(std::min(hi0, hi1))) - 1, width - 1);
-            const float rowDepth = tri.b * (static_cast<float>(row) + farY) + tri.c;
+            const float rowDepth = face.b * (static_cast<float>(row) + farY) + face.c;
             for (int x = first; x <= last; ++x) {
-                const float deepest = tri.a * (static_cast<float>(x) + farX) + rowDepth;
+                const float deepest = face.a * (static_cast<float>(x) + farX) + rowDepth;
                 float& slot = cover[at(x, row)];
                 slot = std::min(slot, deepest);
             }

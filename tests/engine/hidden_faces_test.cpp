@@ -68,6 +68,20 @@ TEST(HiddenFacesTest, AFaceUnderANearerOneIsHiddenOnlyWhereItIsCoveredWhole) {
     }
 }
 
+TEST(HiddenFacesTest, TheTwoTrianglesOfAFaceCoverTogetherAcrossTheirSharedEdge) {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    // A roof of two triangles (a fan), and under it a square lying across the roof's diagonal.
+    AddSquare(positions, indices, 0.0f, 0.0f, 10.0f, 10.0f, 5.0f);
+    AddSquare(positions, indices, 4.0f, 4.0f, 6.0f, 6.0f, 0.0f);
+    EXPECT_EQ(HiddenTriangles(positions, indices, kTopDown, 0.25f), (std::vector<bool>{false, false, true, true}));
+    // Two triangles that only look like a fan (the second is tilted) cover each on its own.
+    positions[3] = {0.0f, 4.0f, 10.0f};
+    const std::vector<bool> bent = HiddenTriangles(positions, indices, kTopDown, 0.25f);
+    EXPECT_FALSE(bent[0]);
+    EXPECT_FALSE(bent[2] && bent[3]);
+}
+
 TEST(HiddenFacesTest, FacesSeenEdgeOnAndEmptyInputAreKept) {
     std::vector<Vec3> positions{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
     std::vector<std::uint32_t> indices{0, 1, 2};
