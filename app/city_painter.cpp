@@ -123,12 +123,13 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
     return frontFaces_.emplace(cachedKey, std::move(front)).first->second;
 }
 
-const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
-    key = "small/" + node.Model() + "/" + std::to_string(detailBucket_);
-    if (auto found = smallCars_.find(key); found != smallCars_.end()) return found->second;
+const Mesh& CityPainter::Trimmed(const Node& node, bool small, std::string& key) {
+    key = small ? "small/" + node.Model() + "/" + std::to_string(detailBucket_) : "trimmed/" + node.Model();
+    if (auto found = trimmed_.find(key); found != trimmed_.end()) return found->second;
     std::vector<ModelPart> parts = models_.Get(node.Model()).parts;
     // The wheels where they stand, straight ahead (every car of a model has them at the same places).
     for (const auto& child : node.Children()) {
+        if (!small) break;
         if (child->Model().empty() || !child->HasTag(kMovingModelTag) || !models_.Has(child->Model())) continue;
         for (ModelPart part : models_.Get(child->Model()).parts) {
             part.offset = part.offset + child->World().position;
@@ -146,7 +147,7 @@ const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
     constexpr int kHeadings = 16;
     Quat headings[kHeadings];
     for (int h = 0; h < kHeadings; ++h) headings[h] = Quat::FromEulerDegrees({0.0f, h * 360.0f / kHeadings, 0.0f});
-    Mesh small;
+    Mesh kept;
     Mesh piece;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         piece = Mesh{};
@@ -163,7 +164,7 @@ const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
             // Inside another box: every corner in it or less than a quarter pixel out of it (a hub
             // standing out of its tyre by a hair), the middle strictly in it (a face lying on the
             // box's side would still show).
-            const float slack = 0.25f / pixels;
+            const float slack = small ? 0.25f / pixels : 1e-3f;
             bool inside = false;
             for (std::size_t j = 0; j < boxes.size() && !inside; ++j) {
                 const Bounds& box = boxes[j];
@@ -175,8 +176,9 @@ const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
                 inside = j != i && within(a, -slack) && within(b, -slack) && within(c, -slack) && within(centre, e);
             }
             if (inside) continue;
-            float widest = 0.0f;
+            float widest = small ? 0.0f : kMinFacePixels;
             for (const Quat& heading : headings) {
+                if (!small) break;
                 const auto onScreen = [&](Vec3 p) {
                     const Vec3 turned = heading.Rotate(p);
                     return Vec2{Dot(turned, view_.right) * pixels, Dot(turned, view_.up) * pixels};
@@ -190,16 +192,16 @@ const Mesh& CityPainter::SmallCar(const Node& node, std::string& key) {
                 if (longest > 0.0f) widest = std::max(widest, std::abs(ab.x * ac.y - ab.y * ac.x) / longest);
             }
             if (widest < kMinFacePixels) continue;
-            const auto base = static_cast<std::uint32_t>(small.positions.size());
+            const auto base = static_cast<std::uint32_t>(kept.positions.size());
             for (const std::uint32_t index : corner) {
-                small.positions.push_back(piece.positions[index]);
-                small.normals.push_back(piece.normals[index]);
-                small.colors.push_back(piece.colors[index]);
+                kept.positions.push_back(piece.positions[index]);
+                kept.normals.push_back(piece.normals[index]);
+                kept.colors.push_back(piece.colors[index]);
             }
-            small.indices.insert(small.indices.end(), {base, base + 1, base + 2});
+            kept.indices.insert(kept.indices.end(), {base, base + 1, base + 2});
         }
     }
-    return smallCars_.emplace(key, std::move(small)).first->second;
+    return trimmed_.emplace(key, std::move(kept)).first->second;
 }
 
 void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
@@ -248,13 +250,16 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
                 const Quat rotation = node.WorldRotation();
                 if (moving && foldMoving_ && unscaled && node.HasTag(TrafficSimulation::VehicleAI::kTag)) {
                     std::string key;
-                    const Mesh& small = SmallCar(node, key);
+                    const Mesh& small = Trimmed(node, true, key);
                     AddMoving(movingModels_, key, small, Compose(node.WorldPosition(), rotation, scale));
                     foldsChildren = true;
                 } else if (moving) {
-                    // Turning all the time: the whole model, no faces cached per turn, and every
-                    // copy of one model in a single instanced draw after the walk.
-                    AddMoving(movingModels_, node.Model(), *mesh, Compose(node.WorldPosition(), rotation, scale));
+                    // Turning all the time: no faces cached per turn, every copy of one model in a
+                    // single instanced draw after the walk; the faces inside it or underneath,
+                    // which no turn shows, are left out.
+                    std::string key;
+                    const Mesh& trimmed = Trimmed(node, false, key);
+                    AddMoving(movingModels_, key, trimmed, Compose(node.WorldPosition(), rotation, scale));
                 } else {
                     std::string key;
                     const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
@@ -479,7 +484,10 @@ void CityPainter::PaintShadows(const Node& node, Vec3 parentScale, bool onCar) {
                         carShadows_.indices.insert(carShadows_.indices.end(), {base, base + i, base + i + 1});
                     }
                 } else if (!onCar) {
-                    AddMoving(movingShadows_, node.Model(), *mesh, Compose(position, node.WorldRotation(), scale));
+                    // Faces inside a solid or under it add nothing to its shadow.
+                    std::string key;
+                    const Mesh& trimmed = Trimmed(node, false, key);
+                    AddMoving(movingShadows_, key, trimmed, Compose(position, node.WorldRotation(), scale));
                 }
             } else if (onGround) {
                 const ShadowShapes::Shape& shape =

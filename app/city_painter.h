@@ -97,14 +97,15 @@ private:
     // `folded`: the node's model is drawn as part of its parent's (a car's wheel seen small).
     void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
                    bool folded = false);
-    // Cars seen small (fewer than kFoldPixels pixels a unit): one mesh per model and zoom step,
-    // the wheels folded in (standing straight), without the faces no heading shows: those
-    // underneath, inside another part of the car or thinner than a pixel at every heading.
-    // Closer, cars are drawn whole and their front wheels steer.
+    // A moving model without the faces no heading shows: those underneath and those inside
+    // another box of the model. `small`, for cars seen small (fewer than kFoldPixels pixels a
+    // unit): one mesh per model and zoom step, the wheels folded in (standing straight), and
+    // faces thinner than a pixel at every heading left out too. Closer, cars are drawn whole and
+    // their front wheels steer.
     static constexpr float kFoldPixels = 12.0f;
-    const Mesh& SmallCar(const Node& node, std::string& key);
+    const Mesh& Trimmed(const Node& node, bool small, std::string& key);
     bool foldMoving_ = false;
-    std::map<std::string, Mesh, std::less<>> smallCars_;
+    std::map<std::string, Mesh, std::less<>> trimmed_;
     // Everything the picture (or one layer of it) depends on, hashed: the camera, the window,
     // and every node that draws (model, place, turn, size, marking).
     std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
