@@ -420,16 +420,40 @@ void CityPainter::DrawStaticCity() {
             }
             for (const Vec3& n : piece.front->normals) merged.normals.push_back(piece.rotation.Rotate(n));
             merged.colors.insert(merged.colors.end(), piece.front->colors.begin(), piece.front->colors.end());
+            StaticCell::Run run;
+            run.first = static_cast<std::uint32_t>(merged.indices.size());
+            run.bounds = {world[vertexBase], world[vertexBase]};
+            for (std::size_t v = 0; v < pieceVertices; ++v) {
+                const Vec3 p = world[vertexBase + v];
+                run.bounds.min = {std::min(run.bounds.min.x, p.x), std::min(run.bounds.min.y, p.y),
+                                  std::min(run.bounds.min.z, p.z)};
+                run.bounds.max = {std::max(run.bounds.max.x, p.x), std::max(run.bounds.max.y, p.y),
+                                  std::max(run.bounds.max.z, p.z)};
+            }
             for (std::size_t t = 0; t < pieceTriangles; ++t) {
                 if (hidden[triangleBase + t]) continue;
                 for (std::size_t corner = 0; corner < 3; ++corner) {
                     merged.indices.push_back(base + piece.front->indices[t * 3 + corner]);
                 }
             }
+            run.count = static_cast<std::uint32_t>(merged.indices.size()) - run.first;
+            // The mesh keeps its triangles in this order when uploaded (WeldForFlatShading).
+            if (run.count > 0) cell.runs.push_back(run);
         }
     }
     for (const StaticCell& cell : staticCells_) {
-        if (InView(cell.bounds)) renderer_.Draw(cell.key, cell.mesh, Mat4{});
+        if (!InView(cell.bounds)) continue;
+        // Only the buildings in view, in one call: an area is often half outside the window.
+        ranges_.clear();
+        for (const StaticCell::Run& run : cell.runs) {
+            if (!InView(run.bounds)) continue;
+            if (!ranges_.empty() && ranges_.back().first + ranges_.back().count == run.first) {
+                ranges_.back().count += run.count;
+            } else {
+                ranges_.push_back({run.first, run.count});
+            }
+        }
+        renderer_.DrawRanges(cell.key, cell.mesh, ranges_);
     }
 }
 

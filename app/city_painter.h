@@ -140,7 +140,15 @@ private:
         std::string key;
         Mesh mesh;
         Bounds bounds;
+        // Each building's run of the cell's indices, so that only those in view are drawn.
+        struct Run {
+            std::uint32_t first = 0;
+            std::uint32_t count = 0;
+            Bounds bounds;
+        };
+        std::vector<Run> runs;
     };
+    std::vector<Renderer::IndexRange> ranges_;
     // Cars and their wheels (tagged kMovingModelTag): gathered by model during the walk and
     // drawn with one instanced call per model.
     struct MovingBatch {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace bm::app {
@@ -270,6 +271,26 @@ void Renderer::DrawShadowInstances(std::string_view key, const Mesh& mesh, const
 
 void Renderer::Draw(std::string_view key, const Mesh& mesh, const Mat4& model, const Tint& tint) {
     Submit(Upload(key, mesh), model, tint, false);
+}
+
+void Renderer::DrawRanges(std::string_view key, const Mesh& mesh, const std::vector<IndexRange>& ranges) {
+    const GpuMesh& gpu = Upload(key, mesh);
+    if (gpu.indexCount == 0 || ranges.empty()) return;
+    rangeCounts_.clear();
+    rangeStarts_.clear();
+    for (const IndexRange& range : ranges) {
+        rangeCounts_.push_back(static_cast<int>(range.count));
+        rangeStarts_.push_back(
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+        triangles_ += range.count / 3;
+    }
+    glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, Mat4{}.m.data());
+    glUniform4f(tintLocation_, 1.0f, 1.0f, 1.0f, 0.0f);
+    glUniform1f(brightnessLocation_, 1.0f);
+    glBindVertexArray(gpu.vertexArray);
+    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeStarts_.data(),
+                        static_cast<GLsizei>(ranges.size()));
+    ++drawCalls_;
 }
 
 void Renderer::BeginShadows() {

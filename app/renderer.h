@@ -37,6 +37,12 @@ public:
     void Begin(const CityCamera& camera, const WindowSize& size, ModelColor sky);
     // Draws the mesh stored under key, uploading `mesh` the first time the key is seen.
     void Draw(std::string_view key, const Mesh& mesh, const Mat4& model, const Tint& tint = {});
+    // Only these runs of the mesh's indices, in one call (the buildings of a merged area in view).
+    struct IndexRange {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    void DrawRanges(std::string_view key, const Mesh& mesh, const std::vector<IndexRange>& ranges);
     // Soft shadows on the ground: every DrawShadow between BeginShadows and EndShadows.
     void BeginShadows();
     void EndShadows();
@@ -77,6 +83,8 @@ private:
     unsigned instanceBuffer_ = 0;
     GpuMesh stream_;
     std::vector<float> streamVertices_;
+    std::vector<int> rangeCounts_;
+    std::vector<const void*> rangeStarts_;
     Mat4 viewProjection_;
     Vec3 lightDirection_{-0.45f, -0.80f, 0.38f};
     std::map<std::string, GpuMesh, std::less<>> meshes_;
