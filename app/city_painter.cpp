@@ -124,7 +124,24 @@ const Mesh& CityPainter::FrontFaces(const std::string& key, const Mesh& mesh, Qu
 }
 
 const Mesh& CityPainter::Trimmed(const Node& node, bool small, std::string& key) {
-    key = small ? "small/" + node.Model() + "/" + std::to_string(detailBucket_) : "trimmed/" + node.Model();
+    // Seen small, a car's heading picks one of kHeadingSectors meshes, each without the faces
+    // turned away from the view at every heading of its sector.
+    int sector = 0;
+    if (small) {
+        const Vec3 ahead = node.WorldRotation().Rotate({0.0f, 0.0f, 1.0f});
+        const float degrees = std::atan2(ahead.x, ahead.z) * 57.2957795f;
+        sector = static_cast<int>(std::lround(degrees / (360.0f / kHeadingSectors))) % kHeadingSectors;
+        if (sector < 0) sector += kHeadingSectors;
+    }
+    if (small) {
+        char view[96];
+        const auto q = [](float value) { return static_cast<int>(std::lround(value * 1000.0f)); };
+        std::snprintf(view, sizeof(view), "/%d/%d/%d,%d,%d", detailBucket_, sector, q(view_.forward.x),
+                      q(view_.forward.y), q(view_.forward.z));
+        key = "small/" + node.Model() + view;
+    } else {
+        key = "trimmed/" + node.Model();
+    }
     if (auto found = trimmed_.find(key); found != trimmed_.end()) return found->second;
     std::vector<ModelPart> parts = models_.Get(node.Model()).parts;
     // The wheels where they stand, straight ahead (every car of a model has them at the same places).
@@ -144,9 +161,14 @@ const Mesh& CityPainter::Trimmed(const Node& node, bool small, std::string& key)
                             std::fmod(std::abs(part.rotationY), 90.0f) == 0.0f;
         boxes.push_back(square ? PartBounds(part) : Bounds{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}});
     }
-    constexpr int kHeadings = 16;
+    // The headings of the sector, and a little beyond: a car turns between two frames.
+    constexpr int kHeadings = 9;
+    constexpr float kSectorDegrees = 360.0f / kHeadingSectors;
     Quat headings[kHeadings];
-    for (int h = 0; h < kHeadings; ++h) headings[h] = Quat::FromEulerDegrees({0.0f, h * 360.0f / kHeadings, 0.0f});
+    for (int h = 0; h < kHeadings; ++h) {
+        const float spread = (kSectorDegrees + 10.0f) * (static_cast<float>(h) / (kHeadings - 1) - 0.5f);
+        headings[h] = Quat::FromEulerDegrees({0.0f, static_cast<float>(sector) * kSectorDegrees + spread, 0.0f});
+    }
     Mesh kept;
     Mesh piece;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -177,8 +199,11 @@ const Mesh& CityPainter::Trimmed(const Node& node, bool small, std::string& key)
             }
             if (inside) continue;
             float widest = small ? 0.0f : kMinFacePixels;
+            bool facing = !small;
             for (const Quat& heading : headings) {
                 if (!small) break;
+                // A car tilts a little on its springs: faces nearly edge-on count as facing.
+                facing = facing || Dot(heading.Rotate(normal), view_.forward) < 0.1f;
                 const auto onScreen = [&](Vec3 p) {
                     const Vec3 turned = heading.Rotate(p);
                     return Vec2{Dot(turned, view_.right) * pixels, Dot(turned, view_.up) * pixels};
@@ -191,7 +216,7 @@ const Mesh& CityPainter::Trimmed(const Node& node, bool small, std::string& key)
                     std::max({ab.x * ab.x + ab.y * ab.y, ac.x * ac.x + ac.y * ac.y, bc.x * bc.x + bc.y * bc.y}));
                 if (longest > 0.0f) widest = std::max(widest, std::abs(ab.x * ac.y - ab.y * ac.x) / longest);
             }
-            if (widest < kMinFacePixels) continue;
+            if (!facing || widest < kMinFacePixels) continue;
             const auto base = static_cast<std::uint32_t>(kept.positions.size());
             for (const std::uint32_t index : corner) {
                 kept.positions.push_back(piece.positions[index]);

@@ -100,9 +100,11 @@ private:
     // A moving model without the faces no heading shows: those underneath and those inside
     // another box of the model. `small`, for cars seen small (fewer than kFoldPixels pixels a
     // unit): one mesh per model and zoom step, the wheels folded in (standing straight), and
-    // faces thinner than a pixel at every heading left out too. Closer, cars are drawn whole and
+    // faces thinner than a pixel or turned away at every heading of the car's eighth of a turn
+    // left out too (one mesh per eighth). Closer, cars are drawn whole and
     // their front wheels steer.
     static constexpr float kFoldPixels = 12.0f;
+    static constexpr int kHeadingSectors = 8;
     const Mesh& Trimmed(const Node& node, bool small, std::string& key);
     bool foldMoving_ = false;
     std::map<std::string, Mesh, std::less<>> trimmed_;
