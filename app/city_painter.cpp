@@ -284,7 +284,15 @@ void CityPainter::PaintNode(const Node& node, Vec3 parentScale, const PlotColor&
                     // which no turn shows, are left out.
                     std::string key;
                     const Mesh& trimmed = Trimmed(node, false, key);
-                    AddMoving(movingModels_, key, trimmed, Compose(node.WorldPosition(), rotation, scale));
+                    if (node.Model().rfind("Traffic/", 0) == 0 || node.Model().rfind("Models/Traffic/", 0) == 0) {
+                        // A traffic light never turns: only its faces towards the view, the lights
+                        // of one colour and heading in one call.
+                        std::string frontKey;
+                        const Mesh& front = FrontFaces(key, trimmed, rotation, frontKey, false);
+                        AddMoving(movingModels_, frontKey, front, Compose(node.WorldPosition(), rotation, scale));
+                    } else {
+                        AddMoving(movingModels_, key, trimmed, Compose(node.WorldPosition(), rotation, scale));
+                    }
                 } else {
                     std::string key;
                     const Mesh& front = FrontFaces(node.Model(), *mesh, rotation, key, unscaled);
