@@ -401,9 +401,17 @@ void CityPainter::DrawStaticCity() {
         Mix(signature, piece.position);
         Mix(signature, piece.rotation);
     }
-    if (signature != staticSignature_ || staticCells_.empty() != staticPieces_.empty()) {
+    Mix(signature, leaveOutHidden_);
+    const bool changed = signature != staticSignature_ || staticCells_.empty() != staticPieces_.empty();
+    if (changed && signature == keptSignature_ && !keptCells_.empty() && !staticPieces_.empty()) {
+        // Back to the merge before (a postcard's view, then the player's again): nothing to do.
+        std::swap(staticCells_, keptCells_);
+        std::swap(staticSignature_, keptSignature_);
+    } else if (changed) {
+        for (const StaticCell& cell : keptCells_) renderer_.Forget(cell.key);
+        keptCells_ = std::move(staticCells_);
+        keptSignature_ = staticSignature_;
         staticSignature_ = signature;
-        for (const StaticCell& cell : staticCells_) renderer_.Forget(cell.key);
         staticCells_.clear();
         ++staticGeneration_;
         // The whole still city in world space, so that faces hidden behind other buildings'
@@ -417,7 +425,8 @@ void CityPainter::DrawStaticCity() {
         }
         const float cellSize = 1.0f / std::exp2(static_cast<float>(detailBucket_) / 4.0f);
         const std::vector<bool> hidden =
-            HiddenTriangles(world, indices, {view_.right, view_.up, view_.forward}, cellSize);
+            leaveOutHidden_ ? HiddenTriangles(world, indices, {view_.right, view_.up, view_.forward}, cellSize)
+                            : std::vector<bool>(indices.size() / 3, false);
         std::map<std::pair<int, int>, std::size_t> cellOf;
         constexpr float kCellSize = 64.0f;
         std::size_t firstVertex = 0;

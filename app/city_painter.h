@@ -60,6 +60,9 @@ public:
         if (!keep) still_.Forget();
     }
     bool KeepsStillFrames() const { return keepStillFrames_; }
+    // Whether merging the still city leaves out the faces the view never shows (on by default;
+    // it takes a few tens of milliseconds, not worth it for a single picture such as a postcard).
+    void LeaveOutHiddenFaces(bool leave) { leaveOutHidden_ = leave; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
     // Whether the still city may be kept under the cars (CityBackground); off unless asked for.
@@ -182,6 +185,11 @@ private:
     std::uint64_t shadowSignature_ = 0;
     int shadowGeneration_ = 0;
     std::uint64_t staticSignature_ = 0;
+    // The merge before the last, kept for a view that comes back (leaving out hidden faces takes
+    // a few tens of milliseconds).
+    std::vector<StaticCell> keptCells_;
+    std::uint64_t keptSignature_ = 0;
+    bool leaveOutHidden_ = true;
     int staticGeneration_ = 0;
 
     Renderer& renderer_;
