@@ -338,9 +338,9 @@ void VehicleManager::FollowBodies() {
         node.World().position = pose.position + pose.rotation.Rotate({0.0f, -ride, 0.0f});
         node.World().rotation = pose.rotation;
         if (!car->Drive().animateWheels) continue;
-        const float steer = car->Drive().currentSteering * car->Drive().maxAngle;
+        const Quat steer = Quat::FromEulerDegrees({0.0f, car->Drive().currentSteering * car->Drive().maxAngle, 0.0f});
         for (const auto& wheel : node.Children()) {
-            if (wheel->World().position.z > 0.0f) wheel->World().rotation = Quat::FromEulerDegrees({0.0f, steer, 0.0f});
+            if (wheel->World().position.z > 0.0f) wheel->World().rotation = steer;
         }
     }
 }
