@@ -192,15 +192,29 @@ TEST_F(CityStatisticsSampleTest, EveryRecordCountsByItsRuleAndAFactoryWithoutIts
 TEST_F(CityStatisticsSampleTest, ASampleAfterTheRecordsChangedSeesEveryChange) {
     Take();
     SaveLoadManager& persistence = city.Persistence();
-    // Tenants move in, a company closes without its buildings knowing, a record is replaced
-    // in place by one for another plot, a home is pulled down, a new company opens a shop and
-    // a new home stands on a plot that was empty.
+    // Tenants move in and a record is replaced in place by one for another plot: the list
+    // itself did not change.
     persistence.FindBuildingProperties("Plot (19)")->tenants = 50.0f;
-    persistence.RemoveCompanyProperties(emptyCompanyId);
     BuildingProperties moved("Plot (38)", "Moved", 4, 3'000, BuildingType::RealEstate);
     moved.tenants = 40.0f;
     moved.buildingPrefabVariantIndex = 1;
     *persistence.FindBuildingProperties("Plot (21)") = moved;
+    Figures replaced;
+    replaced.money = 123'456'789;
+    replaced.incomePerHour = -2'155'805'403;
+    replaced.inhabitants = -2'147'482'289;
+    replaced.totalWealth = 132'504'154;
+    replaced.buildings = 28;
+    replaced.rentIncome = -2'133'333'533;
+    replaced.productionCompanies = -18'805'090;
+    replaced.serviceCompanies = -3'657'780;
+    replaced.productErrors = 1;
+    replaced.companyErrors = 0;
+    ExpectFigures(Take(), replaced);
+
+    // A company closes without its buildings knowing, a home is pulled down, a new company
+    // opens a shop and a new home stands on a plot that was empty.
+    persistence.RemoveCompanyProperties(emptyCompanyId);
     persistence.RemoveBuildingProperties("Plot (23)");
     BuildingProperties& kiosk = city.Place(BuildingType::Warehouse, 2);
     CompanyProperties& kioskCompany = city.Found(kiosk, "Kiosk");
