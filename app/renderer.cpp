@@ -108,6 +108,17 @@ Mat4 ViewProjection(const CityCamera& camera, float aspect) {
     return r;
 }
 
+// Position, normal and colour, three floats each, in the bound vertex array.
+void SetMeshVertexLayout() {
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
@@ -204,13 +215,7 @@ const Renderer::GpuMesh& Renderer::Upload(std::string_view key, const Mesh& sour
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    SetMeshVertexLayout();
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
     return meshes_.emplace(std::string(key), gpu).first->second;
@@ -318,7 +323,6 @@ void Renderer::DrawShadow(std::string_view key, const Mesh& mesh, const Mat4& mo
 
 void Renderer::DrawShadowStream(const Mesh& mesh) {
     if (mesh.indices.empty()) return;
-    const GLsizei stride = 9 * sizeof(float);
     if (stream_.vertexArray == 0) {
         glGenVertexArrays(1, &stream_.vertexArray);
         glBindVertexArray(stream_.vertexArray);
@@ -326,12 +330,7 @@ void Renderer::DrawShadowStream(const Mesh& mesh) {
         glGenBuffers(1, &stream_.indexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.indexBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        SetMeshVertexLayout();
     }
     // Only the place counts in the shadow pass; normal and colour are filled for the layout.
     streamVertices_.clear();

@@ -23,6 +23,32 @@ struct Projected {
     float depth;  // along the view, larger is farther
 };
 
+// The x range of a counter-clockwise convex polygon along the line at height y, shrunk by
+// `slack`; empty when lo > hi.
+template <class Corners>
+void AcrossPolygon(const Corners& corner, float y, float slack, float& lo, float& hi) {
+    lo = -std::numeric_limits<float>::infinity();
+    hi = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < corner.size(); ++i) {
+        const Projected& from = corner[i];
+        const Projected& to = corner[(i + 1) % corner.size()];
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        // Inside: dx (y - from.y) - dy (x - from.x) >= slack * length.
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float k = dx * (y - from.y) + dy * from.x - slack * length;
+        if (dy > 0.0f) {
+            hi = std::min(hi, k / dy);
+        } else if (dy < 0.0f) {
+            lo = std::max(lo, k / dy);
+        } else if (k < 0.0f) {
+            lo = 1.0f;
+            hi = 0.0f;
+            return;
+        }
+    }
+}
+
 // One triangle on the screen, counter-clockwise, with its depth as a plane d = a x + b y + c.
 struct ScreenTriangle {
     std::array<Projected, 3> corner;
@@ -54,28 +80,7 @@ struct ScreenTriangle {
     }
 
     // The x range of the triangle along the line at height y, shrunk by `slack`; empty when lo > hi.
-    void Across(float y, float slack, float& lo, float& hi) const {
-        lo = -std::numeric_limits<float>::infinity();
-        hi = std::numeric_limits<float>::infinity();
-        for (int i = 0; i < 3; ++i) {
-            const Projected& from = corner[static_cast<std::size_t>(i)];
-            const Projected& to = corner[static_cast<std::size_t>((i + 1) % 3)];
-            const float dx = to.x - from.x;
-            const float dy = to.y - from.y;
-            // Inside: dx (y - from.y) - dy (x - from.x) >= slack * length.
-            const float length = std::sqrt(dx * dx + dy * dy);
-            const float k = dx * (y - from.y) + dy * from.x - slack * length;
-            if (dy > 0.0f) {
-                hi = std::min(hi, k / dy);
-            } else if (dy < 0.0f) {
-                lo = std::max(lo, k / dy);
-            } else if (k < 0.0f) {
-                lo = 1.0f;
-                hi = 0.0f;
-                return;
-            }
-        }
-    }
+    void Across(float y, float slack, float& lo, float& hi) const { AcrossPolygon(corner, y, slack, lo, hi); }
 
     // The x range the triangle takes within the band of heights y0..y1.
     bool Spans(float y0, float y1, float& lo, float& hi) const {
@@ -114,27 +119,7 @@ struct ScreenPolygon {
     float minY = 0.0f;
     float maxY = 0.0f;
 
-    void Across(float y, float slack, float& lo, float& hi) const {
-        lo = -std::numeric_limits<float>::infinity();
-        hi = std::numeric_limits<float>::infinity();
-        for (std::size_t i = 0; i < corner.size(); ++i) {
-            const Projected& from = corner[i];
-            const Projected& to = corner[(i + 1) % corner.size()];
-            const float dx = to.x - from.x;
-            const float dy = to.y - from.y;
-            const float length = std::sqrt(dx * dx + dy * dy);
-            const float k = dx * (y - from.y) + dy * from.x - slack * length;
-            if (dy > 0.0f) {
-                hi = std::min(hi, k / dy);
-            } else if (dy < 0.0f) {
-                lo = std::max(lo, k / dy);
-            } else if (k < 0.0f) {
-                lo = 1.0f;
-                hi = 0.0f;
-                return;
-            }
-        }
-    }
+    void Across(float y, float slack, float& lo, float& hi) const { AcrossPolygon(corner, y, slack, lo, hi); }
 };
 
 // Whether the corners turn one way all round (counter-clockwise), so the polygon is convex.
