@@ -10,6 +10,7 @@
 #include "cityview/city_camera.h"
 #include "cityview/city_scene.h"
 #include "cityview/interface_walk.h"
+#include "cityview/postcard_maker.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -87,7 +88,59 @@ void Blit(const Target& from, const Target& to, int width, int height, bool flip
                       GL_NEAREST);
 }
 
+// Where a picture is drawn (multisampled when the driver can), resolved, then turned so the
+// first row is the picture's top, as pictures loaded from files are.
+struct Targets {
+    Target drawn;
+    Target resolved;
+    Target picture;
+};
+
+// False when the driver refuses one of them.
+bool MakeTargets(Targets& targets, int width, int height) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(kPostcardSamples, static_cast<int>(maxSamples));
+    bool ready = MakeTarget(targets.picture, width, height, 0, false, true);
+    const bool multisampled = samples > 1 && MakeTarget(targets.drawn, width, height, samples, true, false);
+    if (!multisampled) {
+        targets.drawn.Reset();
+        ready = ready && MakeTarget(targets.drawn, width, height, 0, true, false);
+    }
+    return ready && MakeTarget(targets.resolved, width, height, 0, false, false);
+}
+
+void ResolveAndTurn(const Targets& targets, int width, int height) {
+    Blit(targets.drawn, targets.resolved, width, height, false);
+    Blit(targets.resolved, targets.picture, width, height, true);
+}
+
 }  // namespace
+
+GlCityCapture::GlCityCapture(CityPainter& painter, const GuiLayer& gui, PictureCache& pictures, const CityView& city)
+    : painter_(painter), gui_(gui), pictures_(pictures), city_(city) {
+    // A driver that draws on the processor (llvmpipe) is slow the first time it fills pictures
+    // of a postcard's size: drawn, resolved, turned and mipmapped into fresh memory, the first
+    // postcard took 220 to 250 ms against 70 to 90 for the later ones, and opening the postcard
+    // window hitched. Going through those steps once now, while the city loads, leaves the
+    // memory ready for the first postcard.
+    const auto started = std::chrono::steady_clock::now();
+    Targets targets;
+    if (MakeTargets(targets, kPostcardWidth, kPostcardHeight)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.drawn.framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ResolveAndTurn(targets, kPostcardWidth, kPostcardHeight);
+        glBindTexture(GL_TEXTURE_2D, targets.picture.color);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFinish();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    city_.City().GetLog().Info("Postcard pictures prepared (" + std::to_string(static_cast<int>(milliseconds)) +
+                               " ms)");
+}
 
 GlCityCapture::~GlCityCapture() = default;
 
@@ -95,27 +148,14 @@ std::optional<CapturedPicture> GlCityCapture::Capture(const CaptureView& view, i
                                                       bool keepPixels) {
     if (width <= 0 || height <= 0) return std::nullopt;
     const auto started = std::chrono::steady_clock::now();
-    // Drawn (multisampled when the driver can), resolved, then turned so the first row is the
-    // picture's top, as pictures loaded from files are.
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(kPostcardSamples, static_cast<int>(maxSamples));
-    Target drawn;
-    Target resolved;
-    Target picture;
-    bool ready = MakeTarget(picture, width, height, 0, false, true);
-    bool multisampled = samples > 1 && MakeTarget(drawn, width, height, samples, true, false);
-    if (!multisampled) {
-        drawn.Reset();
-        ready = ready && MakeTarget(drawn, width, height, 0, true, false);
-    }
-    ready = ready && MakeTarget(resolved, width, height, 0, false, false);
-    if (!ready) {
+    Targets targets;
+    if (!MakeTargets(targets, width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return std::nullopt;
     }
+    Target& picture = targets.picture;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, drawn.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawn.framebuffer);
     CityCamera camera;
     camera.position = view.position;
     camera.eulerDegrees = view.eulerDegrees;
@@ -133,8 +173,7 @@ std::optional<CapturedPicture> GlCityCapture::Capture(const CaptureView& view, i
     painter_.KeepStillFrames(keepStill);
     if (overlay != nullptr) DrawOverlay(*overlay, width, height);
 
-    Blit(drawn, resolved, width, height, false);
-    Blit(resolved, picture, width, height, true);
+    ResolveAndTurn(targets, width, height);
     CapturedPicture taken;
     taken.key = "postcard:" + std::to_string(++taken_);
     taken.width = width;

@@ -18,12 +18,11 @@ class PictureCache;
 // Postcards on the GPU: the city drawn by the city painter into an off-screen framebuffer (4x
 // multisampled when the driver offers it, resolved into a texture), the overlay's widgets
 // drawn over it with the interface's painter, the texture kept in the picture cache under a
-// key of its own and, when asked, its pixels read back. Call on the main thread with the
-// program's GL context current; it leaves the window's framebuffer bound.
+// key of its own and, when asked, its pixels read back. Make it and call it on the main thread
+// with the program's GL context current; both leave the window's framebuffer bound.
 class GlCityCapture final : public CityCapture {
 public:
-    GlCityCapture(CityPainter& painter, const GuiLayer& gui, PictureCache& pictures, const CityView& city)
-        : painter_(painter), gui_(gui), pictures_(pictures), city_(city) {}
+    GlCityCapture(CityPainter& painter, const GuiLayer& gui, PictureCache& pictures, const CityView& city);
     ~GlCityCapture() override;
     GlCityCapture(const GlCityCapture&) = delete;
     GlCityCapture& operator=(const GlCityCapture&) = delete;

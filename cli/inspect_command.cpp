@@ -32,6 +32,8 @@
 #include <array>
 #include <iostream>
 #include <map>
+#include <string_view>
+#include <tuple>
 
 namespace bm::cli {
 
@@ -182,6 +184,34 @@ void WriteRewards(JsonOut& out, const std::vector<StoredValue>& values) {
     out.Raw("]}");
 }
 
+// A list of the online-services section, one object a line: a text and two whole numbers under
+// the three names, taken from each item by fields.
+template <class Items, class Fields>
+void WriteServicesList(JsonOut& out, const Items& items, const std::array<std::string_view, 3>& names,
+                       const Fields& fields) {
+    out.Raw('[');
+    bool first = true;
+    for (const auto& item : items) {
+        out.Raw(first ? "\n      " : ",\n      ");
+        first = false;
+        const auto [text, one, two] = fields(item);
+        out.Raw("{\"");
+        out.Raw(names[0]);
+        out.Raw("\":");
+        out.String(text);
+        out.Raw(",\"");
+        out.Raw(names[1]);
+        out.Raw("\":");
+        out.Int(one);
+        out.Raw(",\"");
+        out.Raw(names[2]);
+        out.Raw("\":");
+        out.Int(two);
+        out.Raw('}');
+    }
+    out.Raw(first ? "]" : "\n    ]");
+}
+
 // What the online services keep: the player's user id (from the city record), the game-services
 // platform's achievements and best scores, and the rating prompt's two settings, decoded.
 void WriteOnlineServices(JsonOut& out, const std::vector<StoredValue>& values,
@@ -206,34 +236,16 @@ void WriteOnlineServices(JsonOut& out, const std::vector<StoredValue>& values,
     } else {
         out.Raw("null");
     }
-    out.Raw(",\n    \"achievements\":[");
-    bool first = true;
-    for (const AchievementState& achievement : gameServices.Achievements()) {
-        out.Raw(first ? "\n      " : ",\n      ");
-        first = false;
-        out.Raw("{\"id\":");
-        out.String(achievement.id);
-        out.Raw(",\"unlockedAt\":");
-        out.Int(achievement.unlockedAt);
-        out.Raw(",\"revealedAt\":");
-        out.Int(achievement.revealedAt);
-        out.Raw('}');
-    }
-    out.Raw(first ? "]" : "\n    ]");
-    out.Raw(",\n    \"bestScores\":[");
-    first = true;
-    for (const BestScore& best : gameServices.BestScores()) {
-        out.Raw(first ? "\n      " : ",\n      ");
-        first = false;
-        out.Raw("{\"leaderboard\":");
-        out.String(best.leaderboard);
-        out.Raw(",\"score\":");
-        out.Int(best.score);
-        out.Raw(",\"postedAt\":");
-        out.Int(best.postedAt);
-        out.Raw('}');
-    }
-    out.Raw(first ? "]" : "\n    ]");
+    out.Raw(",\n    \"achievements\":");
+    WriteServicesList(out, gameServices.Achievements(), {"id", "unlockedAt", "revealedAt"},
+                      [](const AchievementState& achievement) {
+                          return std::tuple<std::string_view, std::int64_t, std::int64_t>{
+                              achievement.id, achievement.unlockedAt, achievement.revealedAt};
+                      });
+    out.Raw(",\n    \"bestScores\":");
+    WriteServicesList(out, gameServices.BestScores(), {"leaderboard", "score", "postedAt"}, [](const BestScore& best) {
+        return std::tuple<std::string_view, std::int64_t, std::int64_t>{best.leaderboard, best.score, best.postedAt};
+    });
     out.Raw(",\n    \"rating\":{\"reviewed\":");
     out.String(store.GetString(services::kReviewedKey, services::kReviewedFalse));
     out.Raw(",\"lastTimeRequestedReview\":");

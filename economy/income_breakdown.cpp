@@ -15,6 +15,18 @@ std::int64_t RentEarned(float multiplier, std::int32_t rentPerHour, float second
     return numeric::TruncateToInt64(static_cast<double>(earned));
 }
 
+namespace {
+
+// The wages of the staff as a count times the wage of one, both from the tick's function.
+IncomeTerm WagesTerm(const BuildingProperties& record) {
+    BuildingProperties one = record;
+    one.employees = 1;
+    return {"IncomeWages", -record.GetEmployeeWagePerHour(), "IncomeEmployeesOne", "IncomeEmployeesMany",
+            record.employees, one.GetEmployeeWagePerHour()};
+}
+
+}  // namespace
+
 IncomeBreakdown ExplainIncome(CityScene& scene, const BuildingProperties& record) {
     IncomeBreakdown breakdown;
     breakdown.type = record.buildingType;
@@ -24,6 +36,9 @@ IncomeBreakdown ExplainIncome(CityScene& scene, const BuildingProperties& record
             breakdown.tenants = record.GetTenantsAsInt();
             breakdown.multiplier = scene.Persistence().EarningsMultiplier();
             breakdown.rentPerHour = record.GetRentPerHour(breakdown.tenants);
+            BuildingProperties first = record;
+            first.level = 1;
+            breakdown.rentPerTenant = first.GetRentPerHour(1);
             breakdown.earnedPerHour =
                 RentEarned(breakdown.multiplier, static_cast<std::int32_t>(breakdown.rentPerHour), 3600.0f);
             breakdown.total = breakdown.rentPerHour;
@@ -33,7 +48,7 @@ IncomeBreakdown ExplainIncome(CityScene& scene, const BuildingProperties& record
             const CompanyProperties& company = record.GetCompanyProperties(scene);
             const std::int64_t sales = record.GetCommercialSalesPerHour(company);
             const std::int64_t wages = record.GetEmployeeWagePerHour();
-            breakdown.terms = {{"IncomeSales", sales}, {"IncomeWages", -wages}};
+            breakdown.terms = {{"IncomeSales", sales}, WagesTerm(record)};
             breakdown.cap = record.GetMaxEarningsWithEmployees();
             breakdown.capped = sales - wages > breakdown.cap;
             breakdown.total = std::min(breakdown.cap, sales - wages);
@@ -43,7 +58,7 @@ IncomeBreakdown ExplainIncome(CityScene& scene, const BuildingProperties& record
             const Product& product = record.GetCompanyProperties(scene).GetProduct(record.productId);
             const std::int64_t wages = record.GetEmployeeWagePerHour();
             const std::int64_t production = record.GetFactoryProductionCostPerHour(product);
-            breakdown.terms = {{"IncomeWages", -wages}, {"IncomeProduction", -production}};
+            breakdown.terms = {WagesTerm(record), {"IncomeProduction", -production}};
             breakdown.total = -wages - production;
             break;
         }

@@ -108,10 +108,14 @@ std::string MathUtils::FixRightLeft(std::string_view original) const {
     return translations_.ToDrawingOrder(original);
 }
 
+std::string MathUtils::SignedInReadingOrder(bool negative, bool showPositiveSign, const std::string& amount) {
+    if (negative) return "-" + amount;
+    if (showPositiveSign) return "+" + amount;
+    return amount;
+}
+
 std::string MathUtils::Signed(bool negative, bool showPositiveSign, const std::string& amount) const {
-    if (negative) return FixRightLeft("-" + amount);
-    if (showPositiveSign) return FixRightLeft("+" + amount);
-    return FixRightLeft(amount);
+    return FixRightLeft(SignedInReadingOrder(negative, showPositiveSign, amount));
 }
 
 std::string MathUtils::InCurrency(const std::string& number) const {
@@ -149,8 +153,14 @@ std::optional<std::string> MathUtils::InNotation(std::uint64_t magnitude, Number
 }
 
 std::string MathUtils::FormatMoney(std::int64_t money, bool showPositiveSign) const {
-    if (const auto shown = InNotation(Magnitude(money))) return Signed(money < 0, showPositiveSign, InCurrency(*shown));
-    return Signed(money < 0, showPositiveSign, culture_.FormatCurrencyAmount(Magnitude(money)));
+    return FixRightLeft(FormatMoneyInReadingOrder(money, showPositiveSign));
+}
+
+std::string MathUtils::FormatMoneyInReadingOrder(std::int64_t money, bool showPositiveSign) const {
+    if (const auto shown = InNotation(Magnitude(money))) {
+        return SignedInReadingOrder(money < 0, showPositiveSign, InCurrency(*shown));
+    }
+    return SignedInReadingOrder(money < 0, showPositiveSign, culture_.FormatCurrencyAmount(Magnitude(money)));
 }
 
 std::string MathUtils::FormatMoneyInNotation(std::int64_t money, NumberNotation notation) const {
@@ -180,13 +190,21 @@ std::string MathUtils::GetCurrencySymbol() const {
 }
 
 std::string MathUtils::FormatNumber(std::int64_t num) const {
-    if (const auto shown = InNotation(Magnitude(num))) return FixRightLeft((num < 0 ? "-" : "") + *shown);
-    return FixRightLeft(culture_.FormatInteger(num));
+    return FixRightLeft(FormatNumberInReadingOrder(num));
+}
+
+std::string MathUtils::FormatNumberInReadingOrder(std::int64_t num) const {
+    if (const auto shown = InNotation(Magnitude(num))) return (num < 0 ? "-" : "") + *shown;
+    return culture_.FormatInteger(num);
 }
 
 // The exact decimal form in every notation: it prefills inputs (a sale price) and shows ratios.
 std::string MathUtils::FormatNumber(float num, int decimals) const {
-    return FixRightLeft(culture_.FormatNumber(AsShown(num), decimals));
+    return FixRightLeft(FormatNumberInReadingOrder(num, decimals));
+}
+
+std::string MathUtils::FormatNumberInReadingOrder(float num, int decimals) const {
+    return culture_.FormatNumber(AsShown(num), decimals);
 }
 
 std::string MathUtils::FormatDistance(std::int32_t meters) const {

@@ -65,6 +65,11 @@ public:
 
     std::string FormatNumber(std::int64_t num) const;         // "N0"
     std::string FormatNumber(float num, int decimals) const;  // "N" + decimals
+    // The same before FixRightLeft: parts of a longer text that is put in drawing order as a
+    // whole (a formula with several numbers, which reordered one by one end up swapped).
+    std::string FormatMoneyInReadingOrder(std::int64_t money, bool showPositiveSign) const;
+    std::string FormatNumberInReadingOrder(std::int64_t num) const;
+    std::string FormatNumberInReadingOrder(float num, int decimals) const;
     // Whole kilometres ("N0" of meters / 1000); callers append the translation of "Kilometers".
     std::string FormatDistance(std::int32_t meters) const;
     // number is in percent: 12.5 -> 12.5% with digits 1.
@@ -119,6 +124,7 @@ public:
 
 private:
     std::string Signed(bool negative, bool showPositiveSign, const std::string& amount) const;
+    static std::string SignedInReadingOrder(bool negative, bool showPositiveSign, const std::string& amount);
     std::string NumberWithSuffixInReadingOrder(std::int64_t num) const;
     // The magnitude in the chosen notation (reading order), or none when it shows as usual.
     std::optional<std::string> InNotation(std::uint64_t magnitude) const { return InNotation(magnitude, notation_); }

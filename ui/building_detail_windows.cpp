@@ -20,6 +20,10 @@
 #include "ui/window_rows.h"
 
 #include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace bm::ui {
 
@@ -59,6 +63,25 @@ void WhenGone(const WindowEnvironment& environment, const std::shared_ptr<const 
 }
 
 constexpr float kProblemHeight = 3 * kRowHeight;
+
+// One row of a choice list at `top` (which moves below it): a button with the item's behaviour
+// and name that calls choose when pressed.
+template <class Item>
+Button& AddChoiceRow(Node& list, std::size_t index, float& top, std::int32_t id, float nameWidth,
+                     const std::string& name, std::function<void()> choose) {
+    Button& row = AddListRow(list, index, top, kRowHeight);
+    row.GetNode().AddBehavior<Item>(id);
+    AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, nameWidth, kRowHeight, name);
+    row.AddListener(std::move(choose));
+    top += kRowHeight + 6.0f;
+    return row;
+}
+
+// Makes a choice list and the content around it as tall as its rows, which end at `bottom`.
+void FitChoiceList(Node& list, float bottom) {
+    list.Ui().size.y = bottom;
+    if (Node* content = list.Parent()) content->Ui().size.y = -list.Ui().position.y + bottom + kRowPadding;
+}
 
 }  // namespace
 
@@ -187,14 +210,10 @@ void SelectCompanyWindowBehavior::FillUserInterface() {
     if (Node* empty = GetNode().FindDescendant("textEmpty")) empty->SetActive(companies.empty());
     float top = 0.0f;
     for (std::size_t i = 0; i < companies.size(); ++i) {
-        Button& row = AddListRow(*list, i, top, kRowHeight);
-        row.GetNode().AddBehavior<SelectCompanyItem>(companies[i]->id);
-        AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, 900.0f, kRowHeight, companies[i]->name);
-        row.AddListener([this, id = companies[i]->id] { ChooseCompany(id); });
-        top += kRowHeight + 6.0f;
+        AddChoiceRow<SelectCompanyItem>(*list, i, top, companies[i]->id, 900.0f, companies[i]->name,
+                                        [this, id = companies[i]->id] { ChooseCompany(id); });
     }
-    list->Ui().size.y = top;
-    if (Node* content = list->Parent()) content->Ui().size.y = -list->Ui().position.y + top + kRowPadding;
+    FitChoiceList(*list, top);
 }
 
 void SelectCompanyWindowBehavior::ChooseCompany(std::int32_t companyId) {
@@ -236,13 +255,11 @@ void ChangeProductWindowBehavior::FillUserInterface() {
             std::size_t index = 0;
             for (const Product& product : company->products) {
                 if (research && !product.Upgradable(city)) continue;
-                Button& row = AddListRow(*list, index++, top, kRowHeight);
-                row.GetNode().AddBehavior<ChangeProductItem>(product.productId);
-                AddTopText(row.GetNode(), "textName", kRowPadding, 0.0f, 560.0f, kRowHeight, product.nameId);
+                Button& row = AddChoiceRow<ChangeProductItem>(*list, index++, top, product.productId, 560.0f,
+                                                              product.nameId,
+                                                              [this, id = product.productId] { ChooseProduct(id); });
                 AddTopText(row.GetNode(), "textProductionCost", 600.0f, 0.0f, 340.0f, kRowHeight,
                            texts.FormatMoneyWithDecimals(product.productionCost), 28.0f, TextAlignment::MiddleRight);
-                row.AddListener([this, id = product.productId] { ChooseProduct(id); });
-                top += kRowHeight + 6.0f;
             }
         }
     } catch (const std::exception& error) {
@@ -251,8 +268,7 @@ void ChangeProductWindowBehavior::FillUserInterface() {
     for (const char* name : {"textNoProductTitle", "textNoProductMessage"}) {
         if (Node* node = GetNode().FindDescendant(name)) node->SetActive(!hasProducts);
     }
-    list->Ui().size.y = top;
-    if (Node* content = list->Parent()) content->Ui().size.y = -list->Ui().position.y + top + kRowPadding;
+    FitChoiceList(*list, top);
 }
 
 void ChangeProductWindowBehavior::ChooseProduct(std::int32_t productId) {
@@ -331,7 +347,7 @@ struct StaffedLayout {
     RowCursor rows;
 };
 
-StaffedLayout BuildStaffedWindow(Node& container, const WindowEnvironment& environment, std::string_view name,
+StaffedLayout StartStaffedWindow(Node& container, const WindowEnvironment& environment, std::string_view name,
                                  const std::string& title) {
     const TextSource& texts = environment.Texts();
     WindowSkeleton skeleton = BuildWindowSkeleton(container, std::string(name), title);
@@ -372,67 +388,90 @@ void FinishStaffedWindow(StaffedLayout& layout, StaffedBuildingWindowBehavior& w
     rows.FitParent();
 }
 
-}  // namespace
+// A widget's name and the translation key of its label.
+struct NamedRow {
+    const char* name;
+    const char* labelKey;
+};
 
-Node& BuildFactoryWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {
+// What a factory's and a shop's windows show below the name and the level: some facts, the
+// employees with their slider, a figure of the staff's work, the balance and the button that
+// changes what the building works for.
+struct StaffedRows {
+    const char* titleKey;
+    std::vector<NamedRow> facts;
+    NamedRow figure;
+    NamedRow change;
+};
+
+template <class Window>
+Node& BuildStaffedWindow(Node& container, const WindowEnvironment& environment, std::string_view name,
+                         const StaffedRows& shown) {
     const TextSource& texts = environment.Texts();
-    StaffedLayout layout = BuildStaffedWindow(container, environment, kFactoryWindowName, texts.Translate("Factory"));
+    StaffedLayout layout = StartStaffedWindow(container, environment, name, texts.Translate(shown.titleKey));
     RowCursor& rows = layout.rows;
-    rows.ValueRow("textBuildingType", texts.Translate("BuildingType"));
-    rows.ValueRow("textProduct", texts.Translate("Product"));
+    for (const NamedRow& fact : shown.facts) rows.ValueRow(fact.name, texts.Translate(fact.labelKey));
     rows.ValueRow("textEmployees", texts.Translate("Employees"));
     rows.SliderRow("sliderEmployees", 0.0f, 100.0f, false);
-    rows.ValueRow("textProducedPerHour", texts.Translate("ProducedPerHour"));
+    rows.ValueRow(shown.figure.name, texts.Translate(shown.figure.labelKey));
     rows.ValueRow("textFinancialBalance", texts.Translate("FinancialBalance"));
-    rows.ButtonRow("buttonChangeProduct", texts.Translate("ChangeProduct"));
-    auto& window = layout.skeleton.window.AddBehavior<FactoryWindowBehavior>(environment);
+    rows.ButtonRow(shown.change.name, texts.Translate(shown.change.labelKey));
+    auto& window = layout.skeleton.window.AddBehavior<Window>(environment);
     FinishStaffedWindow(layout, window, texts);
     return layout.skeleton.window;
 }
 
+// A window that lists choices: the rows addRows puts above the list, the list (its rows come as
+// the window fills) and the window's behaviour, which sizes the window itself.
+template <class Window>
+Node& BuildChoiceWindow(Node& container, const WindowEnvironment& environment, std::string_view name,
+                        const std::string& title, const char* listName,
+                        const std::function<void(RowCursor&)>& addRows) {
+    WindowSkeleton skeleton = BuildWindowSkeleton(container, std::string(name), title);
+    RowCursor rows{skeleton.content};
+    addRows(rows);
+    Panel& list = AddWidget<Panel>(skeleton.content, listName, {});
+    list.blocksInput = false;
+    PlaceFromTop(list, kRowPadding, rows.top, kRowWidth - 2 * kRowPadding, 0.0f);
+    rows.FitParent();
+    skeleton.window.AddBehavior<Window>(environment).adaptWindowSize = false;
+    return skeleton.window;
+}
+
+}  // namespace
+
+Node& BuildFactoryWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {
+    return BuildStaffedWindow<FactoryWindowBehavior>(
+        container, environment, kFactoryWindowName,
+        {"Factory", {{"textBuildingType", "BuildingType"}, {"textProduct", "Product"}},
+         {"textProducedPerHour", "ProducedPerHour"}, {"buttonChangeProduct", "ChangeProduct"}});
+}
+
 Node& BuildShopWindow(Node& container, const WindowEnvironment& environment, const WindowOpening& /*opening*/) {
-    const TextSource& texts = environment.Texts();
-    StaffedLayout layout = BuildStaffedWindow(container, environment, kShopWindowName, texts.Translate("Commercial"));
-    RowCursor& rows = layout.rows;
-    rows.ValueRow("textEmployees", texts.Translate("Employees"));
-    rows.SliderRow("sliderEmployees", 0.0f, 100.0f, false);
-    rows.ValueRow("textMaxEarnings", texts.Translate("MaxEarnings"));
-    rows.ValueRow("textFinancialBalance", texts.Translate("FinancialBalance"));
-    rows.ButtonRow("buttonChangeCompany", texts.Translate("ChangeCompany"));
-    auto& window = layout.skeleton.window.AddBehavior<ShopWindowBehavior>(environment);
-    FinishStaffedWindow(layout, window, texts);
-    return layout.skeleton.window;
+    return BuildStaffedWindow<ShopWindowBehavior>(
+        container, environment, kShopWindowName,
+        {"Commercial", {}, {"textMaxEarnings", "MaxEarnings"}, {"buttonChangeCompany", "ChangeCompany"}});
 }
 
 Node& BuildSelectCompanyWindow(Node& container, const WindowEnvironment& environment,
                                const WindowOpening& /*opening*/) {
     const TextSource& texts = environment.Texts();
-    WindowSkeleton skeleton =
-        BuildWindowSkeleton(container, std::string(kSelectCompanyWindowName), texts.Translate("SelectCompany"));
-    RowCursor rows{skeleton.content};
-    rows.TextRow("textEmpty", texts.Translate("NoProductionCompanies"), 2 * kRowHeight).GetNode().SetActive(false);
-    Panel& list = AddWidget<Panel>(skeleton.content, "CompanyList", {});
-    list.blocksInput = false;
-    PlaceFromTop(list, kRowPadding, rows.top, kRowWidth - 2 * kRowPadding, 0.0f);
-    rows.FitParent();
-    skeleton.window.AddBehavior<SelectCompanyWindowBehavior>(environment).adaptWindowSize = false;
-    return skeleton.window;
+    return BuildChoiceWindow<SelectCompanyWindowBehavior>(
+        container, environment, kSelectCompanyWindowName, texts.Translate("SelectCompany"), "CompanyList",
+        [&texts](RowCursor& rows) {
+            rows.TextRow("textEmpty", texts.Translate("NoProductionCompanies"), 2 * kRowHeight).GetNode().SetActive(false);
+        });
 }
 
 Node& BuildChangeProductWindow(Node& container, const WindowEnvironment& environment,
                                const WindowOpening& /*opening*/) {
     const TextSource& texts = environment.Texts();
-    WindowSkeleton skeleton =
-        BuildWindowSkeleton(container, std::string(kChangeProductWindowName), texts.Translate("ChangeProduct"));
-    RowCursor rows{skeleton.content};
-    rows.TextRow("textNoProductTitle", texts.Translate("NoProductsTitle")).bold = true;
-    rows.TextRow("textNoProductMessage", texts.Translate("NoProductsMessage"), 2 * kRowHeight);
-    Panel& list = AddWidget<Panel>(skeleton.content, "ProductList", {});
-    list.blocksInput = false;
-    PlaceFromTop(list, kRowPadding, rows.top, kRowWidth - 2 * kRowPadding, 0.0f);
-    rows.FitParent();
-    skeleton.window.AddBehavior<ChangeProductWindowBehavior>(environment).adaptWindowSize = false;
-    return skeleton.window;
+    return BuildChoiceWindow<ChangeProductWindowBehavior>(
+        container, environment, kChangeProductWindowName, texts.Translate("ChangeProduct"), "ProductList",
+        [&texts](RowCursor& rows) {
+            rows.TextRow("textNoProductTitle", texts.Translate("NoProductsTitle")).bold = true;
+            rows.TextRow("textNoProductMessage", texts.Translate("NoProductsMessage"), 2 * kRowHeight);
+        });
 }
 
 Node& BuildResearchDepartmentWindow(Node& container, const WindowEnvironment& environment,

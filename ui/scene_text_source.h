@@ -2,6 +2,8 @@
 
 #include "ui/window_environment.h"
 
+#include <memory>
+
 namespace bm {
 class Scene;
 }
@@ -13,7 +15,9 @@ namespace bm::ui {
 // shows as itself and amounts as plain digits.
 class SceneTextSource final : public TextSource {
 public:
-    explicit SceneTextSource(Scene& scene) : scene_(scene) {}
+    explicit SceneTextSource(Scene& scene);
+    SceneTextSource(const SceneTextSource&) = delete;
+    SceneTextSource& operator=(const SceneTextSource&) = delete;
 
     std::string Translate(std::string_view key) const override;
     std::string FormatMoney(std::int64_t amount, bool withSign) const override;
@@ -26,9 +30,17 @@ public:
     std::string FormatAsFraction(std::int64_t a, std::int64_t b) const override;
     std::string CurrencySymbol() const override;
     std::optional<double> ParseNumber(std::string_view text) const override;
+    const TextSource& ReadingOrder() const override;
+    std::string ToDrawingOrder(std::string_view readingOrder) const override;
 
 private:
+    // The texts of ReadingOrder: the same lookups before they are put in drawing order.
+    struct InReadingOrder {};
+    SceneTextSource(Scene& scene, InReadingOrder);
+
     Scene& scene_;
+    bool readingOrder_ = false;
+    std::unique_ptr<SceneTextSource> reading_;
 };
 
 }  // namespace bm::ui

@@ -34,6 +34,12 @@ public:
     }
     // The current language reads right to left.
     virtual bool RightToLeft() const = 0;
+    // A text put together from several parts (a formula with its numbers) reads right in a
+    // right-to-left language only when the parts are joined in reading order and the whole is
+    // then reordered for drawing: a source whose Translate, FormatMoney, FormatNumber and
+    // FormatDecimal give reading order, and that reordering of one line. Without a right-to-left language both leave the texts as they are.
+    virtual const TextSource& ReadingOrder() const { return *this; }
+    virtual std::string ToDrawingOrder(std::string_view readingOrder) const { return std::string(readingOrder); }
     // A price with two decimals ("C2"); without the game's formatting, plain digits.
     virtual std::string FormatMoneyWithDecimals(float amount) const;
     // A number with a fixed count of decimals ("N" + decimals).

@@ -2,11 +2,12 @@
 // (the counter's rectangle in pixels from the top-left corner). The counter is a light pill
 // with a gold coin and green digits; it passes (exit 0) when both the coin's gold and the
 // digits' green are seen inside the rectangle, which no window over it would leave.
-#include <stb_image.h>
+#include "png_pixels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 
 namespace {
 
@@ -21,28 +22,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: png_counter_check FILE X Y WIDTH HEIGHT\n");
         return 2;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(argv[1], &width, &height, &channels, 3);
-    if (pixels == nullptr) {
-        std::fprintf(stderr, "png_counter_check: cannot read %s\n", argv[1]);
-        return 1;
-    }
+    const std::optional<PngPixels> png = LoadPngPixels("png_counter_check", argv[1]);
+    if (!png) return 1;
     const int x0 = std::atoi(argv[2]);
     const int y0 = std::atoi(argv[3]);
     const int x1 = x0 + std::atoi(argv[4]);
     const int y1 = y0 + std::atoi(argv[5]);
     long gold = 0;
     long green = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-            const unsigned char* p = pixels + (static_cast<long>(y) * width + x) * 3;
+    for (int y = std::max(y0, 0); y < std::min(y1, png->height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, png->width); ++x) {
+            const unsigned char* p = png->At(x, y);
             if (Near(p, 250, 194, 51, 24)) ++gold;   // the coin
             if (Near(p, 41, 128, 61, 30)) ++green;   // the digits
         }
     }
-    stbi_image_free(pixels);
     std::printf("png_counter_check: %ld gold and %ld green pixels in the counter\n", gold, green);
     const long area = static_cast<long>(x1 - x0) * (y1 - y0);
     if (gold < area / 200 || green < area / 400) {

@@ -2,31 +2,26 @@
 // Fails (exit 1) unless the middle of DARK (where the windows stand: the central half across,
 // from a fifth down to the bottom) is clearly darker than that of LIGHT: its mean luminance at
 // most 75 % of LIGHT's. Prints both means.
-#include <stb_image.h>
+#include "png_pixels.h"
 
 #include <cstdio>
 
 namespace {
 
 bool MiddleLuminance(const char* file, double& mean) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file, &width, &height, &channels, 3);
-    if (pixels == nullptr) {
-        std::fprintf(stderr, "png_darker: cannot read %s\n", file);
-        return false;
-    }
+    const std::optional<PngPixels> png = LoadPngPixels("png_darker", file);
+    if (!png) return false;
+    const int width = png->width;
+    const int height = png->height;
     double sum = 0.0;
     long count = 0;
     for (int y = height / 5; y < height; ++y) {
         for (int x = width / 4; x < width * 3 / 4; ++x) {
-            const unsigned char* p = pixels + (static_cast<long>(y) * width + x) * 3;
+            const unsigned char* p = png->At(x, y);
             sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
             ++count;
         }
     }
-    stbi_image_free(pixels);
     mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
     return count > 0;
 }

@@ -1,27 +1,13 @@
 # Drives the real program under Xvfb with synthetic SDL events (tests/app_smoke/input_events.txt)
 # on the six-house city and checks what each step left on screen, as printed by the script's
 # "print" steps. Variables: BINARY, XVFB_RUN, CITY (save template), EVENTS, WORK.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/home")
 include(${CMAKE_CURRENT_LIST_DIR}/gui_test_helpers.cmake)
-brightmill_isolated(isolated "${WORK}")
-file(READ "${CITY}" city)
-brightmill_import_city("${city}" "${WORK}/data" ${isolated})
+brightmill_prepare_work()
 
-execute_process(
-  COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-          "${BINARY}" --data-dir "${WORK}/data" --window 1280x720 --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5
-  RESULT_VARIABLE run_result
-  OUTPUT_VARIABLE run_output
-  ERROR_VARIABLE run_errors
-  TIMEOUT 90)
-message("${run_output}")
-if(NOT run_result EQUAL 0)
-  message("${run_errors}")
-  message(FATAL_ERROR "brightmill exited with ${run_result}")
-endif()
+brightmill_run_gui(PREFIX ${isolated} DATA "${WORK}/data" ECHO
+                   ARGS --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5)
 
-string(REGEX MATCHALL "events [^\n]*" steps "${run_output}")
+string(REGEX MATCHALL "events [^\n]*" steps "${brightmill_output}")
 list(LENGTH steps count)
 if(NOT count EQUAL 6)
   message(FATAL_ERROR "expected 6 printed steps, got ${count}")

@@ -44,15 +44,9 @@ function(run_case culture size events tag out)
   # Saved just now for every case: the whole run takes minutes, and a city left for more than a
   # minute greets the player with its welcome-back report.
   brightmill_import_city("${city_template}" "${work}/data" ${isolated})
-  execute_process(
-    COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 ${size}x24"
-            "${BINARY}" --data-dir "${work}/data" --culture ${culture} --window ${size} --events "${events}"
-            --screenshot "${work}/screen.png" --after 5
-    RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_errors TIMEOUT 120)
-  if(NOT run_result EQUAL 0)
-    message(FATAL_ERROR "${culture} ${size}: brightmill exited with ${run_result}\n${run_errors}")
-  endif()
-  string(REGEX MATCH "events [^\n]*" line "${run_output}")
+  brightmill_run_gui(PREFIX ${isolated} DATA "${work}/data" SCREEN ${size} TIMEOUT 120 LABEL "${culture} ${size}: "
+                     ARGS --culture ${culture} --events "${events}" --screenshot "${work}/screen.png" --after 5)
+  string(REGEX MATCH "events [^\n]*" line "${brightmill_output}")
   message("${culture} ${size} ${tag}: ${line}")
   set(${out} "${line}" PARENT_SCOPE)
 endfunction()

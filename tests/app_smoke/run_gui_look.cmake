@@ -15,24 +15,10 @@ foreach(scheme light dark)
   # GTK's settings are never read either: HOME and the XDG folders point into WORK.
   brightmill_isolated(isolated "${work}" BRIGHTMILL_COLOR_SCHEME=${scheme})
   brightmill_import_city("${city}" "${work}/data" ${isolated})
-  execute_process(
-    COMMAND ${isolated} "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-            "${BINARY}" --data-dir "${work}/data" --window 1280x720 --screenshot "${shot}" --after 5
-            --tap Menu/MenuButton --tap Menu/OpenSettings --print-windows
-    RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_errors TIMEOUT 90)
-  message("${scheme}: ${run_output}")
-  if(NOT run_result EQUAL 0)
-    message("${run_errors}")
-    message(FATAL_ERROR "brightmill exited with ${run_result}")
-  endif()
-  if(NOT run_output MATCHES "Open windows: [^\n]*SettingsWindow")
-    message("${run_errors}")
-    message(FATAL_ERROR "the settings window did not open (${scheme})")
-  endif()
-  execute_process(COMMAND "${CHECKER}" "${shot}" 1280 720 RESULT_VARIABLE check_result)
-  if(NOT check_result EQUAL 0)
-    message(FATAL_ERROR "the screenshot ${shot} failed the check")
-  endif()
+  brightmill_run_gui(PREFIX ${isolated} DATA "${work}/data" ECHO LABEL "${scheme}: "
+                     ARGS --screenshot "${shot}" --after 5 --tap Menu/MenuButton --tap Menu/OpenSettings --print-windows)
+  brightmill_expect_window(SettingsWindow "the settings window did not open (${scheme})")
+  brightmill_check_png("${shot}" 1280 720)
 endforeach()
 
 execute_process(COMMAND "${COMPARER}" "${OUT}_light.png" "${OUT}_dark.png" RESULT_VARIABLE compare_result)

@@ -2,18 +2,8 @@
 # brings the camera to it) and on the window's close button, a screenshot of the parked fleet;
 # fails when the frame is blank, the airplanes were not parked or the airport's window did not
 # open (tests/ctest/scripts/airport_gui_check.cmake). The PNG stays in the build folder.
-if(BRIGHTMILL_APP AND TARGET png_check)
-  find_program(AIRPORT_XVFB_RUN xvfb-run)
-  if(AIRPORT_XVFB_RUN)
-    add_test(NAME gui_airport
-             COMMAND ${CMAKE_COMMAND}
-                     -DBINARY=$<TARGET_FILE:brightmill>
-                     -DCHECKER=$<TARGET_FILE:png_check>
-                     -DXVFB_RUN=${AIRPORT_XVFB_RUN}
-                     -DCITY=${CMAKE_CURRENT_SOURCE_DIR}/ctest/data/airport_city.json.in
-                     -DOUT=${CMAKE_BINARY_DIR}/gui_airport.png
-                     -DWORK=${CMAKE_BINARY_DIR}/gui_airport_data
-                     -P ${CMAKE_CURRENT_SOURCE_DIR}/ctest/scripts/airport_gui_check.cmake)
-    set_tests_properties(gui_airport PROPERTIES TIMEOUT 150 ENVIRONMENT "SDL_AUDIODRIVER=dummy" RUN_SERIAL TRUE)
-  endif()
-endif()
+include(${CMAKE_CURRENT_SOURCE_DIR}/app_smoke/gui_ctest.cmake)
+brightmill_add_gui_test(gui_airport ${CMAKE_CURRENT_SOURCE_DIR}/ctest/scripts/airport_gui_check.cmake
+                        DEFINES CHECKER=$<TARGET_FILE:png_check>
+                                CITY=${CMAKE_CURRENT_SOURCE_DIR}/ctest/data/airport_city.json.in
+                                OUT=${CMAKE_BINARY_DIR}/gui_airport.png)

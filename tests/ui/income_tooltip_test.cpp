@@ -1,6 +1,10 @@
 // The tooltip of a building's income figure: its figures are the ones the tick and the balance
 // work with.
 #include "economy/income_breakdown.h"
+#include "engine/asset_store.h"
+#include "localization/database_parser.h"
+#include "support/engine_fixture.h"
+#include "support/translation_fixture.h"
 #include "cityview/interface_pointer.h"
 #include "cityview/interface_walk.h"
 #include "support/company_fixture.h"
@@ -15,20 +19,112 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace bm {
 namespace {
 
 struct PlainTexts final : ui::TextSource {
     std::string Translate(std::string_view key) const override {
-        if (key == "IncomeRentFormula") return "Rent: √<var> × <var1> tenants × 3,600 = <var2>";
+        if (key == "IncomeRentFormula") return "Rent: √<var> × <var1> × <var2> = <var3>";
         if (key == "IncomeMultiplierFormula") return "× <var> = <var1>";
+        if (key == "IncomeTenantsOne") return "<var> tenant";
+        if (key == "IncomeTenantsMany") return "<var> tenants";
         return std::string(key) + " <var>";
     }
     std::string FormatMoney(std::int64_t amount, bool) const override { return "$" + std::to_string(amount); }
     std::string FormatNumber(std::int64_t number) const override { return std::to_string(number); }
     bool RightToLeft() const override { return false; }
 };
+
+// The shipped table and the game's number formats in one culture, as the game's windows get
+// them (the scene's text source over its translation manager and MathUtils).
+class CultureTexts {
+public:
+    explicit CultureTexts(std::string_view tag)
+        : fixture_(AssetStore(BRIGHTMILL_SOURCE_ASSETS).ReadText(DatabaseParser::path).value_or(""), tag) {
+        engine_.scene.GetServices().Register<TranslationManager>(fixture_.translations.get());
+        engine_.scene.GetServices().Register<MathUtils>(fixture_.math.get());
+    }
+    ~CultureTexts() {
+        engine_.scene.GetServices().Unregister<MathUtils>(fixture_.math.get());
+        engine_.scene.GetServices().Unregister<TranslationManager>(fixture_.translations.get());
+    }
+    const ui::TextSource& Texts() const { return texts_; }
+    // A line in reading order as the game draws it: Arabic shaped, then reordered for the
+    // renderer as a whole.
+    std::string Drawn(std::string_view readingOrder) const {
+        return fixture_.translations->ToDrawingOrder(fixture_.shaper->Shape(readingOrder));
+    }
+
+private:
+    test::TranslationFixture fixture_;
+    test::EngineFixture engine_;
+    ui::SceneTextSource texts_{engine_.scene};
+};
+
+TEST(IncomeTooltipTest, TheFormulasReadInTheLanguageAndNumbersOfTheCulture) {
+    IncomeBreakdown home;
+    home.type = BuildingType::RealEstate;
+    home.level = 4;
+    home.rentPerTenant = 3600;
+    home.multiplier = 1.5f;
+    IncomeBreakdown shop;
+    shop.type = BuildingType::Commercial;
+    shop.terms = {{"IncomeSales", 1234567}, {"IncomeWages", -20, "IncomeEmployeesOne", "IncomeEmployeesMany", 1, 20}};
+    shop.cap = 100000;
+    shop.capped = true;
+    shop.total = 100000;
+    struct Case {
+        std::string_view culture;
+        std::int32_t tenants;
+        std::vector<std::string> home;  // each line in reading order, Arabic not yet shaped
+        std::vector<std::string> shop;
+    };
+    const std::vector<Case> cases = {
+        {"en-US", 1,
+         {"Rent: √4 (level) × 1 tenant × $3,600 = $7,200 per hour", "× earnings multiplier 1.50 = $10,800 per hour"},
+         {"Sales: +$1,234,567 per hour", "Wages: 1 employee × $20 = -$20 per hour",
+          "The staff can earn at most $100,000 per hour", "Balance: +$100,000 per hour"}},
+        {"en-US", 12,
+         {"Rent: √4 (level) × 12 tenants × $3,600 = $86,400 per hour",
+          "× earnings multiplier 1.50 = $129,600 per hour"},
+         {}},
+        {"de-DE", 1,
+         {"Miete: √4 (Stufe) × 1 Mieter × 3.600\u00a0€ = 7.200\u00a0€ pro Stunde",
+          "× Einnahmenfaktor 1,50 = 10.800\u00a0€ pro Stunde"},
+         {"Verkäufe: +1.234.567\u00a0€ pro Stunde", "Löhne: 1 Mitarbeiter × 20\u00a0€ = -20\u00a0€ pro Stunde",
+          "Das Personal verdient höchstens 100.000\u00a0€ pro Stunde", "Bilanz: +100.000\u00a0€ pro Stunde"}},
+        {"fr-FR", 2,
+         {"Loyer : √4 (niveau) × 2 locataires × 3\u202f600\u00a0€ = 14\u202f400\u00a0€ par heure",
+          "× multiplicateur de gains 1,50 = 21\u202f600\u00a0€ par heure"},
+         {}},
+        {"ar-EG", 1,
+         {"الإيجار: √٤ (المستوى) × ١ مستأجر × ٣٬٦٠٠\u00a0ج.م. = ٧٬٢٠٠\u00a0ج.م. في الساعة",
+          "× مضاعف الأرباح ١٫٥٠ = ١٠٬٨٠٠\u00a0ج.م. في الساعة"},
+         {"المبيعات: +١٬٢٣٤٬٥٦٧\u00a0ج.م. في الساعة", "الأجور: ١ موظف × ٢٠\u00a0ج.م. = -٢٠\u00a0ج.م. في الساعة",
+          "يكسب الموظفون ١٠٠٬٠٠٠\u00a0ج.م. في الساعة على الأكثر", "الرصيد: +١٠٠٬٠٠٠\u00a0ج.م. في الساعة"}},
+        {"ar-EG", 12,
+         {"الإيجار: √٤ (المستوى) × ١٢ مستأجرين × ٣٬٦٠٠\u00a0ج.م. = ٨٦٬٤٠٠\u00a0ج.م. في الساعة",
+          "× مضاعف الأرباح ١٫٥٠ = ١٢٩٬٦٠٠\u00a0ج.م. في الساعة"},
+         {}},
+    };
+    for (const Case& each : cases) {
+        const CultureTexts culture(each.culture);
+        home.tenants = each.tenants;
+        home.rentPerHour = 7200 * each.tenants;
+        home.earnedPerHour = home.rentPerHour * 3 / 2;
+        const auto drawn = [&](const std::vector<std::string>& lines) {
+            std::string text;
+            for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + culture.Drawn(line);
+            return text;
+        };
+        EXPECT_EQ(ui::DescribeIncome(culture.Texts(), home), drawn(each.home)) << each.culture << " " << each.tenants;
+        if (!each.shop.empty()) {
+            EXPECT_EQ(ui::DescribeIncome(culture.Texts(), shop), drawn(each.shop)) << each.culture;
+        }
+    }
+}
 
 TEST(IncomeTooltipTest, AHomesFiguresAreWhatItsTicksEarnInAnHour) {
     test::ChainCity city;
@@ -49,7 +145,8 @@ TEST(IncomeTooltipTest, AHomesFiguresAreWhatItsTicksEarnInAnHour) {
         << "an hour in ticks truncates once a tick";
 
     const std::string text = ui::DescribeIncome(PlainTexts{}, breakdown);
-    EXPECT_EQ(text, "Rent: √3 × " + std::to_string(breakdown.tenants) + " tenants × 3,600 = $" +
+    EXPECT_EQ(breakdown.rentPerTenant, 3600) << "the rent of a tenant at level 1";
+    EXPECT_EQ(text, "Rent: √3 × " + std::to_string(breakdown.tenants) + " tenants × $3600 = $" +
                         std::to_string(breakdown.rentPerHour) + "\n× 1.50 = $" + std::to_string(breakdown.earnedPerHour));
 }
 
@@ -82,7 +179,9 @@ TEST(IncomeTooltipTest, ShopFactoryAndHeadquartersPartsSumToTheirBalance) {
     EXPECT_TRUE(poor.capped);
     EXPECT_EQ(poor.total, 0);
     EXPECT_EQ(ui::DescribeIncome(PlainTexts{}, poor),
-              "IncomeSales $54000\nIncomeWages $0\nIncomeStaffLimit $0\nIncomeBalance $0");
+              "IncomeSales $54000\nIncomeWages IncomeEmployeesMany 0\nIncomeStaffLimit $0\nIncomeBalance $0");
+    EXPECT_EQ(made.terms[0].count, 10);
+    EXPECT_EQ(made.terms[0].count * made.terms[0].perUnit, -made.terms[0].perHour) << "employees × the wage of one";
 }
 
 TEST(IncomeTooltipTest, TheBuildingWindowsFigureCarriesTheExplanation) {
@@ -111,7 +210,10 @@ TEST(IncomeTooltipTest, TheBuildingWindowsFigureCarriesTheExplanation) {
     ui::Text figure;
     ui::ShowIncomeTooltip(figure, environment, home.plotId);
     EXPECT_EQ(figure.tooltip, ui::DescribeIncome(texts, ExplainIncome(city.City(), home)));
-    EXPECT_NE(figure.tooltip.find("× 4 tenants"), std::string::npos) << figure.tooltip;
+    EXPECT_NE(figure.tooltip.find("× 4 tenants ×"), std::string::npos) << figure.tooltip;
+    home.tenants = 1.0f;
+    ui::ShowIncomeTooltip(figure, environment, home.plotId);
+    EXPECT_NE(figure.tooltip.find("× 1 tenant ×"), std::string::npos) << figure.tooltip;
     ui::ShowIncomeTooltip(figure, environment, "Plot (nowhere)");
     EXPECT_TRUE(figure.tooltip.empty());
     environment.game = nullptr;
