@@ -23,8 +23,11 @@ CityStatisticsSample CityStatisticsRecorder::Sample(std::string_view source) con
     sample.takenAtUnixSeconds = scene_.GetClock().UnixSeconds();
     sample.source = std::string(source);
     sample.money = scene_.MoneyLedger().Money();
-    sample.inhabitants = CityProperties::GetInhabitants(scene_);
-    sample.totalWealth = scene_.Hub().GetTotalWealth();
+    // Inhabitants and the buildings' value in one pass over the plots.
+    const CityViewManager& hub = scene_.Hub();
+    const CityViewManager::PlotSums plots = hub.SumPlots();
+    sample.inhabitants = plots.inhabitants;
+    sample.totalWealth = hub.GetTotalWealth(plots.buildingsValue);
     sample.buildings = static_cast<std::int64_t>(CityProperties::GetBuildingCount(scene_));
     sample.incomePerHour = GetCityFinancialBalance(scene_).Total();
     return sample;

@@ -5,7 +5,6 @@
 #include "economy/building_properties.h"
 #include "economy/clicker.h"
 #include "economy/money_manager.h"
-#include "economy/possesion_utils.h"
 #include "engine/game_error.h"
 #include "engine/log.h"
 #include "engine/routine.h"
@@ -20,6 +19,10 @@
 namespace bm {
 
 namespace {
+// The passes over the plots' records ask for the records this many plots ahead early (they lie
+// apart in memory).
+constexpr std::size_t kRecordsAhead = 32;
+
 Routine MarkPlotsNormalAtEndOfFrame(CityViewManager& hub) {
     co_await WaitEndOfFrame{};
     hub.DisableAllPlotMarkings();
@@ -70,7 +73,10 @@ const BuildingPrefabProperties& CityViewManager::GetBuildingPrefabProperties(std
 
 void CityViewManager::RegisterPlot(PlotBehavior& plot) {
     plotBehaviors_.push_back(&plot);
-    if (plotsById_.try_emplace(plot.GetPlotId(), &plot).second) firstPlotOfEachId_.push_back(plotBehaviors_.size() - 1);
+    plotIds_.push_back(plot.GetPlotId());
+    const bool first = plotsById_.try_emplace(plot.GetPlotId(), &plot).second;
+    if (first) firstPlotOfEachId_.push_back(plotBehaviors_.size() - 1);
+    firstPlotWithItsId_.push_back(first);
 }
 
 const std::vector<BuildingProperties*>& CityViewManager::PlotRecords() const {
@@ -78,17 +84,19 @@ const std::vector<BuildingProperties*>& CityViewManager::PlotRecords() const {
     bool whole = plotRecords_.size() != plotBehaviors_.size() || plotRecordsGeneration_ != list.Generation();
     // A record replaced in place may carry another plot id: every plot is looked up again.
     for (std::size_t i = 0; !whole && i < plotRecords_.size(); ++i) {
+        if (i + kRecordsAhead < plotRecords_.size() && plotRecords_[i + kRecordsAhead] != nullptr)
+            __builtin_prefetch(&plotRecords_[i + kRecordsAhead]->plotId);
         const BuildingProperties* record = plotRecords_[i];
-        whole = record != nullptr && record->plotId != plotBehaviors_[i]->GetPlotId();
+        whole = record != nullptr && record->plotId != plotIds_[i];
     }
     if (whole) {
-        plotRecords_.assign(plotBehaviors_.size(), nullptr);
-        for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) plotRecords_[i] = list.Find(plotBehaviors_[i]->GetPlotId());
+        plotRecords_.assign(plotIds_.size(), nullptr);
+        for (std::size_t i = 0; i < plotIds_.size(); ++i) plotRecords_[i] = list.Find(plotIds_[i]);
     } else if (plotRecordsRevision_ != list.Revision()) {
         // Records were added since: a plot that had one keeps it (the first record with an id
         // stays the one found), an empty plot may have got one.
-        for (std::size_t i = 0; i < plotBehaviors_.size(); ++i) {
-            if (plotRecords_[i] == nullptr) plotRecords_[i] = list.Find(plotBehaviors_[i]->GetPlotId());
+        for (std::size_t i = 0; i < plotIds_.size(); ++i) {
+            if (plotRecords_[i] == nullptr) plotRecords_[i] = list.Find(plotIds_[i]);
         }
     }
     plotRecordsGeneration_ = list.Generation();
@@ -103,6 +111,53 @@ PlotBehavior* CityViewManager::GetPlotById(std::string_view plotId) const {
 
 void CityViewManager::LoadAllBuildings() {
     for (PlotBehavior* plot : plotBehaviors_) plot->LoadBuilding();
+}
+
+CityViewManager::PlotSums CityViewManager::SumPlots() const {
+    const BuildingPropertiesList& list = scene_.Persistence().buildingProperties;
+    // With no record added or removed since they were kept, the records are checked in the
+    // pass that sums them, so each is read once; anything unusual takes the plain way.
+    if (plotRecords_.size() == plotIds_.size() && plotRecordsGeneration_ == list.Generation() &&
+        plotRecordsRevision_ == list.Revision()) {
+        if (const std::optional<PlotSums> sums = SumKeptRecords(true)) return *sums;
+    }
+    PlotRecords();
+    return *SumKeptRecords(false);
+}
+
+std::optional<CityViewManager::PlotSums> CityViewManager::SumKeptRecords(bool check) const {
+    PlotSums sums;
+    const std::size_t count = plotRecords_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) {
+            if (const BuildingProperties* ahead = plotRecords_[i + kRecordsAhead]) {
+                __builtin_prefetch(&ahead->plotId);
+                __builtin_prefetch(&ahead->tenants);
+            }
+        }
+        const BuildingProperties* record = plotRecords_[i];
+        if (record == nullptr) continue;
+        if (check && record->plotId != plotIds_[i]) return std::nullopt;
+        try {
+            sums.inhabitants += record->GetTenantsAsInt();
+        } catch (const std::exception& error) {
+            if (check) return std::nullopt;
+            scene_.GetLog().Warning("Could not count the inhabitants of " + plotIds_[i] + ": " + error.what());
+        }
+        if (firstPlotWithItsId_[i] && record->buildingPrefabVariantIndex != 0)
+            sums.buildingsValue += record->GetBuildingValue();
+    }
+    return sums;
+}
+
+std::int64_t CityViewManager::GetAllBuildingsValue() const {
+    const std::vector<BuildingProperties*>& records = PlotRecords();
+    std::int64_t value = 0;
+    for (const std::size_t position : firstPlotOfEachId_) {
+        const BuildingProperties* record = records[position];
+        if (record != nullptr && record->buildingPrefabVariantIndex != 0) value += record->GetBuildingValue();
+    }
+    return value;
 }
 
 bool CityViewManager::BuildingExists(BuildingType type) const {
@@ -164,9 +219,10 @@ std::int32_t CityViewManager::GetNumberOfBuildingsOfType(BuildingType buildingTy
     return count;
 }
 
-std::int64_t CityViewManager::GetTotalWealth() const {
+std::int64_t CityViewManager::GetTotalWealth() const { return GetTotalWealth(GetAllBuildingsValue()); }
+
+std::int64_t CityViewManager::GetTotalWealth(std::int64_t buildings) const {
     const std::int64_t money = scene_.MoneyLedger().Money();
-    const std::int64_t buildings = PossesionUtils::GetAllBuildingsValue(*this);
     std::int64_t improvements = 0;
     for (const MansionImprovement& item : scene_.Persistence().mansionImprovementItems) {
         if (item.GetOwn()) improvements += item.price;

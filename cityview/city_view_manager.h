@@ -66,6 +66,17 @@ public:
     // Kept between calls and checked against the building list on each one; valid until the
     // next change of the records.
     const std::vector<BuildingProperties*>& PlotRecords() const;
+    // What the plots hold, in one pass over PlotRecords(): the truncated tenants of every
+    // plot's record (a record two plots find counts twice; one that cannot say is logged and
+    // left out), and GetBuildingValue of the records GetAllBuildingProperties lists.
+    struct PlotSums {
+        std::int64_t inhabitants = 0;
+        std::int64_t buildingsValue = 0;
+    };
+    PlotSums SumPlots() const;
+    std::int64_t GetInhabitants() const { return SumPlots().inhabitants; }
+    // The value alone, nothing logged.
+    std::int64_t GetAllBuildingsValue() const;
     bool BuildingExists(BuildingType type) const;
     // Per plot its record, when it has one whose buildingPrefabVariantIndex is not 0; each plot
     // id once. Records with index 0 (every default building among them) are left out.
@@ -80,6 +91,8 @@ public:
     std::int32_t GetNumberOfBuildingsOfType(BuildingType buildingType) const;
     // Money + building value + owned mansion improvements + the next clicker multiplier's price.
     std::int64_t GetTotalWealth() const;
+    // The same over a building value already summed (SumPlots().buildingsValue).
+    std::int64_t GetTotalWealth(std::int64_t buildingsValue) const;
 
     // The mansion's improvement catalogue, attached to the child "MansionImprovementDatabase"
     // (made from the scene data on first use), in display order; ownership not yet bound.
@@ -153,6 +166,9 @@ private:
     };
 
     void ChoosePlotLayout(Node& plotParent, Node& plotLegacyParent);
+    // SumPlots over plotRecords_ as kept. With check, none when a record carries another plot
+    // id than its plot now or cannot count its tenants (nothing is logged then).
+    std::optional<PlotSums> SumKeptRecords(bool check) const;
     void LogWindowRequest(std::string_view event, std::string_view plotId) const;
 
     CityScene& scene_;
@@ -160,8 +176,13 @@ private:
     bool legacyLayout_ = false;
     SaveLoadManager* saveLoadManager_ = nullptr;
     std::vector<PlotBehavior*> plotBehaviors_;
-    // Positions in plotBehaviors_ of the first plot registered with each id.
+    // The plots' ids side by side (a plot keeps its id): checking the kept records against
+    // them reads no plot.
+    std::vector<std::string> plotIds_;
+    // Positions in plotBehaviors_ of the first plot registered with each id, and per plot
+    // whether it is one.
     std::vector<std::size_t> firstPlotOfEachId_;
+    std::vector<bool> firstPlotWithItsId_;
     // PlotRecords() as last found, with the building list's generation and revision then.
     mutable std::vector<BuildingProperties*> plotRecords_;
     mutable std::uint64_t plotRecordsGeneration_ = 0;

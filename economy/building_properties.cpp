@@ -36,19 +36,19 @@ std::int32_t ClampToInt32(std::int64_t value) {
 BuildingProperties::BuildingProperties(std::string plotIdValue, std::string nameValue, std::int32_t levelValue,
                                        const BuildingPrefabProperties& entry, CityScene& scene)
     : plotId(std::move(plotIdValue)),
-      name(std::move(nameValue)),
       level(levelValue),
       buildingType(entry.buildingType),
-      buildingPropertiesId(entry.id),
-      originalBuildingPrice(entry.GetEffectivePrice(scene)) {}
+      originalBuildingPrice(entry.GetEffectivePrice(scene)),
+      name(std::move(nameValue)),
+      buildingPropertiesId(entry.id) {}
 
 BuildingProperties::BuildingProperties(std::string plotIdValue, std::string nameValue, std::int32_t levelValue,
                                        std::int64_t originalBuildingPriceValue, BuildingType buildingTypeValue)
     : plotId(std::move(plotIdValue)),
-      name(std::move(nameValue)),
       level(levelValue),
       buildingType(buildingTypeValue),
-      originalBuildingPrice(originalBuildingPriceValue) {}
+      originalBuildingPrice(originalBuildingPriceValue),
+      name(std::move(nameValue)) {}
 
 const BuildingPrefabProperties& BuildingProperties::GetBuildingPrefabProperties(const CityScene& scene) const {
     if (const BuildingPrefabProperties* entry = scene.Hub().Catalogue().Find(buildingPropertiesId)) return *entry;

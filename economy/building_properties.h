@@ -22,21 +22,24 @@ class PlotBehavior;
 // The record of one building standing in the city, keyed by plotId. Saved with the fields
 // listed in Fields(), in this order; currentProblem and upgradeTimeTotal live in memory only.
 struct BuildingProperties {
+    // The members are not in the saved order (Fields() is): the key and the fields every pass
+    // over the city reads (the ticks, the balance, the statistics) come first, side by side,
+    // so a pass reads one or two cache lines of each record; the names and the problem follow.
     std::string plotId;
-    std::string plotName;
-    std::string name;
     std::int32_t level = 0;
-    std::int64_t upgradeTimeRemaining = 0;
     std::int32_t buildingPrefabVariantIndex = 0;
-    std::optional<Problem> currentProblem;
     BuildingType buildingType = BuildingType::RealEstate;
-    std::string buildingPropertiesId;
-    std::int64_t originalBuildingPrice = 0;
     float tenants = 0.0f;
-    std::int32_t productId = 0;
+    std::int64_t originalBuildingPrice = 0;
     std::int64_t employees = 0;
     std::int32_t companyId = 0;
+    std::int32_t productId = 0;
+    std::int64_t upgradeTimeRemaining = 0;
     std::int64_t productResearchTimeRemaining = 0;
+    std::string plotName;
+    std::string name;
+    std::string buildingPropertiesId;
+    std::optional<Problem> currentProblem;
     // The length of the running upgrade: the longest remaining time the game has seen for it,
     // kept beside the record in the save store (saving/save_keys.h), 0 when none is known.
     std::int64_t upgradeTimeTotal = 0;

@@ -189,10 +189,39 @@ void FireCeo(CityScene& scene) {
     if (city) city->ceo.reset();
 }
 
+namespace {
+constexpr std::size_t kRecordsAhead = 32;
+}  // namespace
+
 CityFinancialBalance GetCityFinancialBalance(CityScene& scene) {
     CityFinancialBalance balance;
     SaveLoadManager& persistence = scene.Persistence();
-    for (const BuildingProperties& record : persistence.buildingProperties) {
+    // The buildings of a company mostly follow each other in the list: whether the company
+    // exists is asked once per run of them (nothing here adds or removes companies).
+    std::int32_t askedCompanyId = 0;
+    bool askedCompanyExists = false;
+    bool asked = false;
+    const auto companyExists = [&](std::int32_t companyId) {
+        if (!asked || companyId != askedCompanyId) {
+            askedCompanyExists = persistence.CompanyExists(companyId);
+            askedCompanyId = companyId;
+            asked = true;
+        }
+        return askedCompanyExists;
+    };
+    const BuildingPropertiesList& records = persistence.buildingProperties;
+    // The records lie apart in memory: the ones a few steps ahead are asked for early, so
+    // their fields arrive while this one is summed.
+    auto ahead = records.begin();
+    for (std::size_t i = 0; i < kRecordsAhead && ahead != records.end(); ++i) ++ahead;
+    for (const BuildingProperties& record : records) {
+        if (ahead != records.end()) {
+            const BuildingProperties& next = *ahead;
+            __builtin_prefetch(&next.level);
+            __builtin_prefetch(&next.buildingType);
+            __builtin_prefetch(&next.companyId);
+            ++ahead;
+        }
         switch (record.buildingType) {
             case BuildingType::RealEstate:
                 balance.rentIncome += record.GetFinancialBalance(scene);
@@ -200,11 +229,10 @@ CityFinancialBalance GetCityFinancialBalance(CityScene& scene) {
             // Without a company these earn nothing; asking would only log the missing company.
             case BuildingType::Factory:
             case BuildingType::Commercial:
-                if (record.CompanyPropertiesExist(scene))
-                    balance.productionCompanies += record.GetFinancialBalance(scene);
+                if (companyExists(record.companyId)) balance.productionCompanies += record.GetFinancialBalance(scene);
                 break;
             case BuildingType::CompanyHQ:
-                if (record.CompanyPropertiesExist(scene)) balance.serviceCompanies += record.GetFinancialBalance(scene);
+                if (companyExists(record.companyId)) balance.serviceCompanies += record.GetFinancialBalance(scene);
                 break;
             default:
                 break;

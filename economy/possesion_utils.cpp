@@ -23,9 +23,7 @@ std::int64_t ShareOfValue(std::int64_t price, std::int64_t value) {
 }  // namespace
 
 std::int64_t PossesionUtils::GetAllBuildingsValue(const CityViewManager& hub) {
-    std::int64_t value = 0;
-    for (const BuildingProperties* record : hub.GetAllBuildingProperties()) value += record->GetBuildingValue();
-    return value;
+    return hub.GetAllBuildingsValue();
 }
 
 std::int64_t PossesionUtils::GetBuildingPrice(const BuildingPrefabProperties& properties, const CityViewManager& hub) {

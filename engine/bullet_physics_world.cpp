@@ -9,7 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <string>
 
 namespace bm {
@@ -49,11 +49,16 @@ struct FlatGroundRaycaster : btVehicleRaycaster {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // No motion state: the game reads the body's own transform, so the world need not copy
+    // every car's pose into one after each step.
     struct Vehicle {
         std::unique_ptr<btBoxShape> shape;
-        std::unique_ptr<btDefaultMotionState> motion;
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btRaycastVehicle> vehicle;
+        // The body's pose as GetPose reads it, kept until the next step or teleport moves it:
+        // the drivers, the grid, the nodes and the sounds all ask for it within one frame.
+        mutable Pose pose;
+        mutable std::uint64_t poseStep = 0;
     };
     // Static shapes are rigid bodies without mass: the wheels' rays only stand on rigid bodies.
     struct StaticShape {
@@ -76,8 +81,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<StaticShape> statics;
     std::vector<Trigger> triggers;
-    std::unordered_map<BodyId, Vehicle> vehicles;
+    // The vehicles by id, from firstId on (ids only grow, so creation order is id order): a
+    // slot is empty once its car is gone, and the empty slots at the front are dropped. Every
+    // car asks for its body a few dozen times a frame; an index is cheaper than a hash.
+    std::vector<std::unique_ptr<Vehicle>> vehicles;
+    BodyId firstId = 1;
+    std::size_t vehicleCount = 0;
     BodyId nextId = 1;
+    std::uint64_t stepsRun = 1;  // counts the steps; a cached pose of an earlier one is stale
     double pending = 0.0;
 
     Impl() {
@@ -91,18 +102,24 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& [id, entry] : vehicles) {
-            world.removeAction(entry.vehicle.get());
-            world.removeRigidBody(entry.body.get());
+        for (auto& entry : vehicles) {
+            if (entry == nullptr) continue;
+            world.removeAction(entry->vehicle.get());
+            world.removeRigidBody(entry->body.get());
         }
         for (auto& trigger : triggers) world.removeCollisionObject(trigger.ghost.get());
         for (auto& shape : statics) world.removeRigidBody(shape.object.get());
     }
 
+    Vehicle* Find(BodyId id) const {
+        if (id < firstId) return nullptr;
+        const auto slot = static_cast<std::size_t>(id - firstId);
+        return slot < vehicles.size() ? vehicles[slot].get() : nullptr;
+    }
     Vehicle& Get(BodyId id) {
-        const auto found = vehicles.find(id);
-        if (found == vehicles.end()) throw GameError("PhysicsWorld: no vehicle " + std::to_string(id));
-        return found->second;
+        Vehicle* found = Find(id);
+        if (found == nullptr) throw GameError("PhysicsWorld: no vehicle " + std::to_string(id));
+        return *found;
     }
     const Vehicle& Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
 
@@ -137,12 +154,13 @@ void PhysicsWorld::AddStaticBox(Vec3 centre, Vec3 halfExtents, Quat rotation) {
 }
 
 PhysicsWorld::BodyId PhysicsWorld::AddVehicle(const VehicleShape& shape, Pose pose) {
-    Impl::Vehicle entry;
+    auto owned = std::make_unique<Impl::Vehicle>();
+    Impl::Vehicle& entry = *owned;
     entry.shape = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     entry.shape->calculateLocalInertia(shape.mass, inertia);
-    entry.motion = std::make_unique<btDefaultMotionState>(ToBullet(pose));
-    btRigidBody::btRigidBodyConstructionInfo info(shape.mass, entry.motion.get(), entry.shape.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(shape.mass, nullptr, entry.shape.get(), inertia);
+    info.m_startWorldTransform = ToBullet(pose);
     entry.body = std::make_unique<btRigidBody>(info);
     // Cars never sleep: a parked car must still react when the one behind it pushes.
     entry.body->setActivationState(DISABLE_DEACTIVATION);
@@ -161,20 +179,28 @@ PhysicsWorld::BodyId PhysicsWorld::AddVehicle(const VehicleShape& shape, Pose po
         added.m_rollInfluence = 0.1f;
     }
     impl_->world.addAction(entry.vehicle.get());
-    impl_->vehicles.emplace(id, std::move(entry));
+    if (impl_->vehicles.empty()) impl_->firstId = id;
+    impl_->vehicles.resize(static_cast<std::size_t>(id - impl_->firstId) + 1);
+    impl_->vehicles.back() = std::move(owned);
+    ++impl_->vehicleCount;
     return id;
 }
 
 void PhysicsWorld::RemoveVehicle(BodyId vehicle) {
-    const auto found = impl_->vehicles.find(vehicle);
-    if (found == impl_->vehicles.end()) return;
-    impl_->world.removeAction(found->second.vehicle.get());
-    impl_->world.removeRigidBody(found->second.body.get());
-    impl_->vehicles.erase(found);
+    Impl::Vehicle* found = impl_->Find(vehicle);
+    if (found == nullptr) return;
+    impl_->world.removeAction(found->vehicle.get());
+    impl_->world.removeRigidBody(found->body.get());
+    auto& slots = impl_->vehicles;
+    slots[static_cast<std::size_t>(vehicle - impl_->firstId)].reset();
+    --impl_->vehicleCount;
+    const auto live = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot != nullptr; });
+    impl_->firstId += static_cast<BodyId>(live - slots.begin());
+    slots.erase(slots.begin(), live);
 }
 
-bool PhysicsWorld::HasVehicle(BodyId vehicle) const { return impl_->vehicles.contains(vehicle); }
-std::size_t PhysicsWorld::VehicleCount() const { return impl_->vehicles.size(); }
+bool PhysicsWorld::HasVehicle(BodyId vehicle) const { return impl_->Find(vehicle) != nullptr; }
+std::size_t PhysicsWorld::VehicleCount() const { return impl_->vehicleCount; }
 
 void PhysicsWorld::SetWheel(BodyId vehicle, std::size_t wheel, float steeringRadians, float motorTorque,
                             float brakeTorque) {
@@ -204,14 +230,19 @@ PhysicsWorld::Pose PhysicsWorld::WheelPose(BodyId vehicle, std::size_t wheel) co
 }
 
 PhysicsWorld::Pose PhysicsWorld::GetPose(BodyId vehicle) const {
-    const btTransform& at = impl_->Get(vehicle).body->getWorldTransform();
-    return {FromBullet(at.getOrigin()), FromBullet(at.getRotation())};
+    const Impl::Vehicle& entry = impl_->Get(vehicle);
+    if (entry.poseStep != impl_->stepsRun) {
+        const btTransform& at = entry.body->getWorldTransform();
+        entry.pose = {FromBullet(at.getOrigin()), FromBullet(at.getRotation())};
+        entry.poseStep = impl_->stepsRun;
+    }
+    return entry.pose;
 }
 
 void PhysicsWorld::Teleport(BodyId vehicle, Pose pose) {
     Impl::Vehicle& entry = impl_->Get(vehicle);
     entry.body->setWorldTransform(ToBullet(pose));
-    entry.motion->setWorldTransform(ToBullet(pose));
+    entry.poseStep = 0;
     entry.body->setLinearVelocity({0.0f, 0.0f, 0.0f});
     entry.body->setAngularVelocity({0.0f, 0.0f, 0.0f});
     entry.vehicle->resetSuspension();
@@ -229,9 +260,7 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::RayTest(Vec3 from, Vec3 to, st
                                                           std::optional<BodyId> ignore) const {
     const btCollisionObject* ignored = nullptr;
     if (ignore) {
-        if (const auto found = impl_->vehicles.find(*ignore); found != impl_->vehicles.end()) {
-            ignored = found->second.body.get();
-        }
+        if (const Impl::Vehicle* found = impl_->Find(*ignore)) ignored = found->body.get();
     }
     ClosestExcept callback(ToBullet(from), ToBullet(to), ignored);
     callback.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
@@ -295,6 +324,7 @@ int PhysicsWorld::Step(double frameSeconds) {
     int steps = 0;
     while (impl_->pending >= kStepSeconds) {
         impl_->world.stepSimulation(static_cast<btScalar>(kStepSeconds), 0);
+        ++impl_->stepsRun;
         impl_->pending -= kStepSeconds;
         ++steps;
     }

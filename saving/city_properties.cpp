@@ -2,8 +2,6 @@
 
 #include "cityview/city_scene.h"
 #include "cityview/city_view_manager.h"
-#include "cityview/plot_behavior.h"
-#include "engine/log.h"
 #include "engine/random.h"
 #include "saving/save_load_manager.h"
 
@@ -26,19 +24,6 @@ void CityProperties::GenerateUserId(Random& random) {
 
 std::size_t CityProperties::GetBuildingCount(const CityScene& scene) { return scene.Persistence().buildingProperties.Size(); }
 
-std::int64_t CityProperties::GetInhabitants(const CityScene& scene) {
-    std::int64_t inhabitants = 0;
-    const CityViewManager& hub = scene.Hub();
-    const std::vector<BuildingProperties*>& records = hub.PlotRecords();
-    const std::vector<PlotBehavior*>& plots = hub.PlotBehaviors();
-    for (std::size_t i = 0; i < plots.size(); ++i) {
-        try {
-            if (const BuildingProperties* record = records[i]) inhabitants += record->GetTenantsAsInt();
-        } catch (const std::exception& error) {
-            scene.GetLog().Warning("Could not count the inhabitants of " + plots[i]->GetPlotId() + ": " + error.what());
-        }
-    }
-    return inhabitants;
-}
+std::int64_t CityProperties::GetInhabitants(const CityScene& scene) { return scene.Hub().GetInhabitants(); }
 
 }  // namespace bm

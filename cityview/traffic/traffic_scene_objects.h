@@ -5,11 +5,22 @@
 #include "engine/math_types.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace bm::TrafficSimulation {
 
+// A scene object the vehicle manager keeps in a list of its own (so a frame need not search the
+// street's nodes for it): it tells the manager when its node goes.
+class ListedTrafficObject : public Behavior {
+public:
+    std::function<void(ListedTrafficObject&)> onDestroyed;
+    void OnDestroy() override {
+        if (onDestroyed) onDestroyed(*this);
+    }
+};
+
 // A place where new cars join the street, with the waypoint they head for first.
-class CarSpawnBehavior : public Behavior {
+class CarSpawnBehavior : public ListedTrafficObject {
 public:
     static constexpr double kSpawnSeconds = 15.0;
     explicit CarSpawnBehavior(Target firstTarget) : target(firstTarget) {}
@@ -38,7 +49,7 @@ public:
 };
 
 // One traffic light: red while its group is the junction's red group, else green.
-class RedLightStatus : public Behavior {
+class RedLightStatus : public ListedTrafficObject {
 public:
     static constexpr const char* kRedModel = "Traffic/Light_Red";
     static constexpr const char* kGreenModel = "Traffic/Light_Green";

@@ -62,6 +62,8 @@ VehicleManager::VehicleManager(CityScene& scene, Options options)
 VehicleManager::~VehicleManager() {
     // Cars are destroyed with the scene's nodes; they must not call back into a manager that is gone.
     for (VehicleAI* car : allCarsInScene_) car->onDestroyed = nullptr;
+    for (CarSpawnBehavior* spawn : spawns_) spawn->onDestroyed = nullptr;
+    for (RedLightStatus* light : lights_) light->onDestroyed = nullptr;
     for (EngineVoice& voice : engineVoices_) Silence(voice);
     scene_.GetServices().Unregister<VehicleManager>(this);
 }
@@ -151,7 +153,9 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
         Node& node = trafficNode_->CreateChild("CarSpawn");
         node.World().position = spawn.position;
         node.World().rotation = Quat::FromEulerDegrees({0.0f, spawn.rotationY, 0.0f});
-        node.AddBehavior<CarSpawnBehavior>(Target{spawn.segment, spawn.waypoint});
+        auto& behavior = node.AddBehavior<CarSpawnBehavior>(Target{spawn.segment, spawn.waypoint});
+        behavior.onDestroyed = [this](ListedTrafficObject& gone) { std::erase(spawns_, &gone); };
+        spawns_.push_back(&behavior);
     }
     for (std::size_t i = 0; i < network_.intersections.size(); ++i) {
         const Intersection& intersection = network_.intersections[i];
@@ -172,7 +176,9 @@ void VehicleManager::BuildNetwork(const SceneData& layout) {
                 light.World().rotation = Quat::FromEulerDegrees({0.0f, std::atan2(along.x, along.z) * 57.29578f, 0.0f});
                 // Drawn like the cars: every light of a colour in one instanced call.
                 light.AddTag(kMovingModelTag);
-                light.AddBehavior<RedLightStatus>(group, static_cast<std::int32_t>(i));
+                auto& status = light.AddBehavior<RedLightStatus>(group, static_cast<std::int32_t>(i));
+                status.onDestroyed = [this](ListedTrafficObject& gone) { std::erase(lights_, &gone); };
+                lights_.push_back(&status);
                 light.SetModel(RedLightStatus::kGreenModel);
             }
         };
@@ -278,9 +284,10 @@ std::int32_t VehicleManager::DesiredCars() const {
 
 void VehicleManager::SpawnCars(double deltaSeconds) {
     if (cars.empty()) return;
-    for (const auto& child : trafficNode_->Children()) {
-        auto* spawn = child->GetBehavior<CarSpawnBehavior>();
-        if (spawn == nullptr || child->IsDestroyed()) continue;
+    // Not a walk over the street's children: a car created here joins them.
+    for (CarSpawnBehavior* spawn : spawns_) {
+        Node* child = &spawn->GetNode();
+        if (child->IsDestroyed()) continue;
         spawn->timer += deltaSeconds;
         if (spawn->timer <= CarSpawnBehavior::kSpawnSeconds) continue;
         if (static_cast<std::int32_t>(allCarsInScene_.size()) >= DesiredCars()) continue;
@@ -338,9 +345,9 @@ void VehicleManager::FollowBodies() {
         node.World().position = pose.position + pose.rotation.Rotate({0.0f, -ride, 0.0f});
         node.World().rotation = pose.rotation;
         if (!car->Drive().animateWheels) continue;
-        const float steer = car->Drive().currentSteering * car->Drive().maxAngle;
+        const Quat steer = Quat::FromEulerDegrees({0.0f, car->Drive().currentSteering * car->Drive().maxAngle, 0.0f});
         for (const auto& wheel : node.Children()) {
-            if (wheel->World().position.z > 0.0f) wheel->World().rotation = Quat::FromEulerDegrees({0.0f, steer, 0.0f});
+            if (wheel->World().position.z > 0.0f) wheel->World().rotation = steer;
         }
     }
 }
@@ -382,11 +389,9 @@ void VehicleManager::HandleTriggers() {
 }
 
 void VehicleManager::ShowLights() {
-    if (trafficNode_ == nullptr) return;
-    for (const auto& child : trafficNode_->Children()) {
-        const auto* light = child->GetBehavior<RedLightStatus>();
-        if (light == nullptr || light->intersection < 0 ||
-            static_cast<std::size_t>(light->intersection) >= network_.intersections.size()) {
+    for (RedLightStatus* light : lights_) {
+        Node* child = &light->GetNode();
+        if (light->intersection < 0 || static_cast<std::size_t>(light->intersection) >= network_.intersections.size()) {
             continue;
         }
         const bool red =

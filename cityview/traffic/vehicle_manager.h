@@ -18,6 +18,10 @@ namespace bm {
 
 class AudioSource;
 class CityScene;
+namespace TrafficSimulation {
+class CarSpawnBehavior;
+class RedLightStatus;
+}  // namespace TrafficSimulation
 class Node;
 struct SceneData;
 
@@ -145,6 +149,9 @@ private:
     };
     std::vector<TurnTrigger> turnTriggers_;
     Node* trafficNode_ = nullptr;
+    // The spawn points and lights under the street's node, in creation order.
+    std::vector<TrafficSimulation::CarSpawnBehavior*> spawns_;
+    std::vector<TrafficSimulation::RedLightStatus*> lights_;
     std::size_t rotation_ = 0;
     double sceneSeconds_ = 0.0;
     bool carsActive_ = true;

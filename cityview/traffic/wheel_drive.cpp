@@ -25,9 +25,16 @@ void WheelDrive::Move(PhysicsWorld& world, PhysicsWorld::BodyId body, double del
     currentSteering += (steering - currentSteering) * blend;
     const float steeringAngle = currentSteering * maxAngle * kDegreesToRadians;
 
+    if (wheelsOf_ != body) {
+        wheelZ_.clear();
+        for (std::size_t wheel = 0; wheel < world.WheelCount(body); ++wheel) {
+            wheelZ_.push_back(world.WheelLocalPosition(body, wheel).z);
+        }
+        wheelsOf_ = body;
+    }
     const float motor = maxTorque * acceleration;
-    for (std::size_t wheel = 0; wheel < world.WheelCount(body); ++wheel) {
-        const float z = world.WheelLocalPosition(body, wheel).z;
+    for (std::size_t wheel = 0; wheel < wheelZ_.size(); ++wheel) {
+        const float z = wheelZ_[wheel];
         const bool front = z > 0.0f;
         const bool rear = z < 0.0f;
         float wheelMotor = 0.0f;

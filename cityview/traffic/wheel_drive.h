@@ -3,6 +3,8 @@
 #include "cityview/traffic/traffic_types.h"
 #include "engine/physics_world.h"
 
+#include <vector>
+
 namespace bm::TrafficSimulation {
 
 // A car's drive on its four physics wheels: steering toward the asked value, motor torque to
@@ -29,6 +31,11 @@ struct WheelDrive {
     // One frame: acceleration −1..1, steering −1..1 (right is positive), brake 0..1.
     void Move(PhysicsWorld& world, PhysicsWorld::BodyId body, double deltaSeconds, float acceleration, float steering,
               float brake);
+
+private:
+    // Where the body's wheels sit along the car (their z), read once: a car's wheels never move.
+    PhysicsWorld::BodyId wheelsOf_ = 0;
+    std::vector<float> wheelZ_;
 };
 
 }  // namespace bm::TrafficSimulation
