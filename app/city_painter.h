@@ -60,6 +60,9 @@ public:
         if (!keep) still_.Forget();
     }
     bool KeepsStillFrames() const { return keepStillFrames_; }
+    // Whether merging the still city leaves out the faces the view never shows (on by default;
+    // it takes a few tens of milliseconds, not worth it for a single picture such as a postcard).
+    void LeaveOutHiddenFaces(bool leave) { leaveOutHidden_ = leave; }
     // The last Paint showed the kept picture.
     bool ShowedStillFrame() const { return showedStill_; }
     // Whether the still city may be kept under the cars (CityBackground); off unless asked for.
@@ -94,14 +97,30 @@ private:
     }
     bool InLayer(const Node& node) const { return InLayer(node, layer_); }
 
-    void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds);
+    // `folded`: the node's model is drawn as part of its parent's (a car's wheel seen small).
+    void PaintNode(const Node& node, Vec3 parentScale, const PlotColor& plotColor, double timeSeconds,
+                   bool folded = false);
+    // A moving model without the faces no heading shows: those underneath and those inside
+    // another box of the model. `small`, for cars seen small (fewer than kFoldPixels pixels a
+    // unit): one mesh per model and zoom step, the wheels folded in (standing straight), and
+    // faces thinner than a pixel or turned away at every heading of the car's eighth of a turn
+    // left out too (one mesh per eighth). Closer, cars are drawn whole and
+    // their front wheels steer.
+    static constexpr float kFoldPixels = 12.0f;
+    static constexpr int kHeadingSectors = 8;
+    const Mesh& Trimmed(const Node& node, bool small, std::string& key);
+    bool foldMoving_ = false;
+    std::map<std::string, Mesh, std::less<>> trimmed_;
     // Everything the picture (or one layer of it) depends on, hashed: the camera, the window,
     // and every node that draws (model, place, turn, size, marking).
     std::uint64_t Signature(const Node& root, const CityCamera& camera, const WindowSize& size,
                             const PlotColor& plotColor, double timeSeconds, Layer layer = Layer::All) const;
-    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash,
-              Layer layer) const;
-    void PaintShadows(const Node& node, Vec3 parentScale);
+    void Sign(const Node& node, const PlotColor& plotColor, double timeSeconds, std::uint64_t& hash, Layer layer) const;
+    // `onCar`: the node is part of a car whose outline shadow holds it (its wheels).
+    void PaintShadows(const Node& node, Vec3 parentScale, bool onCar = false);
+    // The moving models' shadows: instanced whole models, and the cars' outlines in one mesh.
+    void DrawMovingShadows();
+    Mesh carShadows_;
     bool Skipped(const Node& node) const { return &node == skip_ || node.IsDestroyed() || !node.IsActiveSelf(); }
     bool MeshFor(const std::string& path, const Mesh*& mesh);
     bool InView(const Bounds& box) const;
@@ -126,7 +145,15 @@ private:
         std::string key;
         Mesh mesh;
         Bounds bounds;
+        // Each building's run of the cell's indices, so that only those in view are drawn.
+        struct Run {
+            std::uint32_t first = 0;
+            std::uint32_t count = 0;
+            Bounds bounds;
+        };
+        std::vector<Run> runs;
     };
+    std::vector<Renderer::IndexRange> ranges_;
     // Cars and their wheels (tagged kMovingModelTag): gathered by model during the walk and
     // drawn with one instanced call per model.
     struct MovingBatch {
@@ -158,6 +185,11 @@ private:
     std::uint64_t shadowSignature_ = 0;
     int shadowGeneration_ = 0;
     std::uint64_t staticSignature_ = 0;
+    // The merge before the last, kept for a view that comes back (leaving out hidden faces takes
+    // a few tens of milliseconds).
+    std::vector<StaticCell> keptCells_;
+    std::uint64_t keptSignature_ = 0;
+    bool leaveOutHidden_ = true;
     int staticGeneration_ = 0;
 
     Renderer& renderer_;

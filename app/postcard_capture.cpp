@@ -169,7 +169,9 @@ std::optional<CapturedPicture> GlCityCapture::Capture(const CaptureView& view, i
     // The still picture kept for the window is of another view: neither shown nor replaced.
     const bool keepStill = painter_.KeepsStillFrames();
     painter_.KeepStillFrames(false);
+    painter_.LeaveOutHiddenFaces(false);
     painter_.Paint(city_.City().Root(), camera, size, plotColor, 0.0, city_.Canvas());
+    painter_.LeaveOutHiddenFaces(true);
     painter_.KeepStillFrames(keepStill);
     if (overlay != nullptr) DrawOverlay(*overlay, width, height);
 

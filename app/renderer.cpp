@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace bm::app {
@@ -27,9 +28,14 @@ flat out vec3 vColor;
 out float vHeight;
 void main() {
     // Instanced draws (the cars) take each copy's placement from the instance buffer.
-    mat4 model = uInstanced == 1 ? uModel * aInstance : uModel;
-    vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = mat3(model) * aNormal;
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uInstanced == 1) {
+        local = aInstance * local;
+        normal = mat3(aInstance) * normal;
+    }
+    vec4 world = uModel * local;
+    vNormal = mat3(uModel) * normal;
     vColor = aColor;
     vHeight = world.y;
     gl_Position = uViewProjection * world;
@@ -111,6 +117,11 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    if (stream_.vertexArray != 0) {
+        glDeleteBuffers(1, &stream_.vertexBuffer);
+        glDeleteBuffers(1, &stream_.indexBuffer);
+        glDeleteVertexArrays(1, &stream_.vertexArray);
+    }
     if (program_ != 0) glDeleteProgram(program_);
 }
 
@@ -262,6 +273,26 @@ void Renderer::Draw(std::string_view key, const Mesh& mesh, const Mat4& model, c
     Submit(Upload(key, mesh), model, tint, false);
 }
 
+void Renderer::DrawRanges(std::string_view key, const Mesh& mesh, const std::vector<IndexRange>& ranges) {
+    const GpuMesh& gpu = Upload(key, mesh);
+    if (gpu.indexCount == 0 || ranges.empty()) return;
+    rangeCounts_.clear();
+    rangeStarts_.clear();
+    for (const IndexRange& range : ranges) {
+        rangeCounts_.push_back(static_cast<int>(range.count));
+        rangeStarts_.push_back(
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+        triangles_ += range.count / 3;
+    }
+    glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, Mat4{}.m.data());
+    glUniform4f(tintLocation_, 1.0f, 1.0f, 1.0f, 0.0f);
+    glUniform1f(brightnessLocation_, 1.0f);
+    glBindVertexArray(gpu.vertexArray);
+    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeStarts_.data(),
+                        static_cast<GLsizei>(ranges.size()));
+    ++drawCalls_;
+}
+
 void Renderer::BeginShadows() {
     // Shadows share one depth: where two overlap the second fails the depth test, so the
     // ground never darkens twice.
@@ -283,6 +314,41 @@ void Renderer::EndShadows() {
 
 void Renderer::DrawShadow(std::string_view key, const Mesh& mesh, const Mat4& model) {
     Submit(Upload(key, mesh), PlanarShadow(lightDirection_, 0.06f) * model, {}, true);
+}
+
+void Renderer::DrawShadowStream(const Mesh& mesh) {
+    if (mesh.indices.empty()) return;
+    const GLsizei stride = 9 * sizeof(float);
+    if (stream_.vertexArray == 0) {
+        glGenVertexArrays(1, &stream_.vertexArray);
+        glBindVertexArray(stream_.vertexArray);
+        glGenBuffers(1, &stream_.vertexBuffer);
+        glGenBuffers(1, &stream_.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.indexBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
+    // Only the place counts in the shadow pass; normal and colour are filled for the layout.
+    streamVertices_.clear();
+    for (const Vec3& p : mesh.positions) {
+        streamVertices_.insert(streamVertices_.end(), {p.x, p.y, p.z, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    }
+    glBindVertexArray(stream_.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
+    const auto vertexBytes = static_cast<GLsizeiptr>(streamVertices_.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, streamVertices_.data());
+    const auto indexBytes = static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, mesh.indices.data());
+    stream_.indexCount = static_cast<int>(mesh.indices.size());
+    Submit(stream_, PlanarShadow(lightDirection_, 0.06f), {}, true);
+    glBindVertexArray(0);
 }
 
 void Renderer::Forget(std::string_view key) {

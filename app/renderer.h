@@ -37,6 +37,12 @@ public:
     void Begin(const CityCamera& camera, const WindowSize& size, ModelColor sky);
     // Draws the mesh stored under key, uploading `mesh` the first time the key is seen.
     void Draw(std::string_view key, const Mesh& mesh, const Mat4& model, const Tint& tint = {});
+    // Only these runs of the mesh's indices, in one call (the buildings of a merged area in view).
+    struct IndexRange {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    void DrawRanges(std::string_view key, const Mesh& mesh, const std::vector<IndexRange>& ranges);
     // Soft shadows on the ground: every DrawShadow between BeginShadows and EndShadows.
     void BeginShadows();
     void EndShadows();
@@ -44,6 +50,8 @@ public:
     // The mesh once at every placement, in one draw call (many cars of one model).
     void DrawInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
     void DrawShadowInstances(std::string_view key, const Mesh& mesh, const std::vector<Mat4>& placements);
+    // Shadows made anew every frame (the cars'): `mesh` on the ground, streamed in one draw.
+    void DrawShadowStream(const Mesh& mesh);
     // Forgets an uploaded mesh (its content changed).
     void Forget(std::string_view key);
 
@@ -73,6 +81,10 @@ private:
     int shadowLocation_ = -1;
     int instancedLocation_ = -1;
     unsigned instanceBuffer_ = 0;
+    GpuMesh stream_;
+    std::vector<float> streamVertices_;
+    std::vector<int> rangeCounts_;
+    std::vector<const void*> rangeStarts_;
     Mat4 viewProjection_;
     Vec3 lightDirection_{-0.45f, -0.80f, 0.38f};
     std::map<std::string, GpuMesh, std::less<>> meshes_;

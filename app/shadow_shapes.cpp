@@ -65,4 +65,21 @@ const ShadowShapes::Shape& ShadowShapes::For(std::string_view model, const Mesh&
     return shapes_.emplace(std::move(key), std::move(shape)).first->second;
 }
 
+const std::vector<Vec2>& ShadowShapes::Turning(const Mesh& mesh, float yaw, Vec3 light) {
+    constexpr float kTurn = 6.28318531f;
+    int step = static_cast<int>(std::lround(yaw / kTurn * static_cast<float>(kYawSteps))) % kYawSteps;
+    if (step < 0) step += kYawSteps;
+    const std::pair<const Mesh*, int> key{&mesh, step};
+    if (auto found = turning_.find(key); found != turning_.end()) return found->second;
+    const Quat rotation = Quat::FromEulerDegrees({0.0f, static_cast<float>(step) * 360.0f / kYawSteps, 0.0f});
+    const float down = light.y < -1e-3f ? light.y : -1e-3f;
+    points_.clear();
+    for (const Vec3& vertex : mesh.positions) {
+        const Vec3 p = rotation.Rotate(vertex);
+        points_.push_back({p.x - light.x * p.y / down, p.z - light.z * p.y / down});
+        points_.push_back({p.x, p.z});
+    }
+    return turning_.emplace(key, ConvexHull(points_)).first->second;
+}
+
 }  // namespace bm::app

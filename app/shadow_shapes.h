@@ -25,8 +25,16 @@ public:
     const Shape& For(std::string_view model, const Mesh& mesh, Quat rotation, Vec3 scale, Vec3 light);
     std::size_t Size() const { return shapes_.size(); }
 
+    // The shadow of a model that turns about the vertical all the time (a car): the outline of
+    // `mesh` turned by `yaw` (radians, rounded to kYawSteps a turn so that the shapes can be
+    // kept) and stretched down to the ground, so that the wheels under a body are in it. The
+    // corners are on the plane y = 0 relative to the model's position, counter-clockwise.
+    static constexpr int kYawSteps = 256;
+    const std::vector<Vec2>& Turning(const Mesh& mesh, float yaw, Vec3 light);
+
 private:
     std::map<std::string, Shape, std::less<>> shapes_;
+    std::map<std::pair<const Mesh*, int>, std::vector<Vec2>> turning_;
     std::vector<Vec2> points_;
 };
 
