@@ -542,7 +542,11 @@ void PlayScript::Traffic() {
 
 void PlayScript::Dump() {
     const ui::UiDriver driver(city_.Hub().Interface().Canvas());
-    nlohmann::ordered_json dump = driver.DumpOpenWindowsJson();
+    // Room for the three keys first: growing an ordered object copies its values, here every
+    // open window's tree.
+    nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+    dump.get_ref<nlohmann::ordered_json::object_t&>().reserve(3);
+    dump["windows"] = std::move(driver.DumpOpenWindowsJson()["windows"]);
     const auto* welcome = ui::WelcomeScreenManager::FindWelcomeManager(city_);
     dump["welcomeScreenRunning"] = welcome != nullptr && welcome->WelcomeScreenRunning();
     const auto* tutorial = ui::TutorialManager::FindTutorialManager(city_);

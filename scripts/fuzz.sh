@@ -64,8 +64,16 @@ for target in "${targets[@]}"; do
   mkdir -p "$logs"
   split=()
   [ "$jobs" -le 1 ] || split=(-jobs="$jobs" -workers="$jobs")
+  # What a target needs of its own (see the target's header comment).
+  own=(-max_len=4096)
+  case "$target" in
+    # A city that lives on between scripts keeps what a script allocated: every input would
+    # look like a leak and be run again under LeakSanitizer. Real leaks still show when a
+    # process ends. Short scripts: a few dozen commands.
+    play_script_fuzz) own=(-max_len=1024 -detect_leaks=0) ;;
+  esac
   if (cd "$logs" && nice -n 19 "../../fuzz/$target" -runs=$(( (runs + jobs - 1) / jobs )) "${split[@]}" \
-        -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="../../findings/$target-" \
+        "${own[@]}" -timeout=10 -print_final_stats=1 -artifact_prefix="../../findings/$target-" \
         "../../corpus/$target" "../../seeds/$target" > run.log 2>&1); then
     result=clean
   else

@@ -10,14 +10,17 @@ cmake --build --preset asan -j 4
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
-ctest --preset asan -j 4 -E '^gui_' "$@"
+# Every test that starts the desktop program: the gui_ entries and the invitation flow between
+# real games.
+desktop='^gui_|^InvitationProcessesTest\.'
+ctest --preset asan -j 4 -E "$desktop" "$@"
 
-# The desktop program's runs (every gui_ entry): SDL unloads the GL driver (Mesa's llvmpipe)
+# The desktop program's runs: SDL unloads the GL driver (Mesa's llvmpipe)
 # before the leak check, so what the driver keeps could no longer be told from ours by its
 # library. Preloaded, it stays mapped and its suppression applies.
 driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
 if [ -f "$driver" ]; then
-  ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" LD_PRELOAD="$driver" ctest --preset asan -R '^gui_'
+  ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" LD_PRELOAD="$driver" ctest --preset asan -R "$desktop"
 else
-  ctest --preset asan -R '^gui_'
+  ctest --preset asan -R "$desktop"
 fi

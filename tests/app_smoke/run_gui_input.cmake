@@ -4,8 +4,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/gui_test_helpers.cmake)
 brightmill_prepare_work()
 
+# The events count from the city showing, the screenshot (the end of the run) from the start:
+# the margin is the load, several seconds in the sanitizer build.
 brightmill_run_gui(PREFIX ${isolated} DATA "${WORK}/data" ECHO
-                   ARGS --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 6.5)
+                   ARGS --events "${EVENTS}" --screenshot "${WORK}/last.png" --after 10)
 
 string(REGEX MATCHALL "events [^\n]*" steps "${brightmill_output}")
 list(LENGTH steps count)

@@ -26,8 +26,15 @@ using ui::StatisticsSeries;
 constexpr std::int64_t kNow = 1'700'000'000;
 constexpr std::int64_t kHour = 3600;
 
+// Twice the money as the total wealth, held at the ends of the range for the extreme amounts.
+std::int64_t Doubled(std::int64_t money) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    return money > kMax / 2 ? kMax : (money < kMin / 2 ? kMin : money * 2);
+}
+
 CityStatisticsSample Sample(std::int64_t secondsAgo, std::int64_t money, std::optional<std::int64_t> income = 0) {
-    CityStatisticsSample sample{kNow - secondsAgo, "play", money, 10, money * 2, 3};
+    CityStatisticsSample sample{kNow - secondsAgo, "play", money, 10, Doubled(money), 3};
     sample.incomePerHour = income;
     return sample;
 }
