@@ -16,7 +16,7 @@ struct FramePacing {
     // With focus, a picture that changed by itself is shown at most this often...
     double ambientSeconds = 1.0 / 15.0;
     // ...and one where only the cars moved at most this often.
-    double movingSeconds = 1.0 / 10.0;
+    double movingSeconds = 1.0 / 8.0;
     // Without focus (a window left open beside others for hours), a changed picture is shown
     // at most this often: the counter then moves in steps of two seconds' earnings.
     double unfocusedSeconds = 2.0;

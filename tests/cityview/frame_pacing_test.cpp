@@ -17,8 +17,8 @@ TEST(FramePacingTest, WhatChangedAndTheFocusDecideWhenAPictureIsDrawn) {
         {true, PictureChange::None, 10.0, false},     {false, PictureChange::None, 10.0, false},
         {true, PictureChange::Player, 0.0, true},     {false, PictureChange::Player, 1.5, false},
         {false, PictureChange::Player, 2.0, true},    {true, PictureChange::Still, 0.05, false},
-        {true, PictureChange::Still, 0.07, true},     {true, PictureChange::Moving, 0.07, false},
-        {true, PictureChange::Moving, 0.1, true},     {false, PictureChange::Still, 2.0, true},
+        {true, PictureChange::Still, 0.07, true},     {true, PictureChange::Moving, 0.1, false},
+        {true, PictureChange::Moving, 0.125, true},   {false, PictureChange::Still, 2.0, true},
         {false, PictureChange::Moving, 2.0, false},   {false, PictureChange::Moving, 4.0, true},
     };
     for (const auto& c : cases) {
