@@ -35,6 +35,22 @@ void Mix(std::uint64_t& hash, const T& value) {
 
 }  // namespace
 
+CityPainter::StaticCell& CityPainter::CellAt(std::vector<StaticCell>& cells,
+                                             std::map<std::pair<int, int>, std::size_t>& cellOf, Vec3 position,
+                                             const char* prefix, std::uint64_t generation) {
+    constexpr float kCellSize = 64.0f;
+    const std::pair<int, int> at{static_cast<int>(std::floor(position.x / kCellSize)),
+                                 static_cast<int>(std::floor(position.z / kCellSize))};
+    auto [it, added] = cellOf.try_emplace(at, cells.size());
+    if (added) {
+        StaticCell cell;
+        cell.key = prefix + std::to_string(generation) + "/" + std::to_string(at.first) + "," + std::to_string(at.second);
+        cell.bounds = {position, position};
+        cells.push_back(std::move(cell));
+    }
+    return cells[it->second];
+}
+
 void CityPainter::SetLayout(const SceneData* layout) {
     for (const GroundChunk& chunk : ground_.Chunks()) renderer_.Forget(chunk.key);
     ground_.Build(layout, palette_, ++layoutVersion_);
@@ -360,20 +376,9 @@ void CityPainter::DrawStaticShadows() {
         shadowCells_.clear();
         ++shadowGeneration_;
         std::map<std::pair<int, int>, std::size_t> cellOf;
-        constexpr float kCellSize = 64.0f;
         for (const StaticShadow& piece : staticShadows_) {
             if (piece.shape->indices.empty()) continue;
-            const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
-                                         static_cast<int>(std::floor(piece.position.z / kCellSize))};
-            auto [it, added] = cellOf.try_emplace(at, shadowCells_.size());
-            if (added) {
-                StaticCell cell;
-                cell.key = "city/shadows/" + std::to_string(shadowGeneration_) + "/" + std::to_string(at.first) + "," +
-                           std::to_string(at.second);
-                cell.bounds = {piece.position, piece.position};
-                shadowCells_.push_back(std::move(cell));
-            }
-            StaticCell& cell = shadowCells_[it->second];
+            StaticCell& cell = CellAt(shadowCells_, cellOf, piece.position, "city/shadows/", shadowGeneration_);
             Mesh& merged = cell.mesh;
             const auto base = static_cast<std::uint32_t>(merged.positions.size());
             for (const Vec3& v : piece.shape->positions) {
@@ -428,7 +433,6 @@ void CityPainter::DrawStaticCity() {
             leaveOutHidden_ ? HiddenTriangles(world, indices, {view_.right, view_.up, view_.forward}, cellSize)
                             : std::vector<bool>(indices.size() / 3, false);
         std::map<std::pair<int, int>, std::size_t> cellOf;
-        constexpr float kCellSize = 64.0f;
         std::size_t firstVertex = 0;
         std::size_t firstTriangle = 0;
         for (const StaticPiece& piece : staticPieces_) {
@@ -439,17 +443,7 @@ void CityPainter::DrawStaticCity() {
             firstVertex += pieceVertices;
             firstTriangle += pieceTriangles;
             if (piece.front->indices.empty()) continue;
-            const std::pair<int, int> at{static_cast<int>(std::floor(piece.position.x / kCellSize)),
-                                         static_cast<int>(std::floor(piece.position.z / kCellSize))};
-            auto [it, added] = cellOf.try_emplace(at, staticCells_.size());
-            if (added) {
-                StaticCell cell;
-                cell.key = "city/static/" + std::to_string(staticGeneration_) + "/" + std::to_string(at.first) + "," +
-                           std::to_string(at.second);
-                cell.bounds = {piece.position, piece.position};
-                staticCells_.push_back(std::move(cell));
-            }
-            StaticCell& cell = staticCells_[it->second];
+            StaticCell& cell = CellAt(staticCells_, cellOf, piece.position, "city/static/", staticGeneration_);
             Mesh& merged = cell.mesh;
             const auto base = static_cast<std::uint32_t>(merged.positions.size());
             for (std::size_t v = 0; v < pieceVertices; ++v) {

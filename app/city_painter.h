@@ -173,6 +173,10 @@ private:
     std::vector<GroundChunk> markings_;
     std::string markingsKey_;
     std::vector<StaticPiece> staticPieces_;
+    // The merged area of `cells` the point falls in (64-unit squares), added with a key of its
+    // own under `prefix` and `generation` when it is the first piece there.
+    static StaticCell& CellAt(std::vector<StaticCell>& cells, std::map<std::pair<int, int>, std::size_t>& cellOf,
+                              Vec3 position, const char* prefix, std::uint64_t generation);
     std::vector<StaticCell> staticCells_;
     // Their shadows, merged the same way (flat shapes on the ground, drawn in the shadow pass).
     struct StaticShadow {
